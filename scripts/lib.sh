@@ -1,0 +1,34 @@
+# Shared by the scripts: where the tree is, and installing Debian packages a machine lacks.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs the named Debian packages that are not installed yet; does nothing when all are.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# What building the programs and their tests needs.
+BUILD_PACKAGES=(cmake make g++ clang pkg-config libgl-dev libglu1-mesa-dev freeglut3-dev
+    libgtest-dev libbenchmark-dev libx11-dev libxtst-dev)
+# What running them on a private virtual display needs.
+DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
+
+# Configures and builds one tree in $1 with the remaining arguments given to CMake.
+build_tree() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}

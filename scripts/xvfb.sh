@@ -1,0 +1,57 @@
+# A private virtual display for the scripts, and waiting on what a window shows.
+
+# Starts Xvfb on a free display number and exports DISPLAY; $1 is the screen, WxHxD.
+start_xvfb() {
+    local numberFile
+    numberFile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local tries=0
+    until [ -s "$numberFile" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt 200 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n 1 "$numberFile")"
+    rm -f "$numberFile"
+}
+
+stop_xvfb() {
+    [ -n "${XVFB_PID:-}" ] || return 0
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+}
+
+# Prints the id of the viewable window with this exact title, waiting up to 20 s for it.
+wait_for_window() {
+    local id tries=0
+    while [ $tries -lt 400 ]; do
+        id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
+        if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+        tries=$((tries + 1))
+        sleep 0.05
+    done
+    echo "no window titled \"$1\" appeared" >&2
+    return 1
+}
+
+# Saves the window's picture to $2 once it has stopped changing: the segment is drawn point
+# by point, so the screenshot waits for the last one (at most 20 s).
+wait_for_still_picture() {
+    local window=$1 out=$2 previous="" current tries=0
+    while [ $tries -lt 100 ]; do
+        import -window "$window" "$out"
+        current=$(md5sum <"$out")
+        [ "$current" = "$previous" ] && return 0
+        previous=$current
+        tries=$((tries + 1))
+        sleep 0.3
+    done
+}

@@ -1,0 +1,75 @@
+// A test fixture that owns a private Xvfb and one real program running on it.
+#pragma once
+
+#include "picture.h"
+#include "x_session.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+struct ProgramUnderTest {
+    const char *binary;
+    const char *title;
+    int width, height; // window size
+    int x, y;          // window position
+    int pointSize;
+    PointPlacement placement;
+};
+
+inline void PrintTo(const ProgramUnderTest &p, std::ostream *os) { *os << p.binary; }
+
+class ProgramFixture : public testing::Test {
+  protected:
+    void start(const ProgramUnderTest &p, const std::vector<std::string> &args = {}) {
+        under = p;
+        ASSERT_NO_FATAL_FAILURE(startXServer(server));
+        ASSERT_NO_FATAL_FAILURE(launch(program, server, p.binary, args));
+        window = waitForWindow(server, p.title);
+        ASSERT_NE(window, 0u) << p.binary << " opened no window titled \"" << p.title
+                              << "\"; it printed: " << outputOf(program);
+    }
+
+    void TearDown() override {
+        stopProgram(program);
+        stopXServer(server);
+    }
+
+    // Waits for the window to show exactly `expected`; fails with the differences otherwise.
+    void expectPicture(const Picture &expected, const char *what) {
+        const Picture actual =
+            waitForPicture(server, window, [&](const Picture &p) { return p == expected; });
+        EXPECT_TRUE(actual == expected) << what << ": " << describeDifferences(actual, expected);
+    }
+
+    // The picture of this program's window after drawing the segment.
+    Picture segmentPicture(int x1, int y1, int x2, int y2) {
+        return expectedPicture(under.width, under.height,
+                               segmentPoints(x1, y1, x2, y2, under.placement), under.pointSize);
+    }
+
+    Picture white() { return blank(under.width, under.height); }
+
+    // Draws a segment with a drag and waits for it, so a later event meets it on screen.
+    void drawAndWait(int x1, int y1, int x2, int y2) {
+        drag(server, window, x1, y1, x2, y2);
+        expectPicture(segmentPicture(x1, y1, x2, y2), "the segment of the drag");
+    }
+
+    // Polls for a while and expects the window to stay as it is. Used where an event must
+    // draw nothing: there is no later picture to wait for, only the absence of one.
+    void expectStays(const Picture &expected, const char *what) {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(600);
+        while (Clock::now() < until) {
+            const Picture now = grab(server, window);
+            ASSERT_TRUE(now == expected) << what << ": " << describeDifferences(now, expected);
+        }
+    }
+
+    ProgramUnderTest under{};
+    XServer server;
+    Program program;
+    Window window = 0;
+};
+
+// X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
+const int X_LEFT = 1, X_MIDDLE = 2, X_RIGHT = 3, X_WHEEL_UP = 4, X_WHEEL_DOWN = 5;

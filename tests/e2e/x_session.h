@@ -1,0 +1,93 @@
+// A private X display for end-to-end tests: Xvfb started on a free display number, the real
+// program binaries run on it, real pointer input through XTest, and window pixels read back
+// with XGetImage.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+// Xlib's own types, declared here so the tests do not take in Xlib's macros (None, True,
+// Status...), which clash with GoogleTest.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
+
+// An RGB picture, row by row from the top-left pixel, 0xRRGGBB per pixel.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+const uint32_t WHITE = 0xFFFFFF;
+const uint32_t GREEN = 0x00FF00;
+
+// One Xvfb server, and a client connection to it.
+struct XServer {
+    pid_t pid = -1;
+    std::string display; // ":N"
+    Display *connection = nullptr;
+};
+
+// Starts Xvfb with a screen of the given size on a display number it picks itself, and
+// connects to it. Fails the test (fatally) when the server does not come up.
+void startXServer(XServer &server, int screenWidth = 1600, int screenHeight = 1200);
+void stopXServer(XServer &server);
+
+// A program under test, its output captured in a file.
+struct Program {
+    pid_t pid = -1;
+    Window window = 0;
+    std::string outputPath; // stdout and stderr together
+    int exitStatus = -1;    // once it ended: the exit code, or 128 + signal
+};
+
+// Runs the binary on the server with DISPLAY set; the output goes to a temporary file.
+void launch(Program &program, const XServer &server, const std::string &binary,
+            const std::vector<std::string> &args = {});
+
+// Waits until the program has a viewable window with this title; 0 when none came in time.
+Window waitForWindow(const XServer &server, const std::string &title,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Waits for the program to end; false if it is still running after the timeout.
+bool waitForExit(Program &program, std::chrono::milliseconds timeout);
+
+// Ends the program if it still runs and removes its output file.
+void stopProgram(Program &program);
+
+// Everything the program printed so far.
+std::string outputOf(const Program &program);
+
+struct WindowGeometry {
+    int x, y, width, height; // position on the root window, size in pixels
+};
+WindowGeometry geometryOf(const XServer &server, Window window);
+std::string titleOf(const XServer &server, Window window);
+
+// Reads the window's pixels back from the X server.
+Picture grab(const XServer &server, Window window);
+
+// Polls the window until `done` holds for a grab or the deadline passes; returns the last grab.
+Picture waitForPicture(const XServer &server, Window window,
+                       const std::function<bool(const Picture &)> &done,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// Real pointer input through XTest, at window-relative pixel positions (may lie outside).
+void movePointer(const XServer &server, Window window, int x, int y);
+void pressButton(const XServer &server, int button);
+void releaseButton(const XServer &server, int button);
+void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, int button = 1);
+void click(const XServer &server, Window window, int x, int y, int button);
+
+// Asks the server to resize the window (with no window manager it takes effect at once).
+void resizeWindow(const XServer &server, Window window, int width, int height);
+
+// Differences between two pictures of the same size, for a failure message.
+std::string describeDifferences(const Picture &actual, const Picture &expected);
