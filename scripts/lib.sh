@@ -24,6 +24,10 @@ BUILD_PACKAGES=(cmake make g++ clang pkg-config libgl-dev libglu1-mesa-dev freeg
     libgtest-dev libbenchmark-dev libx11-dev libxtst-dev)
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
+# What the install and package checks need.
+PACKAGING_PACKAGES=()
+# What the sanitizer and memcheck runs need.
+HARDENING_PACKAGES=()
 
 # Configures and builds one tree in $1 with the remaining arguments given to CMake.
 build_tree() {

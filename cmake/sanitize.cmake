@@ -1,0 +1,1 @@
+# Sanitizer builds of the programs and tests.
