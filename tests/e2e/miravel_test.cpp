@@ -17,15 +17,7 @@ class Miravel : public ProgramFixture {
     }
 };
 
-// Title, size and position are what users and window managers see.
-TEST_F(Miravel, OpensItsWindowWithTitleSizeAndPosition) {
-    EXPECT_EQ(titleOf(server, window), MIRAVEL.title);
-    const WindowGeometry g = geometryOf(server, window);
-    EXPECT_EQ(g.x, 10);
-    EXPECT_EQ(g.y, 30);
-    EXPECT_EQ(g.width, 640);
-    EXPECT_EQ(g.height, 480);
-}
+TEST_F(Miravel, OpensItsWindowWithTitleSizeAndPosition) { expectItsOwnWindow(); }
 
 // The start-up wipe reaches the screen (a clear left unflushed shows black).
 TEST_F(Miravel, IsWhiteAtStartAndPrintsNothing) {
@@ -128,13 +120,7 @@ TEST_F(Miravel, ResizedWindowScalesTheWorld) {
     EXPECT_EQ(expected.at(400, 200), WHITE);
 }
 
-// A right press ends the program at once with status 1, printing nothing.
-TEST_F(Miravel, RightPressExitsWithStatusOne) {
-    click(server, window, 200, 200, X_RIGHT);
-    ASSERT_TRUE(waitForExit(program, std::chrono::seconds(10)));
-    EXPECT_EQ(program.exitStatus, 1);
-    EXPECT_EQ(outputOf(program), "");
-}
+TEST_F(Miravel, RightPressExitsWithStatusOne) { expectRightPressEndsIt(); }
 
 // Options reach GLUT untouched: -display names a server that is not there, and GLUT's own
 // message and exit follow, not a crash.

@@ -16,6 +16,9 @@ struct ProgramUnderTest {
     PointPlacement placement;
 };
 
+// X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
+const int X_LEFT = 1, X_MIDDLE = 2, X_RIGHT = 3, X_WHEEL_UP = 4, X_WHEEL_DOWN = 5;
+
 inline void PrintTo(const ProgramUnderTest &p, std::ostream *os) { *os << p.binary; }
 
 class ProgramFixture : public testing::Test {
@@ -65,11 +68,26 @@ class ProgramFixture : public testing::Test {
         }
     }
 
+    // Title, size and position are what users and window managers see.
+    void expectItsOwnWindow() {
+        EXPECT_EQ(titleOf(server, window), under.title);
+        const WindowGeometry g = geometryOf(server, window);
+        EXPECT_EQ(g.x, under.x);
+        EXPECT_EQ(g.y, under.y);
+        EXPECT_EQ(g.width, under.width);
+        EXPECT_EQ(g.height, under.height);
+    }
+
+    // A right press ends the program at once with status 1, having printed nothing.
+    void expectRightPressEndsIt() {
+        click(server, window, 200, 200, X_RIGHT);
+        ASSERT_TRUE(waitForExit(program, std::chrono::seconds(10)));
+        EXPECT_EQ(program.exitStatus, 1);
+        EXPECT_EQ(outputOf(program), "");
+    }
+
     ProgramUnderTest under{};
     XServer server;
     Program program;
     Window window = 0;
 };
-
-// X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
-const int X_LEFT = 1, X_MIDDLE = 2, X_RIGHT = 3, X_WHEEL_UP = 4, X_WHEEL_DOWN = 5;

@@ -20,12 +20,7 @@ class ReleasePrograms : public ProgramFixture,
 };
 
 TEST_P(ReleasePrograms, OpensItsWindowWithTitleSizeAndPosition) {
-    EXPECT_EQ(titleOf(server, window), under.title);
-    const WindowGeometry g = geometryOf(server, window);
-    EXPECT_EQ(g.x, 150);
-    EXPECT_EQ(g.y, 150);
-    EXPECT_EQ(g.width, 600);
-    EXPECT_EQ(g.height, 300);
+    expectItsOwnWindow();
     EXPECT_EQ(outputOf(program), "");
 }
 
@@ -84,10 +79,7 @@ TEST_P(ReleasePrograms, PressAndMiddleClickWipe) {
 
 TEST_P(ReleasePrograms, RightPressExitsWithStatusOne) {
     drawAndWait(100, 100, 300, 160);
-    click(server, window, 200, 200, X_RIGHT);
-    ASSERT_TRUE(waitForExit(program, std::chrono::seconds(10)));
-    EXPECT_EQ(program.exitStatus, 1);
-    EXPECT_EQ(outputOf(program), "");
+    expectRightPressEndsIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReleasePrograms, testing::Values(OSTRAND, KELVASH),
