@@ -25,7 +25,7 @@ BUILD_PACKAGES=(cmake make g++ clang pkg-config libgl-dev libglu1-mesa-dev freeg
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need.
-PACKAGING_PACKAGES=()
+PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base desktop-file-utils)
 # What the sanitizer and memcheck runs need.
 HARDENING_PACKAGES=()
 
