@@ -26,10 +26,14 @@ stop_xvfb() {
     XVFB_PID=
 }
 
-# Prints the id of the viewable window with this exact title, waiting up to 20 s for it.
+# Prints the id of the viewable window with this exact title, waiting up to 20 s for it; with a
+# process id as $2, gives up at once when that process has ended.
 wait_for_window() {
     local id tries=0
     while [ $tries -lt 400 ]; do
+        if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then
+            break
+        fi
         id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
         if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
             echo "$id"

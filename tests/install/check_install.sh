@@ -57,22 +57,6 @@ check_layout() {
     [ "$count" -eq 9 ] || fail "$count files installed, not 9: $(find "$prefix" -type f)"
 }
 
-# Prints the id of the viewable window with this exact title, as soon as there is one; fails
-# at once when the program has ended, and after 20 s.
-wait_for_program_window() {
-    local pid=$1 title=$2 id tries=0
-    while [ $tries -lt 400 ] && kill -0 "$pid" 2>/dev/null; do
-        id=$(xwininfo -name "$title" 2>/dev/null | awk '/Window id:/ { print $4 }')
-        if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
-            echo "$id"
-            return 0
-        fi
-        tries=$((tries + 1))
-        sleep 0.05
-    done
-    return 1
-}
-
 # The installed programs start from the prefix on a private Xvfb with their own window, and a
 # right click ends them with status 1.
 check_programs() {
@@ -86,7 +70,7 @@ check_programs() {
         (cd "$work" && exec "$prefix/bin/$name") >"$work/$name.out" 2>&1 &
         program_pid=$!
         # An installed binary that cannot load its libraries, or opens a wrong window.
-        if ! window=$(wait_for_program_window "$program_pid" "$title"); then
+        if ! window=$(wait_for_window "$title" "$program_pid" 2>/dev/null); then
             fail "installed $name opened no window titled \"$title\": $(cat "$work/$name.out")"
             kill "$program_pid" 2>/dev/null || true
             wait "$program_pid" 2>/dev/null || true
