@@ -21,58 +21,9 @@
 extern char **environ;
 
 bool startXServer(XServer &server, int screenWidth, int screenHeight) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return false;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen =
-        std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-    const pid_t pid = fork();
-    if (pid < 0) {
-        return false;
-    }
-    if (pid == 0) {
-        // The server dies with the benchmark, so none outlives a crashed run.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    server.pid = pid;
-
-    // Xvfb writes the display number it chose, then a newline, once it accepts clients.
-    std::string number;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-        pollfd p = {fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) {
-            continue;
-        }
-        char c;
-        if (read(fds[0], &c, 1) <= 0 || c == '\n') {
-            break;
-        }
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        std::fprintf(stderr, "Xvfb did not report a display (is the xvfb package in?)\n");
-        stopXServer(server);
-        return false;
-    }
-    server.display = ":" + number;
-    server.connection = XOpenDisplay(server.display.c_str());
-    int event, error, major, minor;
-    if (!server.connection ||
-        !XTestQueryExtension(server.connection, &event, &error, &major, &minor)) {
-        std::fprintf(stderr, "cannot use %s with XTest\n", server.display.c_str());
-        stopXServer(server);
+    const std::string why = startXvfb(server, screenWidth, screenHeight);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return false;
     }
     XSelectInput(server.connection, DefaultRootWindow(server.connection), SubstructureNotifyMask);
@@ -80,18 +31,7 @@ bool startXServer(XServer &server, int screenWidth, int screenHeight) {
     return true;
 }
 
-void stopXServer(XServer &server) {
-    if (server.connection) {
-        XCloseDisplay(server.connection);
-        server.connection = nullptr;
-    }
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        int status;
-        waitpid(server.pid, &status, 0);
-        server.pid = -1;
-    }
-}
+void stopXServer(XServer &server) { stopXvfb(server); }
 
 pid_t launch(const XServer &server, const std::string &binary,
              const std::vector<std::string> &args) {

@@ -3,25 +3,13 @@
 // GL double: a benchmark program links the real GL.
 #pragma once
 
+#include "xvfb.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-using Clock = std::chrono::steady_clock;
-
-typedef struct _XDisplay Display;
-typedef unsigned long Window;
-
-const uint32_t WHITE = 0xFFFFFF;
-const uint32_t GREEN = 0x00FF00;
-
-struct XServer {
-    pid_t pid = -1;
-    std::string display; // ":N"
-    Display *connection = nullptr;
-};
 
 // Starts Xvfb on a display number it picks itself and connects to it, with the root
 // window's structure events selected so mapped and destroyed windows can be waited for.

@@ -27,7 +27,7 @@ DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need.
 PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base desktop-file-utils)
 # What the sanitizer and memcheck runs need.
-HARDENING_PACKAGES=()
+HARDENING_PACKAGES=(libasan8 libubsan1 valgrind libc6-dbg)
 
 # Configures and builds one tree in $1 with the remaining arguments given to CMake.
 build_tree() {

@@ -1,13 +1,10 @@
 // miravel on a private X server: real binary, real XTest input, pixels read back.
 
-#include "program_fixture.h"
+#include "three_programs.h"
 
 #include <set>
 
 namespace {
-
-const ProgramUnderTest MIRAVEL = {
-    MIRAVEL_BINARY, "Torvenne - MIRAVEL - SECTION 3", 640, 480, 10, 30, 4, PLAIN};
 
 class Miravel : public ProgramFixture {
   protected:

@@ -41,7 +41,8 @@ class ProgramFixture : public testing::Test {
     void expectPicture(const Picture &expected, const char *what) {
         const Picture actual =
             waitForPicture(server, window, [&](const Picture &p) { return p == expected; });
-        EXPECT_TRUE(actual == expected) << what << ": " << describeDifferences(actual, expected);
+        EXPECT_TRUE(actual == expected)
+            << what << ": " << describeDifferences(actual, expected) << programSaid();
     }
 
     // The picture of this program's window after drawing the segment.
@@ -68,6 +69,12 @@ class ProgramFixture : public testing::Test {
         }
     }
 
+    // What the program printed, for a failure message: a sanitizer's report, or nothing.
+    std::string programSaid() {
+        const std::string said = outputOf(program);
+        return said.empty() ? "" : "\nthe program printed:\n" + said;
+    }
+
     // Title, size and position are what users and window managers see.
     void expectItsOwnWindow() {
         EXPECT_EQ(titleOf(server, window), under.title);
@@ -78,10 +85,11 @@ class ProgramFixture : public testing::Test {
         EXPECT_EQ(g.height, under.height);
     }
 
-    // A right press ends the program at once with status 1, having printed nothing.
+    // A right press ends the program at once with status 1, having printed nothing (so no
+    // sanitizer spoke up either).
     void expectRightPressEndsIt() {
         click(server, window, 200, 200, X_RIGHT);
-        ASSERT_TRUE(waitForExit(program, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
         EXPECT_EQ(program.exitStatus, 1);
         EXPECT_EQ(outputOf(program), "");
     }

@@ -1,14 +1,9 @@
 // ostrand and kelvash on a private X server: real binaries, real XTest input, pixels read
 // back and compared with the squares the scaled world points give.
 
-#include "program_fixture.h"
+#include "three_programs.h"
 
 namespace {
-
-const ProgramUnderTest OSTRAND = {
-    OSTRAND_BINARY, "Torvenne - OSTRAND - SECTION 3", 600, 300, 150, 150, 10, PLAIN};
-const ProgramUnderTest KELVASH = {
-    KELVASH_BINARY, "Torvenne - KELVASH - SECTION 3", 600, 300, 150, 150, 10, DASHED};
 
 class ReleasePrograms : public ProgramFixture,
                         public testing::WithParamInterface<ProgramUnderTest> {

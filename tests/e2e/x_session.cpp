@@ -41,68 +41,16 @@ int statusOf(int wstatus) {
 } // namespace
 
 void startXServer(XServer &server, int screenWidth, int screenHeight) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dieWithParent();
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        const std::string screen =
-            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-        execOrDie({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                   "-nolisten", "tcp", "-noreset"});
-    }
-    close(fds[1]);
-    server.pid = pid;
-
-    // Xvfb writes the display number it chose, then a newline, once it accepts clients.
-    std::string number;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-        pollfd p = {fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) {
-            continue;
-        }
-        char c;
-        const ssize_t n = read(fds[0], &c, 1);
-        if (n <= 0 || c == '\n') {
-            break;
-        }
-        number += c;
-    }
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not report a display (is the xvfb package in?)";
-    server.display = ":" + number;
-    server.connection = XOpenDisplay(server.display.c_str());
-    ASSERT_NE(server.connection, nullptr) << "cannot connect to " << server.display;
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(server.connection, &event, &error, &major, &minor));
+    const std::string why = startXvfb(server, screenWidth, screenHeight);
+    ASSERT_EQ(why, "");
+    // A program that dies mid-test takes its window with it; Xlib's default handler would
+    // then end the whole test on the next request about that window, before the program's
+    // own last words (a sanitizer's report) could be shown. Reads of a gone window come
+    // back empty instead, and the test fails on them with the program's output.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 }
 
-void stopXServer(XServer &server) {
-    if (server.connection) {
-        XCloseDisplay(server.connection);
-        server.connection = nullptr;
-    }
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        int status;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-        while (waitpid(server.pid, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                kill(server.pid, SIGKILL);
-                waitpid(server.pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        server.pid = -1;
-    }
-}
+void stopXServer(XServer &server) { stopXvfb(server); }
 
 void launch(Program &program, const XServer &server, const std::string &binary,
             const std::vector<std::string> &args) {
@@ -208,7 +156,7 @@ std::string outputOf(const Program &program) {
 
 WindowGeometry geometryOf(const XServer &server, Window window) {
     Display *dpy = server.connection;
-    XWindowAttributes a;
+    XWindowAttributes a = {};
     XGetWindowAttributes(dpy, window, &a);
     int rx = 0, ry = 0;
     Window child;
@@ -229,8 +177,10 @@ std::string titleOf(const XServer &server, Window window) {
 Picture grab(const XServer &server, Window window) {
     Display *dpy = server.connection;
     XWindowAttributes a;
-    XGetWindowAttributes(dpy, window, &a);
     Picture picture;
+    if (!XGetWindowAttributes(dpy, window, &a)) {
+        return picture; // the window is gone
+    }
     XImage *image = XGetImage(dpy, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
     if (!image) {
         return picture;
@@ -291,6 +241,64 @@ void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, 
 
 void click(const XServer &server, Window window, int x, int y, int button) {
     drag(server, window, x, y, x, y, button);
+}
+
+void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y) {
+    Display *dpy = server.connection;
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), window.x + x, window.y + y, CurrentTime);
+}
+
+void queueButton(const XServer &server, int button, bool press) {
+    XTestFakeButtonEvent(server.connection, button, press ? True : False, CurrentTime);
+}
+
+void flushInput(const XServer &server) { XFlush(server.connection); }
+
+bool tapKey(const XServer &server, const char *keysymName) {
+    Display *dpy = server.connection;
+    const KeySym keysym = XStringToKeysym(keysymName);
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+    if (keycode == 0) {
+        return false;
+    }
+    XTestFakeKeyEvent(dpy, keycode, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, keycode, False, CurrentTime);
+    XSync(dpy, False);
+    return true;
+}
+
+void focusWindow(const XServer &server, Window window) {
+    XSetInputFocus(server.connection, window, RevertToPointerRoot, CurrentTime);
+    XSync(server.connection, False);
+}
+
+void watchKeys(const XServer &server, Window window) {
+    XSelectInput(server.connection, window, KeyPressMask);
+    XSync(server.connection, False);
+}
+
+int keyPressesSeen(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    XSync(dpy, False);
+    int count = 0;
+    XEvent event;
+    while (XCheckWindowEvent(dpy, window, KeyPressMask, &event)) {
+        ++count;
+    }
+    return count;
+}
+
+void sendDeleteWindow(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &event);
+    XSync(dpy, False);
 }
 
 void resizeWindow(const XServer &server, Window window, int width, int height) {

@@ -3,6 +3,8 @@
 // with XGetImage.
 #pragma once
 
+#include "xvfb.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -10,29 +12,12 @@
 #include <sys/types.h>
 #include <vector>
 
-using Clock = std::chrono::steady_clock;
-
-// Xlib's own types, declared here so the tests do not take in Xlib's macros (None, True,
-// Status...), which clash with GoogleTest.
-typedef struct _XDisplay Display;
-typedef unsigned long Window;
-
 // An RGB picture, row by row from the top-left pixel, 0xRRGGBB per pixel.
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
-
-const uint32_t WHITE = 0xFFFFFF;
-const uint32_t GREEN = 0x00FF00;
-
-// One Xvfb server, and a client connection to it.
-struct XServer {
-    pid_t pid = -1;
-    std::string display; // ":N"
-    Display *connection = nullptr;
 };
 
 // Starts Xvfb with a screen of the given size on a display number it picks itself, and
@@ -85,6 +70,28 @@ void pressButton(const XServer &server, int button);
 void releaseButton(const XServer &server, int button);
 void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, int button = 1);
 void click(const XServer &server, Window window, int x, int y, int button);
+
+// Pointer input queued without waiting: the requests go out in order at the next
+// flushInput (or any later synced call), so a program meets them as one burst.
+void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y);
+void queueButton(const XServer &server, int button, bool press);
+void flushInput(const XServer &server);
+
+// A key pressed and released through XTest; the key is named as an X keysym ("a", "Escape",
+// "F1"...). Returns false when the server's keyboard has no such key.
+bool tapKey(const XServer &server, const char *keysymName);
+
+// Gives the window the keyboard focus, as a window manager would on a click.
+void focusWindow(const XServer &server, Window window);
+
+// Has the test's own connection see the key presses the window gets, and counts those that
+// arrived since the last call: proof that keys sent did reach the window.
+void watchKeys(const XServer &server, Window window);
+int keyPressesSeen(const XServer &server, Window window);
+
+// Sends WM_PROTOCOLS / WM_DELETE_WINDOW to the window, as a window manager does when the user
+// closes it.
+void sendDeleteWindow(const XServer &server, Window window);
 
 // Asks the server to resize the window (with no window manager it takes effect at once).
 void resizeWindow(const XServer &server, Window window, int width, int height);

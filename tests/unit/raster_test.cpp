@@ -1,32 +1,16 @@
 // The rasteriser against the recording GL: exact points in order, and properties over many
 // segments, for plain and dashed placement.
 
-#include "gl_double.h"
-#include "raster/line.h"
+#include "line_properties.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <set>
 #include <utility>
 
 namespace {
-
-struct Segment {
-    int x1, y1, x2, y2;
-};
-
-void PrintTo(const Segment &s, std::ostream *os) {
-    *os << "(" << s.x1 << ", " << s.y1 << ") -> (" << s.x2 << ", " << s.y2 << ")";
-}
-
-std::vector<Vertex> drawn(const Segment &s, PointPlacement placement) {
-    resetCalls();
-    drawLine(s.x1, s.y1, s.x2, s.y2, placement);
-    return pointsOf(calls);
-}
 
 std::vector<Vertex> ints(std::initializer_list<std::pair<int, int>> xy) {
     std::vector<Vertex> out;
@@ -188,78 +172,12 @@ std::vector<Segment> sweep() {
     return out;
 }
 
-// Twice the distance, along the minor axis, from (x, y) to the ideal line through s.
-int64_t twiceMinorError(const Segment &s, double x, double y, bool xMajor) {
-    const int64_t ex = int64_t(s.x2) - s.x1, ey = int64_t(s.y2) - s.y1;
-    const int64_t px = int64_t(x) - s.x1, py = int64_t(y) - s.y1;
-    // For x-major: |(y - y1) - (x - x1) ey / ex| scaled by |ex|, doubled; likewise for y-major.
-    return xMajor ? 2 * std::llabs(py * ex - px * ey) : 2 * std::llabs(px * ey - py * ex);
-}
-
-TEST(RasterSweep, PlainSegmentsHaveTheLineProperties) {
+// Every segment of the sweep has all the line properties, plain and dashed.
+TEST(RasterSweep, SegmentsHaveTheLineProperties) {
     for (const Segment &s : sweep()) {
-        SCOPED_TRACE(testing::PrintToString(s));
-        const std::vector<Vertex> points = drawn(s, PLAIN);
-        const int dx = std::abs(s.x2 - s.x1), dy = std::abs(s.y2 - s.y1);
-        const bool run = dx == 0 || dy == 0;
-        const bool xMajor = dx > dy;
-        const int dMajor = std::max(dx, dy);
-
-        // Count: catches a loop bound off by one, or runs that draw their end point.
-        ASSERT_EQ(points.size(), size_t(run ? dMajor : dMajor + 1));
-        if (points.empty()) {
-            continue;
-        }
-        // First point: catches a start skipped or drawn after a step.
-        EXPECT_EQ(points.front(), (Vertex{double(s.x1), double(s.y1), false}));
-        // Last point: runs stop one short of the end, the general loop reaches it exactly.
-        const int sx = s.x2 > s.x1 ? 1 : -1, sy = s.y2 > s.y1 ? 1 : -1;
-        const Vertex last =
-            run ? Vertex{double(dx ? s.x2 - sx : s.x2), double(dy ? s.y2 - sy : s.y2), false}
-                : Vertex{double(s.x2), double(s.y2), false};
-        EXPECT_EQ(points.back(), last);
-
-        std::set<std::pair<double, double>> seen;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Vertex &p = points[i];
-            // Integer vertices: catches plain points sent through the float path.
-            EXPECT_FALSE(p.isFloat);
-            // No point twice: catches the start drawn again by the loop.
-            EXPECT_TRUE(seen.insert({p.x, p.y}).second) << "point " << i << " repeated";
-            // Within half a unit of the ideal line: catches a wrong decision update.
-            EXPECT_LE(twiceMinorError(s, p.x, p.y, xMajor || dy == 0), dMajor)
-                << "point " << i << " strays from the line";
-            if (i > 0) {
-                const Vertex &q = points[i - 1];
-                const double stepMajor = std::abs(xMajor || dy == 0 ? p.x - q.x : p.y - q.y);
-                const double stepMinor = std::abs(xMajor || dy == 0 ? p.y - q.y : p.x - q.x);
-                // One unit along the stepping axis, at most one across: catches gaps, jumps
-                // and a stepping axis chosen wrongly.
-                ASSERT_EQ(stepMajor, 1) << "at point " << i;
-                ASSERT_LE(stepMinor, 1) << "at point " << i;
-            }
-        }
-    }
-}
-
-TEST(RasterSweep, DashedPointsAreThePlainOnesMovedAlongX) {
-    for (const Segment &s : sweep()) {
-        SCOPED_TRACE(testing::PrintToString(s));
         const std::vector<Vertex> plain = drawn(s, PLAIN);
-        const std::vector<Vertex> spread = drawn(s, DASHED);
-        ASSERT_EQ(spread.size(), plain.size());
-        const int dx = std::abs(s.x2 - s.x1), dy = std::abs(s.y2 - s.y1);
-        const bool run = dx == 0 || dy == 0;
-        for (size_t i = 0; i < plain.size(); ++i) {
-            Vertex expected = plain[i];
-            // Runs and the start point stay where plain placement puts them; the i-th loop
-            // point (point i + 1) moves by 50 i towards larger x, float x when x-major.
-            if (!run && i > 0) {
-                expected.x += DASH_SPACING * double(i - 1);
-                expected.isFloat = dx > dy;
-            }
-            ASSERT_EQ(spread[i], expected) << "at point " << i;
-        }
+        EXPECT_EQ(plainFault(s, plain), "") << describe(s);
+        EXPECT_EQ(dashedFault(s, plain, drawn(s, DASHED)), "") << describe(s) << ", dashed";
     }
 }
 
