@@ -13,7 +13,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
