@@ -212,20 +212,27 @@ Picture waitForPicture(const XServer &server, Window window,
     return last;
 }
 
-void movePointer(const XServer &server, Window window, int x, int y) {
-    const WindowGeometry g = geometryOf(server, window);
+void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y) {
     Display *dpy = server.connection;
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), g.x + x, g.y + y, CurrentTime);
-    XSync(dpy, False);
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), window.x + x, window.y + y, CurrentTime);
+}
+
+void queueButton(const XServer &server, int button, bool press) {
+    XTestFakeButtonEvent(server.connection, button, press ? True : False, CurrentTime);
+}
+
+void movePointer(const XServer &server, Window window, int x, int y) {
+    queueMotion(server, geometryOf(server, window), x, y);
+    XSync(server.connection, False);
 }
 
 void pressButton(const XServer &server, int button) {
-    XTestFakeButtonEvent(server.connection, button, True, CurrentTime);
+    queueButton(server, button, true);
     XSync(server.connection, False);
 }
 
 void releaseButton(const XServer &server, int button) {
-    XTestFakeButtonEvent(server.connection, button, False, CurrentTime);
+    queueButton(server, button, false);
     XSync(server.connection, False);
 }
 
@@ -238,15 +245,6 @@ void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, 
 
 void click(const XServer &server, Window window, int x, int y, int button) {
     drag(server, window, x, y, x, y, button);
-}
-
-void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y) {
-    Display *dpy = server.connection;
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), window.x + x, window.y + y, CurrentTime);
-}
-
-void queueButton(const XServer &server, int button, bool press) {
-    XTestFakeButtonEvent(server.connection, button, press ? True : False, CurrentTime);
 }
 
 void flushInput(const XServer &server) { XFlush(server.connection); }
