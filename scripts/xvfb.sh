@@ -26,6 +26,36 @@ stop_xvfb() {
     XVFB_PID=
 }
 
+# Runs a program in the background on the display; its process id is in PROGRAM_PID.
+start_program() {
+    "$@" &
+    PROGRAM_PID=$!
+}
+
+# Ends the program started last if it still runs.
+stop_program() {
+    [ -n "${PROGRAM_PID:-}" ] || return 0
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=
+}
+
+# A left-button drag through XTest in window $1 from ($2, $3) to ($4, $5), window pixels.
+drag_in() {
+    xdotool mousemove --window "$1" "$2" "$3" mousedown 1 mousemove --window "$1" "$4" "$5" \
+        mouseup 1
+}
+
+# Ends the program started last with a right click, the way it is meant to end, and says so
+# on stderr unless it ends with status 1.
+right_click_to_end() {
+    xdotool click 3
+    local status=0
+    wait "$PROGRAM_PID" || status=$?
+    PROGRAM_PID=
+    [ "$status" -eq 1 ] || echo "$1 ended with status $status, not 1" >&2
+}
+
 # Prints the id of the viewable window with this exact title, waiting up to 20 s for it; with a
 # process id as $2, gives up at once when that process has ended.
 wait_for_window() {
