@@ -1,0 +1,27 @@
+# Debian's hardening flags for Release and package builds.
+#
+# HARDENING=ON compiles and links every target as `dpkg-buildflags` does with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all: stack protector, fortified libc calls, format
+# checks, position-independent executables, and a read-only relocation table bound at start
+# (relro and bind-now). It is on by default in Release builds only, so the RelWithDebInfo
+# trees the tests build keep their flags, and it stays off beside the sanitizers, whose
+# interceptors the fortified calls would bypass.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT SANITIZE)
+  set(HARDENING_DEFAULT ON)
+else()
+  set(HARDENING_DEFAULT OFF)
+endif()
+option(HARDENING "Build with Debian's hardening flags" ${HARDENING_DEFAULT})
+
+if(HARDENING)
+  if(SANITIZE)
+    message(FATAL_ERROR "HARDENING and SANITIZE cannot be combined")
+  endif()
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # _FORTIFY_SOURCE works only on optimised code, which Release is.
+  add_compile_definitions(_FORTIFY_SOURCE=2)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
