@@ -6,12 +6,13 @@
 set -euo pipefail
 check=$1 build=$2 source=$3 cmake=$4 cpack=$5 version=$6
 
-# name|window title|width|height|x|y, as the programs' settings give them.
+# name|window title|width|height|x|y|point size, as the programs' settings give them.
 PROGRAMS=(
-    "miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30"
-    "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150"
-    "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150"
+    "miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4"
+    "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10"
+    "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10"
 )
+PACKAGE=torvenne-lines
 export LC_ALL=C.UTF-8
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/install-check.XXXXXX")
@@ -46,15 +47,25 @@ check_layout() {
         # Another program installed under this name (only its settings tell them apart).
         grep -qaF "$title" "$prefix/bin/$name" || fail "bin/$name is not $name"
         # Man pages outside share/man/man1 are not found by man(1).
-        [ -f "$prefix/share/man/man1/$name.1" ] || fail "no share/man/man1/$name.1"
+        [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "no share/man/man1/$name.1.gz"
         # Desktop entries outside share/applications never reach a menu.
         [ -f "$prefix/share/applications/$name.desktop" ] ||
             fail "no share/applications/$name.desktop"
+        # Icons outside the hicolor theme, and metainfo outside share/metainfo, are not
+        # found by menus and software centres.
+        [ -f "$prefix/share/icons/hicolor/scalable/apps/$name.svg" ] ||
+            fail "no share/icons/hicolor/scalable/apps/$name.svg"
+        [ -f "$prefix/share/metainfo/org.torvenne.$name.metainfo.xml" ] ||
+            fail "no share/metainfo/org.torvenne.$name.metainfo.xml"
     done
-    # Stray files (build leftovers, sources) installed along with the rest.
+    local doc
+    for doc in copyright changelog.gz; do
+        [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
+    done
+    # Stray files (build leftovers, sources, a man page also installed uncompressed).
     local count
     count=$(find "$prefix" -type f | wc -l)
-    [ "$count" -eq 9 ] || fail "$count files installed, not 9: $(find "$prefix" -type f)"
+    [ "$count" -eq 17 ] || fail "$count files installed, not 17: $(find "$prefix" -type f)"
 }
 
 # The installed programs start from the prefix on a private Xvfb with their own window, and a
@@ -63,9 +74,9 @@ check_programs() {
     install_tree
     . "$source/scripts/xvfb.sh"
     start_xvfb 1024x768x24
-    local entry name title width height x y window geometry status
+    local entry name title width height x y window geometry status wm_class
     for entry in "${PROGRAMS[@]}"; do
-        IFS='|' read -r name title width height x y <<<"$entry"
+        IFS='|' read -r name title width height x y _ <<<"$entry"
         # Run from a folder of its own so nothing can be picked up from the build tree.
         (cd "$work" && exec "$prefix/bin/$name") >"$work/$name.out" 2>&1 &
         program_pid=$!
@@ -83,6 +94,16 @@ check_programs() {
         # The installed program is started with other settings than the built one.
         [ "$geometry" = "${width}x${height}+${x}+${y}" ] ||
             fail "$name window is $geometry, not ${width}x${height}+${x}+${y}"
+        # A desktop entry's StartupWMClass must match the window's WM_CLASS, or a dock
+        # shows the running program apart from its launcher; a window without one needs none.
+        wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS([^)]*) = "\([^"]*\)".*/\1/p')
+        if [ -z "$wm_class" ]; then
+            ! grep -q '^StartupWMClass=' "$prefix/share/applications/$name.desktop" ||
+                fail "$name.desktop names a StartupWMClass, the window has no WM_CLASS"
+        else
+            grep -qx "StartupWMClass=$wm_class" "$prefix/share/applications/$name.desktop" ||
+                fail "$name.desktop lacks StartupWMClass=$wm_class, the window's WM_CLASS"
+        fi
         xdotool mousemove --window "$window" 50 50 click 3
         status=0
         wait "$program_pid" || status=$?
@@ -97,16 +118,22 @@ check_programs() {
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
-    local entry name title page text
+    local entry name title size page text
     for entry in "${PROGRAMS[@]}"; do
-        IFS='|' read -r name title _ <<<"$entry"
-        page=$prefix/share/man/man1/$name.1
+        IFS='|' read -r name title _ _ _ _ size <<<"$entry"
+        page=$prefix/share/man/man1/$name.1.gz
         [ -f "$page" ] || { fail "no man page for $name"; continue; }
-        # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns.
-        MANWIDTH=80 man --warnings -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
+        # A page that is not gzip data, or was compressed below the highest level or with
+        # a time stamp, which makes every build's package differ.
+        gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
+        cmp -s "$page" <(zcat "$page" | gzip -9n) ||
+            fail "$name.1.gz is not what gzip -9n makes of the page"
+        # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the
+        # text is neither hyphenated nor justified, so the checks below can search it.
+        MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
             fail "man -l $name.1 failed"
         [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
-        groff -man -ww -z "$page" 2>"$work/$name.groff" || fail "groff failed on $name.1"
+        zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
         [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
         # A NAME line that apropos and whatis cannot read.
         lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
@@ -123,13 +150,20 @@ check_man_pages() {
         sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE '^ +1 ' ||
             fail "$name.1 does not give exit status 1"
         grep -q GLUT <<<"$text" || fail "$name.1 does not say the options go to GLUT"
+        # A close through the window manager ends the program with status 0.
+        sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE '^ +0 ' ||
+            fail "$name.1 does not give exit status 0"
+        # GL point sizes are pixels, not world units: the squares do not scale with the
+        # world, so a page giving their size in units misleads in a scaled window.
+        grep -qE "squares $size pixels wide" <<<"$text" ||
+            fail "$name.1 does not say its squares are $size pixels wide"
     done
 }
 
 # The desktop entries validate and start the installed programs, outside a terminal.
 check_desktop_entries() {
     install_tree
-    local entry name file exec
+    local entry name file exec icon
     for entry in "${PROGRAMS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
         file=$prefix/share/applications/$name.desktop
@@ -144,6 +178,14 @@ check_desktop_entries() {
         # A terminal window opening beside a graphical program.
         grep -qx 'Terminal=false' "$file" || fail "$name.desktop does not say Terminal=false"
         grep -qx 'Type=Application' "$file" || fail "$name.desktop is not an application"
+        # A menu shows a blank where an entry names no icon, or one the theme lacks.
+        icon=$(sed -n 's/^Icon=//p' "$file")
+        [ -n "$icon" ] || fail "$name.desktop names no icon"
+        [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+            fail "$name.desktop names icon \"$icon\", not installed in the hicolor theme"
+        # Nothing on screen says how to quit: the menu's tooltip has to.
+        grep -qiE '^Comment=.*right[- ]click' "$file" ||
+            fail "$name.desktop's comment does not say a right click quits"
     done
 }
 
@@ -164,11 +206,16 @@ check_deb_package() {
     local entry name
     {
         printf '%s\n' ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/ \
-            ./usr/share/applications/
+            ./usr/share/applications/ ./usr/share/icons/ ./usr/share/icons/hicolor/ \
+            ./usr/share/icons/hicolor/scalable/ ./usr/share/icons/hicolor/scalable/apps/ \
+            ./usr/share/metainfo/ ./usr/share/doc/ "./usr/share/doc/$PACKAGE/" \
+            "./usr/share/doc/$PACKAGE/copyright" "./usr/share/doc/$PACKAGE/changelog.gz"
         for entry in "${PROGRAMS[@]}"; do
             IFS='|' read -r name _ <<<"$entry"
-            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1" \
-                "./usr/share/applications/$name.desktop"
+            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1.gz" \
+                "./usr/share/applications/$name.desktop" \
+                "./usr/share/icons/hicolor/scalable/apps/$name.svg" \
+                "./usr/share/metainfo/org.torvenne.$name.metainfo.xml"
         done
     } | sort >"$work/expected"
     diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
@@ -199,10 +246,170 @@ check_deb_package() {
             fail "the packaged $name carries a run path: $(readelf -d "$work/root/usr/bin/$name" | grep PATH)"
         fi
     done
+    # The copyright file is machine-readable and carries LICENSE's grant word for word.
+    local copyright=$work/root/usr/share/doc/$PACKAGE/copyright
+    head -n 1 "$copyright" | grep -qx \
+        'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'Files: \*' "$copyright" || fail "the copyright file covers no files"
+    # The text of the stand-alone License paragraph, unindented, " ." lines made blank.
+    awk 'on { print } prev == "" && /^License: Expat$/ { on = 1 } { prev = $0 }' "$copyright" |
+        sed 's/^ //; s/^\.$//' >"$work/grant"
+    sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" >"$work/licence"
+    diff "$work/licence" "$work/grant" >"$work/grant.diff" ||
+        fail "the copyright file's licence differs from LICENSE: $(cat "$work/grant.diff")"
+    # A changelog whose latest entry is not this version: dpkg and lintian read it.
+    zcat "$work/root/usr/share/doc/$PACKAGE/changelog.gz" >"$work/changelog"
+    value=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    [ "$value" = "$version" ] || fail "the changelog's latest version is $value, not $version"
+    value=$(dpkg-parsechangelog -l "$work/changelog" -S Source)
+    [ "$value" = "$PACKAGE" ] || fail "the changelog is for $value, not $PACKAGE"
+}
+
+# Renders each icon as a menu would and reads the picture back: white with green squares,
+# in the program's own look (a thin line, a thick one, separate squares).
+check_icons() {
+    install_tree
+    local entry name icon green components
+    declare -A area
+    for entry in "${PROGRAMS[@]}"; do
+        IFS='|' read -r name _ <<<"$entry"
+        icon=$prefix/share/icons/hicolor/scalable/apps/$name.svg
+        # An SVG a renderer rejects is a blank in every menu.
+        rsvg-convert -w 64 -h 64 -b white "$icon" -o "$work/$name.png" 2>"$work/$name.err" ||
+            { fail "$name.svg does not render: $(cat "$work/$name.err")"; continue; }
+        # The program's green, as a mask: pure enough green pixels white, the rest black.
+        convert "$work/$name.png" -alpha off -fx 'g > 0.6 && r < 0.4 && b < 0.4 ? 1 : 0' \
+            -threshold 50% "$work/$name.mask.png"
+        green=$(convert "$work/$name.mask.png" -format '%[fx:round(mean * w * h)]' info:)
+        area[$name]=$green
+        # An icon in another colour, or with no line at all.
+        [ "$green" -ge 40 ] || fail "$name.svg shows $green green pixels"
+        # A background other than the programs' white.
+        local white
+        white=$(convert "$work/$name.png" -alpha off -fuzz 2% -fill black +opaque white \
+            -fill white -opaque white -format '%[fx:mean]' info:)
+        awk -v w="$white" 'BEGIN { exit !(w >= 0.6) }' ||
+            fail "$name.svg is not mostly white ($white)"
+        # Separate green blobs: one for a solid line, several for kelvash's dashes.
+        components=$(convert "$work/$name.mask.png" -define connected-components:verbose=true \
+            -connected-components 8 null: | awk 'NR > 1 && $NF ~ /gray\(255\)|white/' | wc -l)
+        case $name in
+        kelvash) [ "$components" -ge 3 ] ||
+            fail "kelvash.svg shows $components green shapes, not a row of separate squares" ;;
+        *) [ "$components" -eq 1 ] ||
+            fail "$name.svg shows $components green shapes, not one solid line" ;;
+        esac
+    done
+    # ostrand's squares are 10 pixels to miravel's 4: its line is much the heavier.
+    [ "${area[ostrand]:-0}" -ge $((2 * ${area[miravel]:-0})) ] ||
+        fail "ostrand.svg (${area[ostrand]:-0} green pixels) is not thicker than miravel.svg (${area[miravel]:-0})"
+}
+
+# The AppStream metainfo validates, alone and with the installed tree, and points at the
+# installed desktop entry and program and at the README's screenshots.
+check_metainfo() {
+    install_tree
+    local entry name file shot
+    for entry in "${PROGRAMS[@]}"; do
+        IFS='|' read -r name _ <<<"$entry"
+        file=$prefix/share/metainfo/org.torvenne.$name.metainfo.xml
+        [ -f "$file" ] || { fail "no metainfo for $name"; continue; }
+        # Errors, warnings, infos and pedantic hints alike: a software centre may drop or
+        # mangle a component that has any.
+        appstreamcli validate --pedantic --no-net "$file" >"$work/validate" 2>&1 ||
+            fail "$name metainfo is invalid: $(cat "$work/validate")"
+        ! grep -qE '^ *[EWIP]: ' "$work/validate" ||
+            fail "$name metainfo: $(cat "$work/validate")"
+        # A component a software centre cannot start, or that names another program.
+        grep -qF "<launchable type=\"desktop-id\">$name.desktop</launchable>" "$file" ||
+            fail "$name metainfo does not launch $name.desktop"
+        grep -qF "<binary>$name</binary>" "$file" || fail "$name metainfo does not provide $name"
+        # Screenshots that are not the README's pictures of this program.
+        shot=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$file")
+        [ -n "$shot" ] || fail "$name metainfo has no screenshot"
+        [ "${shot##*/}" = "$name.png" ] && [ -f "$source/docs/${shot##*/}" ] ||
+            fail "$name metainfo's screenshot $shot is not docs/$name.png"
+    done
+    # The tree as a whole: a launchable desktop entry that is not installed, for one.
+    appstreamcli validate-tree --pedantic --no-net "$prefix" >"$work/tree" 2>&1 ||
+        fail "the installed tree does not validate: $(cat "$work/tree")"
+    ! grep -qE '^ *[EWIP]: ' "$work/tree" || fail "the installed tree: $(cat "$work/tree")"
+}
+
+# Builds the package as the README says (a Release tree, then cpack) into $work/release, and
+# keeps the verbose build log in $work/release.log.
+build_release_package() {
+    release=$work/release
+    {
+        "$cmake" -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+            -DBUILD_BENCHMARKS=OFF &&
+            "$cmake" --build "$release" --verbose -j 4 &&
+            (cd "$release" && "$cpack" -G DEB)
+    } >"$work/release.log" 2>&1 || { tail -n 40 "$work/release.log" >&2; exit 1; }
+    deb=$(echo "$release"/*.deb)
+    [ -f "$deb" ] || { echo "no package in $release" >&2; exit 1; }
+}
+
+# lintian, as the README's packager runs it, finds nothing at all to report.
+check_lintian() {
+    build_release_package
+    local status=0
+    lintian --pedantic -I -E "$deb" >"$work/lintian" 2>&1 || status=$?
+    # lintian's own warning about being run as root is about the caller, not the package.
+    grep -vx 'running with root privileges is not recommended!' "$work/lintian" \
+        >"$work/tags" || true
+    [ "$status" -eq 0 ] || fail "lintian exited with status $status"
+    [ ! -s "$work/tags" ] || fail "lintian reports: $(cat "$work/tags")"
+}
+
+# The Release build compiles and links the programs with the hardening flags dpkg-buildflags
+# gives, and the binaries show them.
+check_hardening() {
+    build_release_package
+    # The hardening flags: what hardening=+all adds to the flags of hardening=-all.
+    local kind flags=()
+    for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
+        DEB_BUILD_MAINT_OPTIONS=hardening=-all dpkg-buildflags --get $kind | tr ' ' '\n' |
+            sort -u >"$work/$kind.off"
+        DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $kind | tr ' ' '\n' |
+            sort -u | comm -23 - "$work/$kind.off" >"$work/$kind.on"
+    done
+    # A dpkg-buildflags that gives none would make the checks below pass on anything.
+    [ -s "$work/CPPFLAGS.on" ] && [ -s "$work/CXXFLAGS.on" ] && [ -s "$work/LDFLAGS.on" ] ||
+        { fail "dpkg-buildflags gives no hardening flags"; return; }
+    local source_file command flag entry name binary
+    for source_file in raster/line.cpp shell/program.cpp programs/miravel/main.cpp \
+        programs/ostrand/main.cpp programs/kelvash/main.cpp; do
+        command=$(grep -E -- " -c $source/$source_file\$" "$work/release.log" || true)
+        [ -n "$command" ] || { fail "no compile command for $source_file"; continue; }
+        while read -r flag; do
+            grep -qF -- " $flag " <<<"$command " ||
+                fail "$source_file is compiled without $flag"
+        done < <(cat "$work/CPPFLAGS.on" "$work/CXXFLAGS.on")
+    done
+    for entry in "${PROGRAMS[@]}"; do
+        IFS='|' read -r name _ <<<"$entry"
+        command=$(grep -E -- " -o $name( |\$)" "$work/release.log" || true)
+        [ -n "$command" ] || { fail "no link command for $name"; continue; }
+        while read -r flag; do
+            grep -qF -- " $flag " <<<"$command " || fail "$name is linked without $flag"
+        done <"$work/LDFLAGS.on"
+        # What the loader sees: a position-independent executable, relocations made
+        # read-only after start, all of them bound at start.
+        binary=$release/$name
+        readelf -hW "$binary" | grep -qE 'Type: +DYN' || fail "$name is not position-independent"
+        readelf -dW "$binary" | grep -qE 'FLAGS_1.*PIE' || fail "$name is not marked PIE"
+        readelf -lW "$binary" | grep -q GNU_RELRO || fail "$name has no relro segment"
+        readelf -dW "$binary" | grep -qE '\(FLAGS\).*BIND_NOW|FLAGS_1.*NOW' ||
+            fail "$name is not bound at start"
+    done
 }
 
 case "$check" in
-layout | programs | man_pages | desktop_entries | deb_package) "check_$check" ;;
+layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | hardening)
+    "check_$check"
+    ;;
 *)
     echo "unknown check $check" >&2
     exit 2
