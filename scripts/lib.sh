@@ -27,7 +27,8 @@ BUILD_PACKAGES=(cmake make g++ clang pkg-config libgl-dev libglu1-mesa-dev freeg
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need.
-PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base desktop-file-utils)
+PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base desktop-file-utils lintian appstream
+    librsvg2-bin imagemagick)
 # What the sanitizer and memcheck runs need.
 HARDENING_PACKAGES=(libasan8 libubsan1 valgrind libc6-dbg)
 
