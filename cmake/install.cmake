@@ -53,6 +53,7 @@ add_custom_target(gzipped_docs ALL DEPENDS ${GZIPPED_FILES})
 
 # The machine-readable copyright file carries LICENSE's grant, so the two cannot drift
 # apart: every line indented by one space, blank lines as " .".
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 file(READ LICENSE LICENSE_TEXT)
 string(FIND "${LICENSE_TEXT}" "Permission is hereby granted" grant)
 string(SUBSTRING "${LICENSE_TEXT}" ${grant} -1 LICENSE_TEXT)
