@@ -368,7 +368,7 @@ check_lintian() {
 check_hardening() {
     build_release_package
     # The hardening flags: what hardening=+all adds to the flags of hardening=-all.
-    local kind flags=()
+    local kind
     for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
         DEB_BUILD_MAINT_OPTIONS=hardening=-all dpkg-buildflags --get $kind | tr ' ' '\n' |
             sort -u >"$work/$kind.off"
