@@ -33,7 +33,7 @@ TEST_F(Miravel, DragDrawsExactlyTheSegmentsSquares) {
 // Frames read while a long segment is drawn each show a prefix of its points: the segment
 // grows one point at a time, in drawing order, rather than appearing at once.
 TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
-    const std::vector<Point> points = segmentPoints(20, 240, 620, 250, PLAIN);
+    const std::vector<WorldPoint> points = linePoints(20, 240, 620, 250, Placement::PLAIN);
     drag(server, window, 20, 240, 620, 250);
 
     // Point k first covers column x_k + 1 of its row band; the number of such frontier
@@ -48,7 +48,7 @@ TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
             ++shown;
         }
         const Picture prefix = expectedPicture(
-            640, 480, std::vector<Point>(points.begin(), points.begin() + shown), 4);
+            640, 480, std::vector<WorldPoint>(points.begin(), points.begin() + shown), 4);
         ASSERT_TRUE(frame == prefix)
             << "a frame with " << shown
             << " points is not the prefix: " << describeDifferences(frame, prefix);

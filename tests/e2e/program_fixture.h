@@ -1,7 +1,6 @@
 // A test fixture that owns a private Xvfb and one real program running on it.
 #pragma once
 
-#include "picture.h"
 #include "x_session.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,7 @@ struct ProgramUnderTest {
     int width, height; // window size
     int x, y;          // window position
     int pointSize;
-    PointPlacement placement;
+    Placement placement;
 };
 
 // X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
@@ -48,7 +47,7 @@ class ProgramFixture : public testing::Test {
     // The picture of this program's window after drawing the segment.
     Picture segmentPicture(int x1, int y1, int x2, int y2) {
         return expectedPicture(under.width, under.height,
-                               segmentPoints(x1, y1, x2, y2, under.placement), under.pointSize);
+                               linePoints(x1, y1, x2, y2, under.placement), under.pointSize);
     }
 
     Picture white() { return blank(under.width, under.height); }

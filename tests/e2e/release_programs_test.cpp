@@ -79,8 +79,8 @@ TEST_P(ReleasePrograms, RightPressExitsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReleasePrograms, testing::Values(OSTRAND, KELVASH),
                          [](const testing::TestParamInfo<ProgramUnderTest> &info) {
-                             return std::string(info.param.placement == DASHED ? "kelvash"
-                                                                               : "ostrand");
+                             return std::string(
+                                 info.param.placement == Placement::DASHED ? "kelvash" : "ostrand");
                          });
 
 } // namespace

@@ -18,10 +18,10 @@ namespace {
 // kelvash at every left release from the last left press ((0, 0) before the first).
 struct GestureModel {
     bool pair;
-    Point start{0, 0};
+    WorldPoint start{0, 0};
     bool pairOpen = false;
     bool shown = false; // a segment is on screen
-    Point from{0, 0}, to{0, 0};
+    WorldPoint from{0, 0}, to{0, 0};
 
     void deliver(int xButton, bool press, int x, int y) {
         shown = false;

@@ -3,6 +3,7 @@
 // with XGetImage.
 #pragma once
 
+#include "picture_model.h"
 #include "xvfb.h"
 
 #include <chrono>
@@ -12,13 +13,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// An RGB picture, row by row from the top-left pixel, 0xRRGGBB per pixel.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
+// The X helpers' colour names and the picture model's are the same colours.
+static_assert(WHITE == PAPER && GREEN == INK, "one white and one green");
 
 // Starts Xvfb with a screen of the given size on a display number it picks itself, and
 // connects to it. Fails the test (fatally) when the server does not come up.
