@@ -163,6 +163,8 @@ struct ToolCase {
     const char *json; // "" when the arguments must be refused
 };
 
+void PrintTo(const ToolCase &c, std::ostream *os) { *os << c.args; }
+
 // The browser tests read this output: the points in order and their squares, cut to the
 // window (the first two cut at its top-left corner, a dashed point past the right edge empty).
 const ToolCase TOOL_CASES[] = {
