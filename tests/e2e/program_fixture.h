@@ -22,9 +22,14 @@ inline void PrintTo(const ProgramUnderTest &p, std::ostream *os) { *os << p.bina
 
 class ProgramFixture : public testing::Test {
   protected:
-    void start(const ProgramUnderTest &p, const std::vector<std::string> &args = {}) {
+    // Starts the X server, openbox when asked, then the program, and waits for its window.
+    void start(const ProgramUnderTest &p, const std::vector<std::string> &args = {},
+               bool underWindowManager = false) {
         under = p;
         ASSERT_NO_FATAL_FAILURE(startXServer(server));
+        if (underWindowManager) {
+            ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server));
+        }
         ASSERT_NO_FATAL_FAILURE(launch(program, server, p.binary, args));
         window = waitForWindow(server, p.title);
         ASSERT_NE(window, 0u) << p.binary << " opened no window titled \"" << p.title
@@ -33,6 +38,7 @@ class ProgramFixture : public testing::Test {
 
     void TearDown() override {
         stopProgram(program);
+        stopProgram(windowManager);
         stopXServer(server);
     }
 
@@ -96,5 +102,6 @@ class ProgramFixture : public testing::Test {
     ProgramUnderTest under{};
     XServer server;
     Program program;
+    Program windowManager; // openbox, in the suites that run one
     Window window = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -294,6 +295,81 @@ void sendDeleteWindow(const XServer &server, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy, window, False, NoEventMask, &event);
     XSync(dpy, False);
+}
+
+void startWindowManager(Program &windowManager, const XServer &server) {
+    ASSERT_NO_FATAL_FAILURE(launch(windowManager, server, "openbox", {"--sm-disable"}));
+    // An EWMH window manager names its check window on the root once it has taken over
+    // window management; a program mapped before that would not be framed.
+    Display *dpy = server.connection;
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char *data = nullptr;
+        const bool found =
+            XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            count == 1;
+        if (data) {
+            XFree(data);
+        }
+        if (found) {
+            return;
+        }
+        ASSERT_LT(Clock::now(), deadline)
+            << "openbox did not take over the display; it printed: " << outputOf(windowManager);
+        ASSERT_FALSE(waitForExit(windowManager, std::chrono::milliseconds(20)))
+            << "openbox ended with status " << windowManager.exitStatus
+            << "; it printed: " << outputOf(windowManager);
+    }
+}
+
+Window frameOf(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    Window current = window;
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy, current, &root, &parent, &children, &count)) {
+            return current;
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return current;
+        }
+        current = parent;
+    }
+}
+
+int closeThroughWindowManager(const XServer &server, const std::string &title) {
+    Program wmctrl;
+    launch(wmctrl, server, "wmctrl", {"-F", "-c", title});
+    const bool ended = waitForExit(wmctrl, std::chrono::seconds(10));
+    stopProgram(wmctrl);
+    return ended ? wmctrl.exitStatus : -1;
+}
+
+Window coverRectangle(const XServer &server, int x, int y, int width, int height) {
+    Display *dpy = server.connection;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+    const Window cover = XCreateWindow(
+        dpy, DefaultRootWindow(dpy), x, y, unsigned(width), unsigned(height), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(dpy, cover);
+    XSync(dpy, False);
+    return cover;
+}
+
+void removeCover(const XServer &server, Window cover) {
+    XDestroyWindow(server.connection, cover);
+    XSync(server.connection, False);
 }
 
 void resizeWindow(const XServer &server, Window window, int width, int height) {

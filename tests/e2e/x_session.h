@@ -89,6 +89,24 @@ int keyPressesSeen(const XServer &server, Window window);
 // closes it.
 void sendDeleteWindow(const XServer &server, Window window);
 
+// Starts openbox on the server, its output captured like a program's, and waits until it
+// manages windows (it has announced itself on the root window). Fails the test (fatally)
+// when it does not come up.
+void startWindowManager(Program &windowManager, const XServer &server);
+
+// The window a window manager put around the client: the client's ancestor just below the
+// root (the client itself when nothing is around it).
+Window frameOf(const XServer &server, Window window);
+
+// Asks the window manager to close the window with exactly this title, as its close button
+// does (wmctrl -F -c). Returns wmctrl's exit status, -1 if it did not end in time.
+int closeThroughWindowManager(const XServer &server, const std::string &title);
+
+// A black window no window manager handles, mapped over the given screen rectangle on top of
+// everything; removeCover unmaps and destroys it, so what was under it is uncovered.
+Window coverRectangle(const XServer &server, int x, int y, int width, int height);
+void removeCover(const XServer &server, Window cover);
+
 // Asks the server to resize the window (with no window manager it takes effect at once).
 void resizeWindow(const XServer &server, Window window, int width, int height);
 
