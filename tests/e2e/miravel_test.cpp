@@ -117,6 +117,23 @@ TEST_F(Miravel, ResizedWindowScalesTheWorld) {
     EXPECT_EQ(expected.at(400, 200), WHITE);
 }
 
+// A press outside the window goes to the root and starts no grab, so after moving in, the
+// window gets the release alone. That release wipes and draws nothing (catches a release
+// that completes a pair no press opened, drawing from the last drag's press), and the next
+// drag draws normally (catches a gesture the lone release knocked out of step).
+TEST_F(Miravel, ReleaseWithoutAPressDrawsNothing) {
+    drawAndWait(100, 100, 300, 160);
+    movePointer(server, window, -5, -5); // on the root window, left of and above the window
+    pressButton(server, X_LEFT);
+    movePointer(server, window, 400, 300);
+    releaseButton(server, X_LEFT);
+    // The wipe shows the release reached the program.
+    expectPicture(white(), "wiped by the lone release");
+    expectStays(white(), "nothing drawn by the lone release");
+    drag(server, window, 200, 50, 350, 220);
+    expectPicture(segmentPicture(200, 50, 350, 220), "the next drag");
+}
+
 TEST_F(Miravel, RightPressExitsWithStatusOne) { expectRightPressEndsIt(); }
 
 // Options reach GLUT untouched: -display names a server that is not there, and GLUT's own
