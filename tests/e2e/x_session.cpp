@@ -372,6 +372,22 @@ void removeCover(const XServer &server, Window cover) {
     XSync(server.connection, False);
 }
 
+Window underlayOf(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    const WindowGeometry g = geometryOf(server, window);
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    const Window underlay =
+        XCreateWindow(dpy, DefaultRootWindow(dpy), g.x, g.y, unsigned(g.width), unsigned(g.height),
+                      0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixmap, &attributes);
+    XLowerWindow(dpy, underlay);
+    XMapWindow(dpy, underlay);
+    XSync(dpy, False);
+    return underlay;
+}
+
 void resizeWindow(const XServer &server, Window window, int width, int height) {
     XResizeWindow(server.connection, window, width, height);
     XSync(server.connection, False);

@@ -107,6 +107,12 @@ int closeThroughWindowManager(const XServer &server, const std::string &title);
 Window coverRectangle(const XServer &server, int x, int y, int width, int height);
 void removeCover(const XServer &server, Window cover);
 
+// A window of the test's own, under the given one and over exactly its rectangle, that
+// has no background: the server never paints it, so once the window above is gone it still
+// shows that window's last picture, and grab reads it. Unlike reading the window itself,
+// this can wait for the program to end and so to have handled every event sent before.
+Window underlayOf(const XServer &server, Window window);
+
 // Asks the server to resize the window (with no window manager it takes effect at once).
 void resizeWindow(const XServer &server, Window window, int width, int height);
 
