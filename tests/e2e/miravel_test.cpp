@@ -111,10 +111,12 @@ TEST_F(Miravel, ResizedWindowScalesTheWorld) {
     drag(server, window, 100, 100, 200, 100);
     const Picture expected = segmentPicture(100, 100, 200, 100);
     expectPicture(expected, "world (100,100)-(199,100) at twice the scale");
-    // The run's first square is centred on window (200, 200), its last on (398, 200).
-    EXPECT_EQ(expected.at(198, 198), GREEN);
-    EXPECT_EQ(expected.at(399, 201), GREEN);
-    EXPECT_EQ(expected.at(400, 200), WHITE);
+    // On screen, the run's first square is centred on window (200, 200), its last on
+    // (398, 200).
+    EXPECT_EQ(screenAt(198, 198), GREEN);
+    EXPECT_EQ(screenAt(197, 198), WHITE);
+    EXPECT_EQ(screenAt(399, 201), GREEN);
+    EXPECT_EQ(screenAt(400, 200), WHITE);
 }
 
 // A press outside the window goes to the root and starts no grab, so after moving in, the

@@ -58,6 +58,13 @@ class ProgramFixture : public testing::Test {
 
     Picture white() { return blank(under.width, under.height); }
 
+    // One pixel of the window as the X server has it now, for checks worked out by hand and
+    // so independent of the picture model; an impossible colour when it is not there.
+    uint32_t screenAt(int x, int y) {
+        const Picture now = grab(server, window);
+        return x >= 0 && y >= 0 && x < now.width && y < now.height ? now.at(x, y) : 0xFF000000;
+    }
+
     // Draws a segment with a drag and waits for it, so a later event meets it on screen.
     void drawAndWait(int x1, int y1, int x2, int y2) {
         drag(server, window, x1, y1, x2, y2);
