@@ -40,7 +40,7 @@ TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
     // pixels that are green tells how many points a frame shows.
     std::set<size_t> partialCounts;
     const Picture full = expectedPicture(640, 480, points, 4);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    const Clock::time_point deadline = deadlineWithin(std::chrono::seconds(20));
     Picture frame = grab(server, window);
     while (!(frame == full) && Clock::now() < deadline) {
         size_t shown = 0;

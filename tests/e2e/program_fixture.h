@@ -74,11 +74,12 @@ class ProgramFixture : public testing::Test {
     // Polls for a while and expects the window to stay as it is. Used where an event must
     // draw nothing: there is no later picture to wait for, only the absence of one.
     void expectStays(const Picture &expected, const char *what) {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(600);
+        const Clock::time_point until = deadlineWithin(std::chrono::milliseconds(600));
         while (Clock::now() < until) {
             const Picture now = grab(server, window);
             ASSERT_TRUE(now == expected) << what << ": " << describeDifferences(now, expected);
         }
+        noteIfOutOfTime(what);
     }
 
     // What the program printed, for a failure message: a sanitizer's report, or nothing.

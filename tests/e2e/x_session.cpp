@@ -36,7 +36,38 @@ int statusOf(int wstatus) {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
+// Time left at the end of a test for stopping the program, openbox and Xvfb (up to 5 s) and
+// reporting.
+const std::chrono::seconds CLEAN_UP_MARGIN(10);
+
+const Clock::time_point PROCESS_START = Clock::now();
+
+// The end of the test's own time, or the far future when no TIMEOUT was handed over.
+Clock::time_point testDeadline() {
+    const char *text = std::getenv("E2E_TIMEOUT_SECONDS");
+    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
+    if (seconds <= 0) {
+        return Clock::time_point::max();
+    }
+    return PROCESS_START + std::chrono::seconds(seconds) - CLEAN_UP_MARGIN;
+}
+
 } // namespace
+
+Clock::time_point deadlineWithin(std::chrono::milliseconds timeout) {
+    return std::min(Clock::now() + timeout, testDeadline());
+}
+
+void noteIfOutOfTime(const char *what) {
+    // Once is enough: every later wait ends at once, for the same reason.
+    static bool noted = false;
+    if (!noted && Clock::now() >= testDeadline()) {
+        noted = true;
+        ADD_FAILURE() << what << ": stopped waiting, the test's own time is up (its ctest "
+                      << "TIMEOUT of " << std::getenv("E2E_TIMEOUT_SECONDS") << " s less "
+                      << CLEAN_UP_MARGIN.count() << " s to clean up)";
+    }
+}
 
 void startXServer(XServer &server, int screenWidth, int screenHeight) {
     const std::string why = startXvfb(server, screenWidth, screenHeight);
@@ -102,7 +133,7 @@ static bool findByTitle(Display *dpy, Window parent, const std::string &title, W
 
 Window waitForWindow(const XServer &server, const std::string &title,
                      std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     Display *dpy = server.connection;
     while (Clock::now() < deadline) {
         Window found = 0;
@@ -111,6 +142,7 @@ Window waitForWindow(const XServer &server, const std::string &title,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    noteIfOutOfTime(("waiting for the window \"" + title + "\"").c_str());
     return 0;
 }
 
@@ -118,18 +150,21 @@ bool waitForExit(Program &program, std::chrono::milliseconds timeout) {
     if (program.pid <= 0) {
         return true;
     }
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     int status;
-    while (Clock::now() < deadline) {
+    for (;;) {
         const pid_t r = waitpid(program.pid, &status, WNOHANG);
         if (r == program.pid) {
             program.exitStatus = statusOf(status);
             program.pid = -1;
             return true;
         }
+        if (Clock::now() >= deadline) {
+            noteIfOutOfTime("waiting for a process to end");
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
 }
 
 void stopProgram(Program &program) {
@@ -204,11 +239,14 @@ Picture grab(const XServer &server, Window window) {
 Picture waitForPicture(const XServer &server, Window window,
                        const std::function<bool(const Picture &)> &done,
                        std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     Picture last = grab(server, window);
     while (!done(last) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
         last = grab(server, window);
+    }
+    if (!done(last)) {
+        noteIfOutOfTime("waiting for a picture");
     }
     return last;
 }
@@ -303,7 +341,7 @@ void startWindowManager(Program &windowManager, const XServer &server) {
     // window management; a program mapped before that would not be framed.
     Display *dpy = server.connection;
     const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    const Clock::time_point deadline = deadlineWithin(std::chrono::seconds(20));
     for (;;) {
         Atom type;
         int format;

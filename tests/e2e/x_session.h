@@ -16,6 +16,18 @@
 // The X helpers' colour names and the picture model's are the same colours.
 static_assert(WHITE == PAPER && GREEN == INK, "one white and one green");
 
+// The end of a wait of `timeout` from now, brought forward to the end of the test's own time:
+// its ctest TIMEOUT, which tests/e2e/CMakeLists.txt also hands over in E2E_TIMEOUT_SECONDS,
+// less a margin for stopping the processes. ctest runs each test in a process of its own, so
+// the time counts from the process's start. Every wait here keeps to it, so a slow test fails
+// with its own message instead of being killed by ctest. Without E2E_TIMEOUT_SECONDS (a run
+// by hand) each wait keeps its own timeout.
+Clock::time_point deadlineWithin(std::chrono::milliseconds timeout);
+
+// Fails the test with a note (once) if the test's own time is up: for a wait that ended
+// unmet, or a watch that may have been cut short.
+void noteIfOutOfTime(const char *what);
+
 // Starts Xvfb with a screen of the given size on a display number it picks itself, and
 // connects to it. Fails the test (fatally) when the server does not come up.
 void startXServer(XServer &server, int screenWidth = 1600, int screenHeight = 1200);
