@@ -111,14 +111,7 @@ TEST_P(Squares, CoverTheMeasuredPixels) {
         std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Measured, Squares, testing::ValuesIn(SQUARES),
-                         [](const testing::TestParamInfo<SquareCase> &info) {
-                             std::string name(info.param.what);
-                             for (char &ch : name) {
-                                 ch = isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Measured, Squares, testing::ValuesIn(SQUARES));
 
 // A row of 10 unscaled points overlaps into one 13 x 4 band of green: catches a picture that
 // paints squares at the wrong place or size, or leaves stray pixels.
