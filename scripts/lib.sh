@@ -31,6 +31,8 @@ PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base desktop-file-utils lintian a
     librsvg2-bin imagemagick)
 # What the sanitizer and memcheck runs need.
 HARDENING_PACKAGES=(libasan8 libubsan1 valgrind libc6-dbg)
+# What the end-to-end suite under a window manager needs.
+WINDOW_MANAGER_PACKAGES=(openbox wmctrl)
 
 # Configures and builds one tree in $1 with the remaining arguments given to CMake.
 build_tree() {

@@ -33,14 +33,14 @@ TEST_F(Miravel, DragDrawsExactlyTheSegmentsSquares) {
 // Frames read while a long segment is drawn each show a prefix of its points: the segment
 // grows one point at a time, in drawing order, rather than appearing at once.
 TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
-    const std::vector<Point> points = segmentPoints(20, 240, 620, 250, PLAIN);
+    const std::vector<WorldPoint> points = linePoints(20, 240, 620, 250, Placement::PLAIN);
     drag(server, window, 20, 240, 620, 250);
 
     // Point k first covers column x_k + 1 of its row band; the number of such frontier
     // pixels that are green tells how many points a frame shows.
     std::set<size_t> partialCounts;
     const Picture full = expectedPicture(640, 480, points, 4);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    const Clock::time_point deadline = deadlineWithin(std::chrono::seconds(20));
     Picture frame = grab(server, window);
     while (!(frame == full) && Clock::now() < deadline) {
         size_t shown = 0;
@@ -48,7 +48,7 @@ TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
             ++shown;
         }
         const Picture prefix = expectedPicture(
-            640, 480, std::vector<Point>(points.begin(), points.begin() + shown), 4);
+            640, 480, std::vector<WorldPoint>(points.begin(), points.begin() + shown), 4);
         ASSERT_TRUE(frame == prefix)
             << "a frame with " << shown
             << " points is not the prefix: " << describeDifferences(frame, prefix);
@@ -111,10 +111,29 @@ TEST_F(Miravel, ResizedWindowScalesTheWorld) {
     drag(server, window, 100, 100, 200, 100);
     const Picture expected = segmentPicture(100, 100, 200, 100);
     expectPicture(expected, "world (100,100)-(199,100) at twice the scale");
-    // The run's first square is centred on window (200, 200), its last on (398, 200).
-    EXPECT_EQ(expected.at(198, 198), GREEN);
-    EXPECT_EQ(expected.at(399, 201), GREEN);
-    EXPECT_EQ(expected.at(400, 200), WHITE);
+    // On screen, the run's first square is centred on window (200, 200), its last on
+    // (398, 200).
+    EXPECT_EQ(screenAt(198, 198), GREEN);
+    EXPECT_EQ(screenAt(197, 198), WHITE);
+    EXPECT_EQ(screenAt(399, 201), GREEN);
+    EXPECT_EQ(screenAt(400, 200), WHITE);
+}
+
+// A press outside the window goes to the root and starts no grab, so after moving in, the
+// window gets the release alone. That release wipes and draws nothing (catches a release
+// that completes a pair no press opened, drawing from the last drag's press), and the next
+// drag draws normally (catches a gesture the lone release knocked out of step).
+TEST_F(Miravel, ReleaseWithoutAPressDrawsNothing) {
+    drawAndWait(100, 100, 300, 160);
+    movePointer(server, window, -5, -5); // on the root window, left of and above the window
+    pressButton(server, X_LEFT);
+    movePointer(server, window, 400, 300);
+    releaseButton(server, X_LEFT);
+    // The wipe shows the release reached the program.
+    expectPicture(white(), "wiped by the lone release");
+    expectStays(white(), "nothing drawn by the lone release");
+    drag(server, window, 200, 50, 350, 220);
+    expectPicture(segmentPicture(200, 50, 350, 220), "the next drag");
 }
 
 TEST_F(Miravel, RightPressExitsWithStatusOne) { expectRightPressEndsIt(); }

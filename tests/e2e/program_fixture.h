@@ -1,7 +1,6 @@
 // A test fixture that owns a private Xvfb and one real program running on it.
 #pragma once
 
-#include "picture.h"
 #include "x_session.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,7 @@ struct ProgramUnderTest {
     int width, height; // window size
     int x, y;          // window position
     int pointSize;
-    PointPlacement placement;
+    Placement placement;
 };
 
 // X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel.
@@ -23,9 +22,14 @@ inline void PrintTo(const ProgramUnderTest &p, std::ostream *os) { *os << p.bina
 
 class ProgramFixture : public testing::Test {
   protected:
-    void start(const ProgramUnderTest &p, const std::vector<std::string> &args = {}) {
+    // Starts the X server, openbox when asked, then the program, and waits for its window.
+    void start(const ProgramUnderTest &p, const std::vector<std::string> &args = {},
+               bool underWindowManager = false) {
         under = p;
         ASSERT_NO_FATAL_FAILURE(startXServer(server));
+        if (underWindowManager) {
+            ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server));
+        }
         ASSERT_NO_FATAL_FAILURE(launch(program, server, p.binary, args));
         window = waitForWindow(server, p.title);
         ASSERT_NE(window, 0u) << p.binary << " opened no window titled \"" << p.title
@@ -34,6 +38,7 @@ class ProgramFixture : public testing::Test {
 
     void TearDown() override {
         stopProgram(program);
+        stopProgram(windowManager);
         stopXServer(server);
     }
 
@@ -48,10 +53,17 @@ class ProgramFixture : public testing::Test {
     // The picture of this program's window after drawing the segment.
     Picture segmentPicture(int x1, int y1, int x2, int y2) {
         return expectedPicture(under.width, under.height,
-                               segmentPoints(x1, y1, x2, y2, under.placement), under.pointSize);
+                               linePoints(x1, y1, x2, y2, under.placement), under.pointSize);
     }
 
     Picture white() { return blank(under.width, under.height); }
+
+    // One pixel of the window as the X server has it now, for checks worked out by hand and
+    // so independent of the picture model; an impossible colour when it is not there.
+    uint32_t screenAt(int x, int y) {
+        const Picture now = grab(server, window);
+        return x >= 0 && y >= 0 && x < now.width && y < now.height ? now.at(x, y) : 0xFF000000;
+    }
 
     // Draws a segment with a drag and waits for it, so a later event meets it on screen.
     void drawAndWait(int x1, int y1, int x2, int y2) {
@@ -62,11 +74,12 @@ class ProgramFixture : public testing::Test {
     // Polls for a while and expects the window to stay as it is. Used where an event must
     // draw nothing: there is no later picture to wait for, only the absence of one.
     void expectStays(const Picture &expected, const char *what) {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(600);
+        const Clock::time_point until = deadlineWithin(std::chrono::milliseconds(600));
         while (Clock::now() < until) {
             const Picture now = grab(server, window);
             ASSERT_TRUE(now == expected) << what << ": " << describeDifferences(now, expected);
         }
+        noteIfOutOfTime(what);
     }
 
     // What the program printed, for a failure message: a sanitizer's report, or nothing.
@@ -97,5 +110,6 @@ class ProgramFixture : public testing::Test {
     ProgramUnderTest under{};
     XServer server;
     Program program;
+    Program windowManager; // openbox, in the suites that run one
     Window window = 0;
 };

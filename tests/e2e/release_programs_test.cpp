@@ -26,9 +26,9 @@ TEST_P(ReleasePrograms, DragDrawsTheScaledSquares) {
     drag(server, window, 100, 100, 300, 160);
     const Picture expected = segmentPicture(100, 100, 300, 160);
     expectPicture(expected, "segment (100,100)-(300,160)");
-    // The first square is centred on window (93.75, 62.5).
-    EXPECT_EQ(expected.at(89, 58), GREEN);
-    EXPECT_EQ(expected.at(88, 58), WHITE);
+    // On screen, the first square is centred on window (93.75, 62.5): columns 89 to 98.
+    EXPECT_EQ(screenAt(89, 58), GREEN);
+    EXPECT_EQ(screenAt(88, 58), WHITE);
 }
 
 // A vertical drag is a continuous run in both programs: world (320, 240) to (320, 289),
@@ -37,9 +37,9 @@ TEST_P(ReleasePrograms, VerticalDragIsAContinuousRun) {
     drag(server, window, 320, 240, 320, 290);
     const Picture expected = segmentPicture(320, 240, 320, 290);
     expectPicture(expected, "run (320,240)-(320,289)");
-    EXPECT_EQ(expected.at(300, 150), GREEN);
-    EXPECT_EQ(expected.at(300, 185), GREEN);
-    EXPECT_EQ(expected.at(300, 186), WHITE);
+    EXPECT_EQ(screenAt(300, 150), GREEN);
+    EXPECT_EQ(screenAt(300, 185), GREEN);
+    EXPECT_EQ(screenAt(300, 186), WHITE);
 }
 
 // Rightward, leftward, steep and long segments, and one that ends outside the window.
@@ -79,8 +79,8 @@ TEST_P(ReleasePrograms, RightPressExitsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReleasePrograms, testing::Values(OSTRAND, KELVASH),
                          [](const testing::TestParamInfo<ProgramUnderTest> &info) {
-                             return std::string(info.param.placement == DASHED ? "kelvash"
-                                                                               : "ostrand");
+                             return std::string(
+                                 info.param.placement == Placement::DASHED ? "kelvash" : "ostrand");
                          });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Event storms: a few hundred random pointer events sent to a real program in one burst,
-// without waiting for it, then one ordinary drag. The window must end up showing exactly what
-// the gesture's rules give for the whole sequence, and the program must still answer.
+// without waiting for it, then a lone release and a close request. Once the program has
+// handled them all, its window must show exactly what the gesture's rules give for the whole
+// sequence, and the close must end it as any close does.
 //
 // The seed comes from STORM_SEED when set, otherwise from the clock; failures print it.
 
@@ -18,10 +19,10 @@ namespace {
 // kelvash at every left release from the last left press ((0, 0) before the first).
 struct GestureModel {
     bool pair;
-    Point start{0, 0};
+    WorldPoint start{0, 0};
     bool pairOpen = false;
     bool shown = false; // a segment is on screen
-    Point from{0, 0}, to{0, 0};
+    WorldPoint from{0, 0}, to{0, 0};
 
     void deliver(int xButton, bool press, int x, int y) {
         shown = false;
@@ -214,6 +215,9 @@ uint64_t stormSeed() {
 }
 
 const int STORM_EVENTS = 400;
+// How long the program may take to get through the storm; the test's ctest TIMEOUT allows
+// for this and the start-up around it.
+const int STORM_DEADLINE_SECONDS = 90;
 const int SCREEN_WIDTH = 1600, SCREEN_HEIGHT = 1200; // startXServer's default screen
 
 class StormTest : public ProgramFixture, public testing::WithParamInterface<ProgramUnderTest> {
@@ -230,12 +234,13 @@ class StormTest : public ProgramFixture, public testing::WithParamInterface<Prog
 };
 
 // Catches lost, reordered or mishandled events, a gesture knocked out of step by stray
-// presses and releases, leftovers of an earlier segment, and a program that a burst of
-// input hangs or kills.
+// presses and releases, a release with no press that draws, leftovers of an earlier segment,
+// and a program that a burst of input hangs or kills (it must still answer a close request).
 TEST_P(StormTest, EndsOnExactlyTheLastSegmentAndStillAnswers) {
     const uint64_t seed = stormSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) +
                  ", replay with STORM_SEED=" + std::to_string(seed));
+    const Window underlay = underlayOf(server, window);
     GestureModel model{usesPairGesture(under)};
     Storm storm{server, geometryOf(server, window), SCREEN_WIDTH, SCREEN_HEIGHT,
                 model,  std::mt19937_64(seed)};
@@ -253,36 +258,33 @@ TEST_P(StormTest, EndsOnExactlyTheLastSegmentAndStillAnswers) {
     storm.move(under.width / 2 + 7, under.height - 3);
     storm.button(X_LEFT, false);
     flushInput(server);
-    const Picture afterStorm = modelPicture(model);
-    const Picture shown = waitForPicture(
-        server, window, [&](const Picture &p) { return p == afterStorm; },
-        std::chrono::seconds(90));
-    ASSERT_TRUE(shown == afterStorm)
-        << "after the storm and a lone release: " << describeDifferences(shown, afterStorm);
 
-    // Then the ordinary drag.
-    const int x1 = 40 + storm.uniform(0, 200), y1 = 40 + storm.uniform(0, 100);
-    const int x2 = x1 + storm.uniform(-30, 200), y2 = y1 + storm.uniform(-30, 120);
-    storm.move(x1, y1);
-    storm.button(X_LEFT, true);
-    storm.move(x2, y2);
-    storm.button(X_LEFT, false);
-    flushInput(server);
-
-    const Picture expected = modelPicture(model);
-    const Picture last = waitForPicture(
-        server, window, [&](const Picture &p) { return p == expected; }, std::chrono::seconds(90));
-    ASSERT_TRUE(last == expected) << "after the storm and the drag (" << x1 << "," << y1 << ")-("
-                                  << x2 << "," << y2
-                                  << "): " << describeDifferences(last, expected);
-
-    // Still answering: a middle click wipes, a right press ends it with status 1.
-    click(server, window, 300, 150, X_MIDDLE);
-    expectPicture(white(), "a middle click after the storm wipes");
-    click(server, window, 200, 200, X_RIGHT);
-    ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
-    EXPECT_EQ(program.exitStatus, 1);
+    // The picture is judged once the program has handled every event: every event wipes, so
+    // the burst shows many white frames and the right picture can show before the events
+    // that would spoil it have been handled. A close request sent now comes after them all,
+    // and freeglut ends the program when it gets to it; the underlay keeps the last picture.
+    sendDeleteWindow(server, window);
+    ASSERT_TRUE(waitForExit(program, std::chrono::seconds(STORM_DEADLINE_SECONDS)))
+        << "the program did not get through the storm to the close request";
+    EXPECT_EQ(program.exitStatus, 0) << "the close request after the storm";
     EXPECT_EQ(outputOf(program), "");
+    const Picture expected = modelPicture(model);
+    const Picture last = grab(server, underlay);
+    EXPECT_TRUE(last == expected) << "after the storm and a lone release: "
+                                  << describeDifferences(last, expected);
+}
+
+// The storm's judgement reads the underlay after the program ended: it must hold the
+// window's last picture, not white or the root's background, or a check for white would
+// pass whatever the program drew.
+TEST_P(StormTest, UnderlayKeepsTheLastPictureOfAClosedWindow) {
+    const Window underlay = underlayOf(server, window);
+    drawAndWait(100, 100, 300, 160);
+    sendDeleteWindow(server, window);
+    ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
+    const Picture expected = segmentPicture(100, 100, 300, 160);
+    const Picture kept = grab(server, underlay);
+    EXPECT_TRUE(kept == expected) << describeDifferences(kept, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StormTest, testing::ValuesIn(THREE_PROGRAMS),

@@ -6,11 +6,11 @@
 #include <string>
 
 const ProgramUnderTest MIRAVEL = {
-    MIRAVEL_BINARY, "Torvenne - MIRAVEL - SECTION 3", 640, 480, 10, 30, 4, PLAIN};
+    MIRAVEL_BINARY, "Torvenne - MIRAVEL - SECTION 3", 640, 480, 10, 30, 4, Placement::PLAIN};
 const ProgramUnderTest OSTRAND = {
-    OSTRAND_BINARY, "Torvenne - OSTRAND - SECTION 3", 600, 300, 150, 150, 10, PLAIN};
+    OSTRAND_BINARY, "Torvenne - OSTRAND - SECTION 3", 600, 300, 150, 150, 10, Placement::PLAIN};
 const ProgramUnderTest KELVASH = {
-    KELVASH_BINARY, "Torvenne - KELVASH - SECTION 3", 600, 300, 150, 150, 10, DASHED};
+    KELVASH_BINARY, "Torvenne - KELVASH - SECTION 3", 600, 300, 150, 150, 10, Placement::DASHED};
 
 const ProgramUnderTest THREE_PROGRAMS[] = {MIRAVEL, OSTRAND, KELVASH};
 

@@ -4,6 +4,7 @@
 
 #include "x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -35,7 +36,38 @@ int statusOf(int wstatus) {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
+// Time left at the end of a test for stopping the program, openbox and Xvfb (up to 5 s) and
+// reporting.
+const std::chrono::seconds CLEAN_UP_MARGIN(10);
+
+const Clock::time_point PROCESS_START = Clock::now();
+
+// The end of the test's own time, or the far future when no TIMEOUT was handed over.
+Clock::time_point testDeadline() {
+    const char *text = std::getenv("E2E_TIMEOUT_SECONDS");
+    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
+    if (seconds <= 0) {
+        return Clock::time_point::max();
+    }
+    return PROCESS_START + std::chrono::seconds(seconds) - CLEAN_UP_MARGIN;
+}
+
 } // namespace
+
+Clock::time_point deadlineWithin(std::chrono::milliseconds timeout) {
+    return std::min(Clock::now() + timeout, testDeadline());
+}
+
+void noteIfOutOfTime(const char *what) {
+    // Once is enough: every later wait ends at once, for the same reason.
+    static bool noted = false;
+    if (!noted && Clock::now() >= testDeadline()) {
+        noted = true;
+        ADD_FAILURE() << what << ": stopped waiting, the test's own time is up (its ctest "
+                      << "TIMEOUT of " << std::getenv("E2E_TIMEOUT_SECONDS") << " s less "
+                      << CLEAN_UP_MARGIN.count() << " s to clean up)";
+    }
+}
 
 void startXServer(XServer &server, int screenWidth, int screenHeight) {
     const std::string why = startXvfb(server, screenWidth, screenHeight);
@@ -101,7 +133,7 @@ static bool findByTitle(Display *dpy, Window parent, const std::string &title, W
 
 Window waitForWindow(const XServer &server, const std::string &title,
                      std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     Display *dpy = server.connection;
     while (Clock::now() < deadline) {
         Window found = 0;
@@ -110,6 +142,7 @@ Window waitForWindow(const XServer &server, const std::string &title,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    noteIfOutOfTime(("waiting for the window \"" + title + "\"").c_str());
     return 0;
 }
 
@@ -117,18 +150,21 @@ bool waitForExit(Program &program, std::chrono::milliseconds timeout) {
     if (program.pid <= 0) {
         return true;
     }
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     int status;
-    while (Clock::now() < deadline) {
+    for (;;) {
         const pid_t r = waitpid(program.pid, &status, WNOHANG);
         if (r == program.pid) {
             program.exitStatus = statusOf(status);
             program.pid = -1;
             return true;
         }
+        if (Clock::now() >= deadline) {
+            noteIfOutOfTime("waiting for a process to end");
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
 }
 
 void stopProgram(Program &program) {
@@ -203,11 +239,14 @@ Picture grab(const XServer &server, Window window) {
 Picture waitForPicture(const XServer &server, Window window,
                        const std::function<bool(const Picture &)> &done,
                        std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = deadlineWithin(timeout);
     Picture last = grab(server, window);
     while (!done(last) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
         last = grab(server, window);
+    }
+    if (!done(last)) {
+        noteIfOutOfTime("waiting for a picture");
     }
     return last;
 }
@@ -294,6 +333,97 @@ void sendDeleteWindow(const XServer &server, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(dpy, window, False, NoEventMask, &event);
     XSync(dpy, False);
+}
+
+void startWindowManager(Program &windowManager, const XServer &server) {
+    ASSERT_NO_FATAL_FAILURE(launch(windowManager, server, "openbox", {"--sm-disable"}));
+    // An EWMH window manager names its check window on the root once it has taken over
+    // window management; a program mapped before that would not be framed.
+    Display *dpy = server.connection;
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    const Clock::time_point deadline = deadlineWithin(std::chrono::seconds(20));
+    for (;;) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char *data = nullptr;
+        const bool found =
+            XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            count == 1;
+        if (data) {
+            XFree(data);
+        }
+        if (found) {
+            return;
+        }
+        ASSERT_LT(Clock::now(), deadline)
+            << "openbox did not take over the display; it printed: " << outputOf(windowManager);
+        ASSERT_FALSE(waitForExit(windowManager, std::chrono::milliseconds(20)))
+            << "openbox ended with status " << windowManager.exitStatus
+            << "; it printed: " << outputOf(windowManager);
+    }
+}
+
+Window frameOf(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    Window current = window;
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy, current, &root, &parent, &children, &count)) {
+            return current;
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return current;
+        }
+        current = parent;
+    }
+}
+
+int closeThroughWindowManager(const XServer &server, const std::string &title) {
+    Program wmctrl;
+    launch(wmctrl, server, "wmctrl", {"-F", "-c", title});
+    const bool ended = waitForExit(wmctrl, std::chrono::seconds(10));
+    stopProgram(wmctrl);
+    return ended ? wmctrl.exitStatus : -1;
+}
+
+Window coverRectangle(const XServer &server, int x, int y, int width, int height) {
+    Display *dpy = server.connection;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+    const Window cover = XCreateWindow(
+        dpy, DefaultRootWindow(dpy), x, y, unsigned(width), unsigned(height), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(dpy, cover);
+    XSync(dpy, False);
+    return cover;
+}
+
+void removeCover(const XServer &server, Window cover) {
+    XDestroyWindow(server.connection, cover);
+    XSync(server.connection, False);
+}
+
+Window underlayOf(const XServer &server, Window window) {
+    Display *dpy = server.connection;
+    const WindowGeometry g = geometryOf(server, window);
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    const Window underlay =
+        XCreateWindow(dpy, DefaultRootWindow(dpy), g.x, g.y, unsigned(g.width), unsigned(g.height),
+                      0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixmap, &attributes);
+    XLowerWindow(dpy, underlay);
+    XMapWindow(dpy, underlay);
+    XSync(dpy, False);
+    return underlay;
 }
 
 void resizeWindow(const XServer &server, Window window, int width, int height) {

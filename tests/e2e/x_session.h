@@ -3,6 +3,7 @@
 // with XGetImage.
 #pragma once
 
+#include "picture_model.h"
 #include "xvfb.h"
 
 #include <chrono>
@@ -12,13 +13,20 @@
 #include <sys/types.h>
 #include <vector>
 
-// An RGB picture, row by row from the top-left pixel, 0xRRGGBB per pixel.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
+// The X helpers' colour names and the picture model's are the same colours.
+static_assert(WHITE == PAPER && GREEN == INK, "one white and one green");
 
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-};
+// The end of a wait of `timeout` from now, brought forward to the end of the test's own time:
+// its ctest TIMEOUT, which tests/e2e/CMakeLists.txt also hands over in E2E_TIMEOUT_SECONDS,
+// less a margin for stopping the processes. ctest runs each test in a process of its own, so
+// the time counts from the process's start. Every wait here keeps to it, so a slow test fails
+// with its own message instead of being killed by ctest. Without E2E_TIMEOUT_SECONDS (a run
+// by hand) each wait keeps its own timeout.
+Clock::time_point deadlineWithin(std::chrono::milliseconds timeout);
+
+// Fails the test with a note (once) if the test's own time is up: for a wait that ended
+// unmet, or a watch that may have been cut short.
+void noteIfOutOfTime(const char *what);
 
 // Starts Xvfb with a screen of the given size on a display number it picks itself, and
 // connects to it. Fails the test (fatally) when the server does not come up.
@@ -92,6 +100,30 @@ int keyPressesSeen(const XServer &server, Window window);
 // Sends WM_PROTOCOLS / WM_DELETE_WINDOW to the window, as a window manager does when the user
 // closes it.
 void sendDeleteWindow(const XServer &server, Window window);
+
+// Starts openbox on the server, its output captured like a program's, and waits until it
+// manages windows (it has announced itself on the root window). Fails the test (fatally)
+// when it does not come up.
+void startWindowManager(Program &windowManager, const XServer &server);
+
+// The window a window manager put around the client: the client's ancestor just below the
+// root (the client itself when nothing is around it).
+Window frameOf(const XServer &server, Window window);
+
+// Asks the window manager to close the window with exactly this title, as its close button
+// does (wmctrl -F -c). Returns wmctrl's exit status, -1 if it did not end in time.
+int closeThroughWindowManager(const XServer &server, const std::string &title);
+
+// A black window no window manager handles, mapped over the given screen rectangle on top of
+// everything; removeCover unmaps and destroys it, so what was under it is uncovered.
+Window coverRectangle(const XServer &server, int x, int y, int width, int height);
+void removeCover(const XServer &server, Window cover);
+
+// A window of the test's own, under the given one and over exactly its rectangle, that
+// has no background: the server never paints it, so once the window above is gone it still
+// shows that window's last picture, and grab reads it. Unlike reading the window itself,
+// this can wait for the program to end and so to have handled every event sent before.
+Window underlayOf(const XServer &server, Window window);
 
 // Asks the server to resize the window (with no window manager it takes effect at once).
 void resizeWindow(const XServer &server, Window window, int width, int height);

@@ -1,0 +1,94 @@
+// The picture model: segment points in closed form, and the squares GL makes of them.
+
+#include "picture_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// The minor-axis offset of the k-th point: round(k dMinor / dMajor), a half rounded up, as
+// floor((2 k dMinor + dMajor) / (2 dMajor)). In 64 bits, since k dMinor reaches 2^32 over
+// the X11 coordinate range.
+static int64_t minorOffset(int64_t k, int64_t dMinor, int64_t dMajor) {
+    return (2 * k * dMinor + dMajor) / (2 * dMajor);
+}
+
+std::vector<WorldPoint> linePoints(int x1, int y1, int x2, int y2, Placement placement) {
+    const int64_t dx = std::llabs(int64_t(x2) - x1), dy = std::llabs(int64_t(y2) - y1);
+    const int sx = x2 > x1 ? 1 : -1, sy = y2 > y1 ? 1 : -1;
+    std::vector<WorldPoint> points;
+    if (dx == 0 || dy == 0) {
+        // A row or a column (or nothing): every point up to the end, the end left out.
+        for (int64_t k = 0; k < dx + dy; ++k) {
+            points.push_back({int(x1 + (dx ? sx * k : 0)), int(y1 + (dy ? sy * k : 0))});
+        }
+        return points;
+    }
+    const bool xMajor = dx > dy;
+    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    for (int64_t k = 0; k <= dMajor; ++k) {
+        const int64_t minor = minorOffset(k, dMinor, dMajor);
+        int64_t x = x1 + sx * (xMajor ? k : minor);
+        const int64_t y = y1 + sy * (xMajor ? minor : k);
+        if (placement == Placement::DASHED && k > 0) {
+            x += DASH_STEP * (k - 1);
+        }
+        points.push_back({int(x), int(y)});
+    }
+    return points;
+}
+
+PixelRect squareOf(WorldPoint point, int pointSize, int width, int height) {
+    // Mesa's llvmpipe keeps a wide point whose vertex lies just outside the world and cuts its
+    // square at the window's edge (measured: a 4-pixel point at world y = -1 shows its last
+    // row), so nothing is dropped here; the square is only cut to the window.
+    // The square is centred on the vertex's window position and covers the pixels whose
+    // centres fall inside it. With the world scaled into a 600 x 300 window, centres land on
+    // square edges (world x = 8 mod 16, y = 4 mod 8); Mesa then keeps the pixel on the right
+    // and top edges in GL's y-up window space and drops the one on the left and bottom edges
+    // (measured over all 16 x 8 fractional positions). Rows here count from the top.
+    const double cx = point.x * double(width) / MODEL_WORLD_WIDTH;
+    const double cy = point.y * double(height) / MODEL_WORLD_HEIGHT;
+    const double half = pointSize / 2.0;
+    PixelRect r;
+    r.left = std::max(int(std::floor(cx - half - 0.5)) + 1, 0);
+    r.right = std::min(int(std::floor(cx + half - 0.5)) + 1, width);
+    r.top = std::max(int(std::ceil(cy - half - 0.5)), 0);
+    r.bottom = std::min(int(std::ceil(cy + half - 0.5)), height);
+    if (r.left >= r.right || r.top >= r.bottom) {
+        // Empty in either direction: say so the one way callers check.
+        r.right = r.left;
+        r.bottom = r.top;
+    }
+    return r;
+}
+
+Picture blank(int width, int height, uint32_t colour) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(size_t(width) * height, colour);
+    return p;
+}
+
+void paintPoint(Picture &picture, WorldPoint point, int pointSize) {
+    const PixelRect r = squareOf(point, pointSize, picture.width, picture.height);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            picture.pixels[size_t(y) * picture.width + x] = INK;
+        }
+    }
+}
+
+Picture expectedPicture(int width, int height, const std::vector<WorldPoint> &points,
+                        int pointSize) {
+    Picture p = blank(width, height);
+    for (const WorldPoint &point : points) {
+        paintPoint(p, point, pointSize);
+    }
+    return p;
+}
+
+bool operator==(const Picture &a, const Picture &b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
