@@ -48,7 +48,8 @@ void drawCircle(int xc, int yc, int xr, int yr) {
     }
 
     // d = 4 ((x + 1)^2 + (y - 1/2)^2 - r^2), the midpoint test for the next y; at x = 0 it is
-    // 5 - 4r. Its magnitude stays below 4 r^2 < 2^36.
+    // 5 - 4r. Its magnitude stays below 4 r^2 < 2^36. It is always odd, so never 0: the
+    // midpoint is never on the circle and no tie needs breaking.
     int64_t d = 5 - 4 * int64_t(r);
     int x = 0, y = r;
     // Walks to the next x: the difference of d from x to x + 1 is 4 (2x + 3), and a drop of y
@@ -96,6 +97,10 @@ static inline void plotFourWays(int xc, int yc, int x, int y) {
     }
 }
 
+// Neither decision value below is ever 0 either: a midpoint on the ellipse would make a
+// Pythagorean triple (2 ry X)^2 + (rx Y)^2 = (2 rx ry)^2 with Y odd (or the same with the axes
+// swapped), whose leg over hypotenuse, Y / (2 ry), has an even denominator in lowest terms,
+// where every triple's is odd. So no tie needs breaking.
 void drawEllipse(int xc, int yc, int xe, int ye) {
     const int rx = std::abs(xe - xc), ry = std::abs(ye - yc);
     const int64_t a2 = int64_t(rx) * rx, b2 = int64_t(ry) * ry; // each below 2^32
