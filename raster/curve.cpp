@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Wide enough for the ellipse's decision values: four times rx^2 ry^2 reaches 2^66 when both
-// radii are 65535. __extension__ keeps -Wpedantic quiet about the non-standard type.
+// Wide enough for the terms of the ellipse's midpoint function: four times rx^2 ry^2 reaches
+// 2^66 when both radii are 65535. __extension__ keeps -Wpedantic quiet about the type.
 __extension__ typedef __int128 Wide;
 
 // The integer nearest to the square root of n (n < 2^34): no tie is possible, since
@@ -48,7 +48,8 @@ void drawCircle(int xc, int yc, int xr, int yr) {
     }
 
     // d = 4 ((x + 1)^2 + (y - 1/2)^2 - r^2), the midpoint test for the next y; at x = 0 it is
-    // 5 - 4r. Its magnitude stays below 4 r^2 < 2^36.
+    // 5 - 4r. Its magnitude stays below 4 r^2 < 2^36. It is always odd, so never 0: the
+    // midpoint is never on the circle and no tie needs breaking.
     int64_t d = 5 - 4 * int64_t(r);
     int x = 0, y = r;
     // Walks to the next x: the difference of d from x to x + 1 is 4 (2x + 3), and a drop of y
@@ -96,6 +97,10 @@ static inline void plotFourWays(int xc, int yc, int x, int y) {
     }
 }
 
+// Neither decision value below is ever 0 either: a midpoint on the ellipse would make a
+// Pythagorean triple (2 ry X)^2 + (rx Y)^2 = (2 rx ry)^2 with Y odd (or the same with the axes
+// swapped), whose leg over hypotenuse, Y / (2 ry), has an even denominator in lowest terms,
+// where every triple's is odd. So no tie needs breaking.
 void drawEllipse(int xc, int yc, int xe, int ye) {
     const int rx = std::abs(xe - xc), ry = std::abs(ye - yc);
     const int64_t a2 = int64_t(rx) * rx, b2 = int64_t(ry) * ry; // each below 2^32
@@ -106,9 +111,10 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
     // products.
     int64_t bx = 0, ay = a2 * y;
     // d = 4 f(x + 1, y - 1/2) = 4 b2 (x + 1)^2 + a2 (2y - 1)^2 - 4 a2 b2; at (0, ry) the
-    // a2 (2 ry)^2 term cancels the last one, leaving 4 b2 + a2 (1 - 4 ry). Only d needs the
-    // wide type: its differences stay below 2^52.
-    Wide d = 4 * Wide(b2) + Wide(a2) * (1 - 4 * int64_t(ry));
+    // a2 (2 ry)^2 term cancels the last one, leaving 4 b2 + a2 (1 - 4 ry). Its terms pass
+    // 2^63, but d itself is f at a point within a unit of the curve, so |d| stays within
+    // 4 (|df/dx| + |df/dy|) < 2^53 and carrying it by differences never needs more.
+    int64_t d = 4 * b2 + a2 * (1 - 4 * int64_t(ry));
     int64_t alongX = 12 * b2;                  // 4 b2 (2x + 3): what a step along x adds
     int64_t downY = 8 * a2 * (int64_t(y) - 1); // 8 a2 (y - 1): what a drop of y takes away
     while (bx < ay) {
@@ -126,9 +132,11 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
     }
 
     // e = 4 f(x + 1/2, y - 1) = b2 (2x + 1)^2 + 4 a2 (y - 1)^2 - 4 a2 b2, evaluated afresh
-    // (below 2^67 in magnitude), then carried by differences.
+    // in the wide type (its terms reach 2^66); the sum is again near the curve, below 2^53,
+    // and is carried by differences like d.
     const int64_t twoX1 = 2 * int64_t(x) + 1, y1 = int64_t(y) - 1;
-    Wide e = Wide(b2) * twoX1 * twoX1 + 4 * Wide(a2) * y1 * y1 - 4 * Wide(a2) * b2;
+    int64_t e =
+        static_cast<int64_t>(Wide(b2) * twoX1 * twoX1 + 4 * Wide(a2) * y1 * y1 - 4 * Wide(a2) * b2);
     int64_t acrossX = 8 * b2 * (int64_t(x) + 1); // b2 (8x + 8): what a step along x adds
     int64_t upY = 4 * a2 * (2 * int64_t(y) - 3); // 4 a2 (2y - 3): what a drop of y takes away
     while (y > 0) {

@@ -19,6 +19,7 @@ namespace {
 
 const int LO = -32768, HI = 32767;
 const int CURVES = 3000;
+const int CORNER_EVERY = 300;
 
 uint64_t seedOfRun() {
     if (const char *text = std::getenv("RANDOM_CURVES_SEED")) {
@@ -28,8 +29,9 @@ uint64_t seedOfRun() {
 }
 
 // Mostly small curves anywhere in the range (many about centres at its edges), some hundreds
-// of units across, and a few as large as the range allows, corner to corner: the largest
-// radii are where an overflow would show, and each of those draws some 400,000 points.
+// of units across, a few with centre and rim anywhere, and every CORNER_EVERY-th one as large
+// as the range allows, corner to corner: the largest radii are where an overflow would show,
+// and each of those draws some 400,000 points.
 struct CurveSource {
     std::mt19937_64 random;
 
@@ -47,13 +49,13 @@ struct CurveSource {
     int corner() { return uniform(0, 1) ? LO : HI; }
     int clampToRange(long v) { return int(std::min<long>(HI, std::max<long>(LO, v))); }
 
-    Curve next() {
+    Curve next(int n) {
         const CurveKind kind = uniform(0, 1) ? CIRCLE : ELLIPSE;
-        const int size = uniform(0, 999);
-        if (size < 2) {
+        if (n % CORNER_EVERY == 0) {
             return {kind, corner(), corner(), corner(), corner()};
         }
-        if (size < 4) {
+        const int size = uniform(0, 999);
+        if (size < 3) {
             return {kind, coordinate(), coordinate(), coordinate(), coordinate()};
         }
         const int reach = size < 100 ? 600 : 40;
@@ -85,7 +87,7 @@ TEST(RandomCurves, KeepTheirOrderAndShapeOverTheWholeRange) {
     int failures = 0;
     long widest = 0;
     for (int n = 0; n < CURVES && failures < 10; ++n) {
-        const Curve c = source.next();
+        const Curve c = source.next(n);
         const std::vector<Vertex> points = drawn(c);
         widest =
             std::max(widest, std::max(std::labs(long(c.xr) - c.xc), std::labs(long(c.yr) - c.yc)));
@@ -99,7 +101,7 @@ TEST(RandomCurves, KeepTheirOrderAndShapeOverTheWholeRange) {
         }
     }
     // The mix reaches radii near 65535, where the products pass 2^63: catches a source that
-    // only ever made small curves.
+    // never made the largest curves.
     EXPECT_GT(widest, 60000);
 }
 
