@@ -161,8 +161,8 @@ static void benchMesaDraw(benchmark::State &state) {
     state.counters["ours_ms"] = a;
     state.counters["floor_ms"] = b;
     state.counters["ratio"] = ratio;
-    addResult("2 Mesa draw 601 pts, median of " + std::to_string(ours.size()) + " pairs",
-              formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), formatValue(ratio, 3), "<= 1.05");
+    addRatioResult("2 Mesa draw 601 pts, median of " + std::to_string(ours.size()) + " pairs",
+                   formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.05);
 }
 
 struct StartRun {
@@ -240,14 +240,14 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     state.counters["rss_ratio"] = aKb / bKb;
     const std::string name = program.name;
     const std::string runs = std::to_string(ours.size()) + " pairs";
-    addResult("3 start-up " + name + ", exec to white frame, median of " + runs,
-              formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), formatValue(ratio, 3), "<= 1.10");
-    addResult("3 start-up " + name + ", VmRSS, median of " + runs,
-              formatValue(aKb / 1024, 2, "MiB"), formatValue(bKb / 1024, 2, "MiB"),
-              formatValue(aKb / bKb, 3), "<= 1.05");
+    addRatioResult("3 start-up " + name + ", exec to white frame, median of " + runs,
+                   formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.10);
+    addRatioResult("3 start-up " + name + ", VmRSS, median of " + runs,
+                   formatValue(aKb / 1024, 2, "MiB"), formatValue(bKb / 1024, 2, "MiB"), aKb / bKb,
+                   1.05);
     addResult("3 start-up " + name + ", CPU while idle " + formatValue(idleSeconds, 1, "s"),
               formatValue(oursIdle, 0, "ms"), formatValue(floorIdle, 0, "ms"), "-",
-              "0 ms (none measurable)");
+              "0 ms (none measurable)", oursIdle == 0);
 }
 
 // Whether the window's picture is already final: on the first pair, proof that the pixel
@@ -320,9 +320,9 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
     state.counters["ours_ms"] = a;
     state.counters["floor_ms"] = b;
     state.counters["ratio"] = ratio;
-    addResult("4 response " + std::string(program.name) + ", release to last of 100 pts, " +
-                  "median of " + std::to_string(ours.size()) + " pairs",
-              formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), formatValue(ratio, 3), "<= 1.20");
+    addRatioResult("4 response " + std::string(program.name) + ", release to last of 100 pts, " +
+                       "median of " + std::to_string(ours.size()) + " pairs",
+                   formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.20);
 }
 
 int main(int argc, char **argv) {

@@ -1,5 +1,6 @@
 // The rows a benchmark program hands to scripts/bench: one tab-separated line per result,
-// "RESULT name ours floor ratio goal", printed after Google Benchmark's own report.
+// "RESULT name ours floor ratio goal met", printed after Google Benchmark's own report; met
+// is "yes" or "MISSED", so the script can say which rows miss their goals.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 struct ResultRow {
     std::string name, ours, floor, ratio, goal;
+    bool met;
 };
 
 inline std::vector<ResultRow> &resultRows() {
@@ -17,8 +19,8 @@ inline std::vector<ResultRow> &resultRows() {
 }
 
 inline void addResult(const std::string &name, const std::string &ours, const std::string &floor,
-                      const std::string &ratio, const std::string &goal) {
-    resultRows().push_back({name, ours, floor, ratio, goal});
+                      const std::string &ratio, const std::string &goal, bool met) {
+    resultRows().push_back({name, ours, floor, ratio, goal, met});
 }
 
 // A number with a fixed count of decimals and an optional unit.
@@ -28,10 +30,26 @@ inline std::string formatValue(double value, int decimals, const char *unit = ""
     return text;
 }
 
+// A ratio whose goal is a ceiling; a ratio that could not be formed (NaN) misses it.
+inline void addRatioResult(const std::string &name, const std::string &ours,
+                           const std::string &floor, double ratio, double ceiling) {
+    addResult(name, ours, floor, formatValue(ratio, 3), "<= " + formatValue(ceiling, 2),
+              ratio <= ceiling);
+}
+
+// A ratio whose goal is to stay within a band about 1 (a cost that neither grows nor
+// shrinks with the size).
+inline void addBandResult(const std::string &name, const std::string &ours,
+                          const std::string &floor, double ratio, double low, double high) {
+    addResult(name, ours, floor, formatValue(ratio, 3),
+              formatValue(low, 2) + " to " + formatValue(high, 2), ratio >= low && ratio <= high);
+}
+
 inline void printResults() {
     for (const ResultRow &row : resultRows()) {
-        std::printf("RESULT\t%s\t%s\t%s\t%s\t%s\n", row.name.c_str(), row.ours.c_str(),
-                    row.floor.c_str(), row.ratio.c_str(), row.goal.c_str());
+        std::printf("RESULT\t%s\t%s\t%s\t%s\t%s\t%s\n", row.name.c_str(), row.ours.c_str(),
+                    row.floor.c_str(), row.ratio.c_str(), row.goal.c_str(),
+                    row.met ? "yes" : "MISSED");
     }
     std::fflush(stdout);
 }

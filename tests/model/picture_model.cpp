@@ -63,6 +63,71 @@ PixelRect squareOf(WorldPoint point, int pointSize, int width, int height) {
     return r;
 }
 
+// The four reflections of (x, y) about the centre.
+static void addFour(std::vector<WorldPoint> &points, int xc, int yc, long x, long y) {
+    points.push_back({int(xc + x), int(yc + y)});
+    points.push_back({int(xc - x), int(yc + y)});
+    points.push_back({int(xc + x), int(yc - y)});
+    points.push_back({int(xc - x), int(yc - y)});
+}
+
+// The circle through (xr, yr), by brute force: its radius is the smallest r with
+// d^2 < (r + 1/2)^2, and in each column x of the first octant the midpoint rule keeps the
+// highest y whose midpoint (x, y - 1/2) lies inside, 4x^2 + (2y - 1)^2 < 4r^2. The octant
+// ends at the first column where that y falls below x. Halves are kept exact by doubling.
+std::vector<WorldPoint> circlePoints(int xc, int yc, int xr, int yr) {
+    const long d2 = long(xr - xc) * (xr - xc) + long(yr - yc) * (yr - yc);
+    long r = 0;
+    while (4 * d2 >= (2 * r + 1) * (2 * r + 1)) {
+        ++r;
+    }
+    std::vector<WorldPoint> points;
+    for (long x = 0;; ++x) {
+        long y = r;
+        while (y >= 0 && 4 * x * x + (2 * y - 1) * (2 * y - 1) >= 4 * r * r) {
+            --y;
+        }
+        if (x > y) {
+            break;
+        }
+        addFour(points, xc, yc, x, y);
+        addFour(points, xc, yc, y, x);
+    }
+    if (r == 0) {
+        points.push_back({xc, yc});
+    }
+    return points;
+}
+
+// The axis-aligned ellipse whose bounding box has (xe, ye) for a corner, by the midpoint
+// rule walked from (0, ry) with the ellipse function at doubled coordinates,
+// 4 f(X/2, Y/2) = ry^2 X^2 + rx^2 Y^2 - 4 rx^2 ry^2: steps along x while the slope is above
+// -1, then along y, then the run along x that closes a thin ellipse.
+std::vector<WorldPoint> ellipsePoints(int xc, int yc, int xe, int ye) {
+    const long rx = std::abs(xe - xc), ry = std::abs(ye - yc);
+    const auto f4 = [&](long X, long Y) {
+        return ry * ry * X * X + rx * rx * Y * Y - 4 * rx * rx * ry * ry;
+    };
+    std::vector<WorldPoint> points;
+    long x = 0, y = ry;
+    addFour(points, xc, yc, x, y);
+    while (ry * ry * x < rx * rx * y) {
+        y -= f4(2 * x + 2, 2 * y - 1) < 0 ? 0 : 1;
+        ++x;
+        addFour(points, xc, yc, x, y);
+    }
+    while (y > 0) {
+        x += f4(2 * x + 1, 2 * y - 2) <= 0 ? 1 : 0;
+        --y;
+        addFour(points, xc, yc, x, y);
+    }
+    while (x < rx) {
+        ++x;
+        addFour(points, xc, yc, x, y);
+    }
+    return points;
+}
+
 Picture blank(int width, int height, uint32_t colour) {
     Picture p;
     p.width = width;

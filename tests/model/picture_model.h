@@ -60,6 +60,12 @@ struct Picture {
 // The world points of the segment, in drawing order.
 std::vector<WorldPoint> linePoints(int x1, int y1, int x2, int y2, Placement placement);
 
+// The points of the midpoint circle about (xc, yc) through the rim point (xr, yr), and of the
+// midpoint ellipse about (xc, yc) whose bounding box has (xe, ye) for a corner: the set a
+// picture shows, in no particular order and with repeats where reflections meet.
+std::vector<WorldPoint> circlePoints(int xc, int yc, int xr, int yr);
+std::vector<WorldPoint> ellipsePoints(int xc, int yc, int xe, int ye);
+
 // The pixels a point's square covers in a width x height window, cut to the window.
 PixelRect squareOf(WorldPoint point, int pointSize, int width, int height);
 

@@ -63,7 +63,9 @@ const Case CASES[] = {
      {10, 20, 12, 25},
      PLAIN,
      ints({{10, 20}, {10, 21}, {11, 22}, {11, 23}, {12, 24}, {12, 25}})},
-    {"45 degrees steps along y", {0, 0, 3, 3}, PLAIN, ints({{0, 0}, {1, 1}, {2, 2}, {3, 3}})},
+    // Either stepping axis gives these points: the dashed row below is the one that pins
+    // the tie.
+    {"45 degrees, plain", {0, 0, 3, 3}, PLAIN, ints({{0, 0}, {1, 1}, {2, 2}, {3, 3}})},
     {"negative coordinates",
      {0, 0, -5, 2},
      PLAIN,
@@ -115,6 +117,11 @@ const Case CASES[] = {
              {452, 108},
              {503, 109},
              {553, 110}})},
+    // A y-major dashed point gets an integer x, an x-major one a float x.
+    {"dashed 45 degrees steps along y",
+     {0, 0, 3, 3},
+     DASHED,
+     dashed({0, 0}, false, {{1, 1}, {52, 2}, {103, 3}})},
     {"dashed row stays continuous",
      {10, 50, 14, 50},
      DASHED,

@@ -1,0 +1,68 @@
+// curve_demo: the midpoint circle and ellipse drawn point by point, in a window like miravel's.
+//
+// usage: curve_demo circle|ellipse [GLUT options...]
+// A left press puts the centre, the left release that follows draws the curve: the circle
+// through the release point, or the ellipse whose bounding box has the release point for a
+// corner. Any mouse event wipes first, and a right press ends the demo with status 1, as in
+// the programs. Not installed: it is for watching the rasterisers and for scripts/demo.
+
+#include "raster/curve.h"
+#include "shell/program.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Draws one curve from its centre and the point the release gives.
+typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
+
+static ProgramSettings demo = {
+    /* title          */ nullptr,
+    /* window         */ 640,
+    480,
+    /* position       */ 10,
+    30,
+    /* clear colour   */ {1, 1, 1, 0},
+    /* initial colour */ {0, 0, 0},
+    /* point size     */ 4,
+    /* gesture        */ nullptr,
+    /* placement      */ PLAIN,
+};
+
+static CurveDrawer drawCurve;
+static Point centre;
+static bool pressed;
+
+// A left press then its release draws; a release with no press before it only wipes.
+static void onMouseCurveGesture(int button, int state, int x, int y) {
+    onDisplay();
+    if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
+        centre = {x, y};
+        pressed = true;
+    }
+    if (button == GLUT_LEFT_BUTTON && state == GLUT_UP && pressed) {
+        pressed = false;
+        drawCurve(centre.x, centre.y, x, y);
+    }
+    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
+        exit(1);
+    }
+}
+
+int main(int argc, char **argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "circle") == 0) {
+        demo.title = "Torvenne - CIRCLE - DEMO";
+        drawCurve = drawCircle;
+    } else if (argc >= 2 && std::strcmp(argv[1], "ellipse") == 0) {
+        demo.title = "Torvenne - ELLIPSE - DEMO";
+        drawCurve = drawEllipse;
+    } else {
+        std::fprintf(stderr, "usage: curve_demo circle|ellipse [GLUT options...]\n");
+        return 2;
+    }
+    demo.onMouse = onMouseCurveGesture;
+    // The curve's name is ours; GLUT gets the program name and the rest.
+    argv[1] = argv[0];
+    return runProgram(demo, argc - 1, argv + 1);
+}
