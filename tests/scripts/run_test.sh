@@ -157,7 +157,6 @@ case_user_display() {
     start_xvfb 800x600x24
     local user=$DISPLAY
     unset DISPLAY
-    trap '[ -z "${run_pid:-}" ] || kill "$run_pid" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
     forbid apt-get sudo cmake Xvfb
     local row display args title window tries
     # DISPLAY for the run | arguments | the window's title
@@ -228,7 +227,16 @@ case_demo() {
     done
 }
 
-trap 'rm -rf "$work"' EXIT
+# Whatever ends the test also ends a run still going (the deadline's timeout passes the
+# signal on to the script, whose own clean-up stops its program and server) and the server.
+finish() {
+    [ -z "${run_pid:-}" ] || kill "$run_pid" 2>/dev/null || true
+    [ "$(type -t stop_xvfb)" != function ] || stop_xvfb
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 "case_$case_name"
 [ "$failures" -eq 0 ] || exit 1
 echo "$case_name: all rows passed"
