@@ -94,11 +94,11 @@ expect_empty() {
 dead_display() {
     local n port
     for ((n = 700 + RANDOM % 200; ; n++)); do
-        port=$(printf ':%04X ' $((6000 + n)))
+        port=$(printf '%04X' $((6000 + n)))
         [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] &&
             ! grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix &&
-            ! cat /proc/net/tcp /proc/net/tcp6 2>/dev/null | awk '{ print $2 }' |
-            grep -q "$port" && break
+            ! awk '{ print $2 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+            grep -q ":$port\$" && break
     done
     echo "$n"
 }
