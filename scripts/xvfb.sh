@@ -57,12 +57,13 @@ right_click_to_end() {
 }
 
 # Prints the id of the viewable window with this exact title, waiting up to 20 s for it; with a
-# process id as $2, gives up at once when that process has ended.
+# process id as $2, gives up at once and quietly when that process has ended, since the
+# process has said why itself.
 wait_for_window() {
     local id tries=0
     while [ $tries -lt 400 ]; do
         if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then
-            break
+            return 1
         fi
         id=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ { print $4 }')
         if [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'; then
@@ -77,11 +78,12 @@ wait_for_window() {
 }
 
 # Saves the window's picture to $2 once it has stopped changing: the segment is drawn point
-# by point, so the screenshot waits for the last one (at most 20 s).
+# by point, so the screenshot waits for the last one (at most 30 s). Fails when the window
+# cannot be read, as when its program has died.
 wait_for_still_picture() {
     local window=$1 out=$2 previous="" current tries=0
     while [ $tries -lt 100 ]; do
-        import -window "$window" "$out"
+        import -window "$window" "$out" || return 1
         current=$(md5sum <"$out")
         [ "$current" = "$previous" ] && return 0
         previous=$current

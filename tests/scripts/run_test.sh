@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# scripts/run as a user meets it: run_test.sh CASE RUN_SCRIPT PROGRAMS_DIR
+#
+# Each case runs the real script on the programs ctest has built (TORVENNE_PROGRAMS_DIR),
+# with no DISPLAY unless a row gives one. Commands the case must not reach (installing,
+# building, a private Xvfb) are shadowed on PATH by stand-ins that log the call and fail, so
+# the test never installs or builds anything and sees it when the script tries.
+#
+#   arguments      usage, --help and unknown names, before anything is installed or built
+#   dead_display   an explicit display that does not exist: the program's own message and
+#                  status at once, no private server
+#   user_display   a live server named by -display or DISPLAY gets the window, and the
+#                  program's end is the script's
+#   dying_program  a program that dies on the private display ends the demo at once
+#   demo           with no display: one screenshot per program, its path printed
+set -euo pipefail
+
+case_name=$1
+run_script=$2
+programs_dir=$(cd "$3" && pwd)
+
+work=$(mktemp -d)
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The stand-ins for commands a case must not reach.
+forbid() {
+    mkdir -p "$work/forbidden"
+    local name
+    for name in "$@"; do
+        printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 97\n' "$name" "$work/forbidden.log" \
+            >"$work/forbidden/$name"
+        chmod +x "$work/forbidden/$name"
+    done
+}
+
+# Starts scripts/run in the background with the remaining arguments under a deadline of $1
+# seconds, with the display $DISPLAY_FOR_RUN (none if empty); its process id is in run_pid.
+start_run() {
+    local deadline=$1
+    shift
+    local display_env=(-u DISPLAY)
+    [ -z "${DISPLAY_FOR_RUN:-}" ] || display_env=(DISPLAY="$DISPLAY_FOR_RUN")
+    timeout -k 5 "$deadline" env "${display_env[@]}" PATH="$work/forbidden:$PATH" \
+        TORVENNE_PROGRAMS_DIR="$programs_dir" bash "$run_script" "$@" \
+        >"$work/out" 2>"$work/err" &
+    run_pid=$!
+    run_deadline=$deadline
+}
+
+# Waits for the run started last; sets status, out and err.
+finish_run() {
+    status=0
+    wait "$run_pid" || status=$?
+    run_pid=
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+    [ "$status" -ne 124 ] || fail "scripts/run $* still ran after ${run_deadline} s"
+}
+
+# Runs scripts/run to its end: the arguments of start_run.
+invoke() {
+    start_run "$@"
+    shift
+    finish_run "$@"
+}
+
+# The forbidden commands the last runs reached.
+check_nothing_forbidden() {
+    if [ -s "$work/forbidden.log" ]; then
+        fail "scripts/run $1 called: $(cat "$work/forbidden.log")"
+        : >"$work/forbidden.log"
+    fi
+}
+
+expect_status() {
+    [ "$status" -eq "$2" ] || fail "scripts/run $1 exited with $status, not $2; stderr: $err"
+}
+
+# $1 the arguments (for messages), $2 the stream's name, $3 its text, $4 what it must hold.
+expect_in() {
+    [[ $3 == *"$4"* ]] || fail "scripts/run $1: $2 lacks \"$4\": $3"
+}
+
+expect_empty() {
+    [ -z "$3" ] || fail "scripts/run $1 printed on $2: $3"
+}
+
+# A display number no server has: no lock, no socket (the abstract one included) and no TCP
+# port.
+dead_display() {
+    local n port
+    for ((n = 700 + RANDOM % 200; ; n++)); do
+        port=$(printf '%04X' $((6000 + n)))
+        [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] &&
+            ! grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix &&
+            ! awk '{ print $2 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+            grep -q ":$port\$" && break
+    done
+    echo "$n"
+}
+
+case_arguments() {
+    forbid apt-get sudo cmake Xvfb
+    local row args want_status stdout_has stderr_has
+    # arguments # status # stdout holds # stderr holds (empty: that stream must be empty)
+    local rows=(
+        "#2##usage: scripts/run miravel|ostrand|kelvash"
+        "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash"
+        "Miravel -display :0#2##unknown program 'Miravel'"
+        "--help#0#usage: scripts/run miravel|ostrand|kelvash#"
+        "-h#0#usage: scripts/run miravel|ostrand|kelvash#"
+    )
+    for row in "${rows[@]}"; do
+        IFS='#' read -r args want_status stdout_has stderr_has <<<"$row"
+        read -r -a argv <<<"$args"
+        invoke 10 "${argv[@]}"
+        expect_status "'$args'" "$want_status"
+        if [ -n "$stdout_has" ]; then expect_in "'$args'" stdout "$out" "$stdout_has"; else
+            expect_empty "'$args'" stdout "$out"
+        fi
+        if [ -n "$stderr_has" ]; then expect_in "'$args'" stderr "$err" "$stderr_has"; else
+            expect_empty "'$args'" stderr "$err"
+        fi
+        check_nothing_forbidden "'$args'"
+    done
+}
+
+case_dead_display() {
+    forbid apt-get sudo cmake Xvfb
+    local n row display args message
+    n=$(dead_display)
+    # DISPLAY for the run | arguments | freeglut's message
+    local rows=(
+        "|kelvash -display :$n|failed to open display ':$n'"
+        "|miravel -geometry 300x200+5+5 -display :$n|failed to open display ':$n'"
+        ":$n|ostrand|failed to open display ':$n'"
+        "|ostrand -display|-display parameter must be followed by display name"
+    )
+    for row in "${rows[@]}"; do
+        IFS='|' read -r display args message <<<"$row"
+        read -r -a argv <<<"$args"
+        DISPLAY_FOR_RUN=$display invoke 10 "${argv[@]}"
+        expect_status "'$args' (DISPLAY '$display')" 1
+        expect_in "'$args' (DISPLAY '$display')" stderr "$err" "$message"
+        expect_empty "'$args' (DISPLAY '$display')" stdout "$out"
+        check_nothing_forbidden "'$args' (DISPLAY '$display')"
+    done
+}
+
+case_user_display() {
+    # The user's server, started before Xvfb is shadowed for the script.
+    . "$(dirname "$run_script")/xvfb.sh"
+    start_xvfb 800x600x24
+    local user=$DISPLAY
+    unset DISPLAY
+    forbid apt-get sudo cmake Xvfb
+    local row display args title window tries
+    # DISPLAY for the run | arguments | the window's title
+    local rows=(
+        "|kelvash -display $user|Torvenne - KELVASH - SECTION 3"
+        "$user|miravel|Torvenne - MIRAVEL - SECTION 3"
+    )
+    for row in "${rows[@]}"; do
+        IFS='|' read -r display args title <<<"$row"
+        read -r -a argv <<<"$args"
+        DISPLAY_FOR_RUN=$display start_run 30 "${argv[@]}"
+        # The window comes up on the user's server, and a right press there ends the run with
+        # the program's status.
+        window=
+        for ((tries = 0; tries < 300; tries++)); do
+            window=$(DISPLAY=$user xwininfo -name "$title" 2>/dev/null |
+                awk '/Window id:/ { print $4 }' || true)
+            [ -z "$window" ] || break
+            kill -0 "$run_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -n "$window" ]; then
+            DISPLAY=$user xdotool mousemove --window "$window" 50 50 click 3
+        else
+            fail "scripts/run $args (DISPLAY '$display') opened no window on $user"
+        fi
+        finish_run "${argv[@]}"
+        expect_status "'$args' (DISPLAY '$display')" 1
+        expect_empty "'$args' (DISPLAY '$display')" stderr "$err"
+        expect_empty "'$args' (DISPLAY '$display')" stdout "$out"
+        check_nothing_forbidden "'$args' (DISPLAY '$display')"
+    done
+}
+
+case_dying_program() {
+    forbid apt-get sudo cmake
+    # Xvfb refuses an indirect GL context, so the program dies before its window is mapped.
+    invoke 10 miravel -indirect
+    expect_status "'miravel -indirect'" 1
+    expect_in "'miravel -indirect'" stderr "$err" "Unable to create OpenGL"
+    [[ $err != *"no window"* ]] || fail "scripts/run blamed the window: $err"
+    expect_empty "'miravel -indirect'" stdout "$out"
+    check_nothing_forbidden "'miravel -indirect'"
+}
+
+case_demo() {
+    forbid apt-get sudo cmake
+    local row name size green
+    # program | window size
+    local rows=("miravel|640x480" "ostrand|600x300" "kelvash|600x300")
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name size <<<"$row"
+        rm -f "$programs_dir/$name.png"
+        invoke 40 "$name"
+        expect_status "$name" 0
+        expect_empty "$name" stderr "$err"
+        check_nothing_forbidden "$name"
+        # One line, the path of the screenshot: the window with the demo drag's segment.
+        if [ "$out" != "$programs_dir/$name.png" ] || [ ! -s "$out" ]; then
+            fail "scripts/run $name printed '$out', not the path of a screenshot"
+            continue
+        fi
+        [ "$(identify -format '%wx%h' "$out")" = "$size" ] ||
+            fail "$name screenshot is $(identify -format '%wx%h' "$out"), not $size"
+        green=$(convert "$out" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' \
+            -format '%[fx:round(mean*w*h)]' info:)
+        [ "$green" -gt 0 ] || fail "$name screenshot shows no green point"
+    done
+}
+
+# Whatever ends the test also ends a run still going (the deadline's timeout passes the
+# signal on to the script, whose own clean-up stops its program and server) and the server.
+finish() {
+    [ -z "${run_pid:-}" ] || kill "$run_pid" 2>/dev/null || true
+    [ "$(type -t stop_xvfb)" != function ] || stop_xvfb
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+"case_$case_name"
+[ "$failures" -eq 0 ] || exit 1
+echo "$case_name: all rows passed"
