@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<Vertex> ints(std::initializer_list<std::pair<int, int>> xy) {
-    std::vector<Vertex> out;
-    for (const auto &p : xy) {
-        out.push_back({double(p.first), double(p.second), false});
-    }
-    return out;
-}
-
 std::string nameOf(const char *what) {
     std::string name(what);
     for (char &c : name) {

@@ -73,6 +73,14 @@ void PrintTo(const Vertex &v, std::ostream *os) {
     *os << "(" << v.x << ", " << v.y << (v.isFloat ? ", float)" : ", int)");
 }
 
+std::vector<Vertex> ints(std::initializer_list<std::pair<int, int>> xy) {
+    std::vector<Vertex> out;
+    for (const auto &p : xy) {
+        out.push_back({double(p.first), double(p.second), false});
+    }
+    return out;
+}
+
 std::vector<Vertex> pointsOf(const std::vector<Call> &recorded) {
     std::vector<Vertex> points;
     for (size_t i = 0; i < recorded.size(); i += 4) {

@@ -2,8 +2,10 @@
 // entry point the programs call appends one Call, so a test reads the exact call sequence.
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class Fn {
@@ -56,6 +58,9 @@ struct Vertex {
 };
 bool operator==(const Vertex &a, const Vertex &b);
 void PrintTo(const Vertex &v, std::ostream *os);
+
+// Integer vertices at these (x, y), for the tables of expected points.
+std::vector<Vertex> ints(std::initializer_list<std::pair<int, int>> xy);
 
 // The points in `recorded`, checking that each is a GL_POINTS batch of one vertex followed by
 // a flush, and that nothing else is in between. Fails the current test otherwise.

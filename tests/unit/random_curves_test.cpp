@@ -6,49 +6,24 @@
 // prints it, and setting RANDOM_CURVES_SEED to it replays the same curves.
 
 #include "curve_checks.h"
+#include "range_random.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace {
 
-const int LO = -32768, HI = 32767;
 const int CURVES = 3000;
 const int CORNER_EVERY = 300;
-
-uint64_t seedOfRun() {
-    if (const char *text = std::getenv("RANDOM_CURVES_SEED")) {
-        return std::strtoull(text, nullptr, 10);
-    }
-    return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 // Mostly small curves anywhere in the range (many about centres at its edges), some hundreds
 // of units across, a few with centre and rim anywhere, and every CORNER_EVERY-th one as large
 // as the range allows, corner to corner: the largest radii are where an overflow would show,
 // and each of those draws some 400,000 points.
-struct CurveSource {
-    std::mt19937_64 random;
-
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
-    int coordinate() {
-        switch (uniform(0, 15)) {
-        case 0:
-            return LO + uniform(0, 3);
-        case 1:
-            return HI - uniform(0, 3);
-        default:
-            return uniform(LO, HI);
-        }
-    }
-    int corner() { return uniform(0, 1) ? LO : HI; }
-    int clampToRange(long v) { return int(std::min<long>(HI, std::max<long>(LO, v))); }
-
+struct CurveSource : RangeRandom {
     Curve next(int n) {
         const CurveKind kind = uniform(0, 1) ? CIRCLE : ELLIPSE;
         if (n % CORNER_EVERY == 0) {
@@ -60,30 +35,17 @@ struct CurveSource {
         }
         const int reach = size < 100 ? 600 : 40;
         const int xc = coordinate(), yc = coordinate();
-        int dx = uniform(-reach, reach), dy = uniform(-reach, reach);
         // Rims on an axis or the diagonal on purpose: flat ellipses, round ones.
-        switch (uniform(0, 9)) {
-        case 0:
-            dx = 0;
-            break;
-        case 1:
-            dy = 0;
-            break;
-        case 2:
-            dy = uniform(0, 1) ? dx : -dx;
-            break;
-        default:
-            break;
-        }
+        const auto [dx, dy] = offset(reach);
         return {kind, xc, yc, clampToRange(long(xc) + dx), clampToRange(long(yc) + dy)};
     }
 };
 
 TEST(RandomCurves, KeepTheirOrderAndShapeOverTheWholeRange) {
-    const uint64_t seed = seedOfRun();
+    const uint64_t seed = seedOfRun("RANDOM_CURVES_SEED");
     SCOPED_TRACE("seed " + std::to_string(seed) +
                  ", replay with RANDOM_CURVES_SEED=" + std::to_string(seed));
-    CurveSource source{std::mt19937_64(seed)};
+    CurveSource source{{std::mt19937_64(seed)}};
     int failures = 0;
     long widest = 0;
     for (int n = 0; n < CURVES && failures < 10; ++n) {

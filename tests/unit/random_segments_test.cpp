@@ -7,48 +7,23 @@
 // prints it, and setting RANDOM_SEGMENTS_SEED to it replays the same segments.
 
 #include "line_properties.h"
+#include "range_random.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <random>
 #include <sstream>
 #include <string>
 
 namespace {
 
-const int LO = -32768, HI = 32767;
 const int SEGMENTS = 20000;
-
-uint64_t seedOfRun() {
-    if (const char *text = std::getenv("RANDOM_SEGMENTS_SEED")) {
-        return std::strtoull(text, nullptr, 10);
-    }
-    return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 // Segments of every kind: mostly short ones anywhere in the range (many points near its
 // edges), some hundreds of units long, a few across the whole range (up to 65536 points),
 // and rows, columns and 45-degree diagonals on purpose, since each takes its own branch.
-struct SegmentSource {
-    std::mt19937_64 random;
-
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
-    int coordinate() {
-        // One in eight at the range's very ends, where an overflow would first show.
-        switch (uniform(0, 15)) {
-        case 0:
-            return LO + uniform(0, 3);
-        case 1:
-            return HI - uniform(0, 3);
-        default:
-            return uniform(LO, HI);
-        }
-    }
-    int clampToRange(long v) { return int(std::min<long>(HI, std::max<long>(LO, v))); }
-
+struct SegmentSource : RangeRandom {
     Segment next() {
         const int kind = uniform(0, 999);
         if (kind < 2) {
@@ -56,35 +31,21 @@ struct SegmentSource {
         }
         if (kind < 3) {
             // Corner to corner: the longest extents there are.
-            const int a = uniform(0, 1) ? LO : HI, b = uniform(0, 1) ? LO : HI;
-            const int c = uniform(0, 1) ? LO : HI, d = uniform(0, 1) ? LO : HI;
+            const int a = corner(), b = corner(), c = corner(), d = corner();
             return {a, b, c, d};
         }
         const int reach = kind < 100 ? 600 : 40;
         const int x1 = coordinate(), y1 = coordinate();
-        int dx = uniform(-reach, reach), dy = uniform(-reach, reach);
-        switch (uniform(0, 9)) {
-        case 0:
-            dx = 0;
-            break;
-        case 1:
-            dy = 0;
-            break;
-        case 2:
-            dy = uniform(0, 1) ? dx : -dx;
-            break;
-        default:
-            break;
-        }
+        const auto [dx, dy] = offset(reach);
         return {x1, y1, clampToRange(long(x1) + dx), clampToRange(long(y1) + dy)};
     }
 };
 
 TEST(RandomSegments, BothPlacementsKeepTheLinePropertiesOverTheWholeRange) {
-    const uint64_t seed = seedOfRun();
+    const uint64_t seed = seedOfRun("RANDOM_SEGMENTS_SEED");
     SCOPED_TRACE("seed " + std::to_string(seed) +
                  ", replay with RANDOM_SEGMENTS_SEED=" + std::to_string(seed));
-    SegmentSource source{std::mt19937_64(seed)};
+    SegmentSource source{{std::mt19937_64(seed)}};
     int failures = 0;
     int64_t longest = 0;
     for (int n = 0; n < SEGMENTS && failures < 10; ++n) {

@@ -12,14 +12,6 @@
 
 namespace {
 
-std::vector<Vertex> ints(std::initializer_list<std::pair<int, int>> xy) {
-    std::vector<Vertex> out;
-    for (const auto &p : xy) {
-        out.push_back({double(p.first), double(p.second), false});
-    }
-    return out;
-}
-
 struct Case {
     const char *what;
     Segment segment;
