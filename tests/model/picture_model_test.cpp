@@ -3,10 +3,9 @@
 
 #include "picture_model.h"
 
-#include "gl_double.h"
+#include "line_properties.h"
 #include "raster/line.h"
 
-#include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,49 +13,15 @@
 
 namespace {
 
-std::string describe(const std::array<int, 4> &s) {
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + ")-(" + std::to_string(s[2]) +
-           "," + std::to_string(s[3]) + ")";
-}
-
-// Every end point within 12 units of a few starts (all octants, ties, both runs, coincident
-// ends), and long segments across the X11 coordinate range.
-std::vector<std::array<int, 4>> sweep() {
-    std::vector<std::array<int, 4>> out;
-    const int starts[][2] = {{0, 0}, {320, 240}, {-7, 13}, {639, 479}};
-    for (const auto &s : starts) {
-        for (int dx = -12; dx <= 12; ++dx) {
-            for (int dy = -12; dy <= 12; ++dy) {
-                out.push_back({s[0], s[1], s[0] + dx, s[1] + dy});
-            }
-        }
-    }
-    const int LO = -32768, HI = 32767;
-    const std::array<int, 4> longOnes[] = {
-        {LO, LO, HI, HI},
-        {HI, HI, LO, LO},
-        {LO, HI, HI, LO},
-        {LO, 0, HI, 1},
-        {0, LO, 1, HI},
-        {HI, LO, LO, 77},
-        {-30000, 5, 31234, -29999},
-        {20, 240, 620, 250},
-        {550, 280, 20, 10},
-        {12345, -32768, -32768, 32767},
-    };
-    out.insert(out.end(), std::begin(longOnes), std::end(longOnes));
-    return out;
-}
-
 // Catches a model that rounds, orders, ends or spreads its points differently from drawLine
 // (and so would pass a faulty window or fail a right one).
 TEST(PictureModel, AgreesWithTheRasteriserOverASweep) {
-    for (const auto &s : sweep()) {
+    for (const Segment &s : segmentSweep()) {
         for (const Placement placement : {Placement::PLAIN, Placement::DASHED}) {
             resetCalls();
-            drawLine(s[0], s[1], s[2], s[3], placement == Placement::DASHED ? DASHED : PLAIN);
+            drawLine(s.x1, s.y1, s.x2, s.y2, placement == Placement::DASHED ? DASHED : PLAIN);
             const std::vector<Vertex> drawn = pointsOf(calls);
-            const std::vector<WorldPoint> model = linePoints(s[0], s[1], s[2], s[3], placement);
+            const std::vector<WorldPoint> model = linePoints(s.x1, s.y1, s.x2, s.y2, placement);
             ASSERT_EQ(model.size(), drawn.size()) << describe(s);
             for (size_t i = 0; i < model.size(); ++i) {
                 ASSERT_TRUE(model[i].x == drawn[i].x && model[i].y == drawn[i].y)

@@ -119,3 +119,24 @@ std::string dashedFault(const Segment &s, const std::vector<Vertex> &plain,
     }
     return "";
 }
+
+std::vector<Segment> segmentSweep() {
+    std::vector<Segment> out;
+    const std::pair<int, int> starts[] = {{0, 0}, {320, 240}, {-7, 13}, {639, 479}};
+    for (const auto &s : starts) {
+        for (int dx = -12; dx <= 12; ++dx) {
+            for (int dy = -12; dy <= 12; ++dy) {
+                out.push_back({s.first, s.second, s.first + dx, s.second + dy});
+            }
+        }
+    }
+    const int LO = -32768, HI = 32767;
+    const Segment longOnes[] = {
+        {LO, LO, HI, HI},    {HI, HI, LO, LO},   {LO, HI, HI, LO},
+        {LO, 0, HI, 1},      {0, LO, 1, HI},     {HI, LO, LO, 77},
+        {LO, LO, HI, LO},    {LO, HI, LO, LO},   {-30000, 5, 31234, -29999},
+        {20, 240, 620, 250}, {550, 280, 20, 10}, {12345, -32768, -32768, 32767},
+    };
+    out.insert(out.end(), std::begin(longOnes), std::end(longOnes));
+    return out;
+}

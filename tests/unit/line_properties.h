@@ -1,5 +1,6 @@
 // The properties every segment the rasteriser draws must have, as checks that name the first
-// one a segment breaks: shared by the fixed sweep and the random run over the X11 range.
+// one a segment breaks: shared by the fixed sweep and the random run over the X11 range, and
+// the sweep itself, which the picture model is also checked over.
 #pragma once
 
 #include "gl_double.h"
@@ -14,6 +15,10 @@ struct Segment {
 };
 
 std::string describe(const Segment &s);
+
+// Every end point within 12 units of a few starts (all octants, ties, both axis runs,
+// coincident ends), and long segments across the X11 coordinate range.
+std::vector<Segment> segmentSweep();
 inline void PrintTo(const Segment &s, std::ostream *os) { *os << describe(s); }
 
 // The points drawLine sends for the segment, recorded through the GL double.

@@ -142,38 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RasterCases, testing::ValuesIn(CASES),
                              return name;
                          });
 
-// The segments of the sweep: every end point within 12 units of a few starts (all octants,
-// both axis runs, coincident ends), and long segments across the X11 coordinate range.
-std::vector<Segment> sweep() {
-    std::vector<Segment> out;
-    const std::pair<int, int> starts[] = {{0, 0}, {320, 240}, {-7, 13}, {639, 479}};
-    for (const auto &s : starts) {
-        for (int dx = -12; dx <= 12; ++dx) {
-            for (int dy = -12; dy <= 12; ++dy) {
-                out.push_back({s.first, s.second, s.first + dx, s.second + dy});
-            }
-        }
-    }
-    const int LO = -32768, HI = 32767;
-    const Segment longOnes[] = {
-        {LO, LO, HI, HI},
-        {HI, HI, LO, LO},
-        {LO, HI, HI, LO},
-        {LO, 0, HI, 1},
-        {0, LO, 1, HI},
-        {HI, LO, LO, 77},
-        {LO, LO, HI, LO},
-        {LO, HI, LO, LO},
-        {-30000, 5, 31234, -29999},
-        {12345, -32768, -32768, 32767},
-    };
-    out.insert(out.end(), std::begin(longOnes), std::end(longOnes));
-    return out;
-}
-
 // Every segment of the sweep has all the line properties, plain and dashed.
 TEST(RasterSweep, SegmentsHaveTheLineProperties) {
-    for (const Segment &s : sweep()) {
+    for (const Segment &s : segmentSweep()) {
         const std::vector<Vertex> plain = drawn(s, PLAIN);
         EXPECT_EQ(plainFault(s, plain), "") << describe(s);
         EXPECT_EQ(dashedFault(s, plain, drawn(s, DASHED)), "") << describe(s) << ", dashed";
