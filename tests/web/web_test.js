@@ -43,7 +43,9 @@ function expectNoErrors(page) {
 // the rasteriser, runs along a row and a column, and segments to the canvas's edges.
 const DRAGS = {
     miravel: [[20, 20, 620, 420], [620, 420, 20, 20], [300, 50, 310, 450], [600, 30, 40, 40],
-              [5, 200, 400, 200], [320, 470, 320, 10], [0, 0, 639, 479], [100, 100, 300, 300]],
+              [5, 200, 400, 200], [320, 470, 320, 10], [0, 0, 639, 479], [100, 100, 300, 300],
+              // Too short to yield: drawn within one turn of the browser.
+              [100, 100, 105, 102]],
     // The 600 x 300 canvas shows the 640 x 480 world: a drag to the far corner ends well
     // inside the picture, and squares fall on fractional pixel positions.
     ostrand: [[20, 20, 580, 280], [0, 0, 599, 299], [599, 10, 3, 290], [13, 7, 200, 250],
@@ -74,10 +76,27 @@ async function pictures(env, program) {
     expectNoErrors(page);
 }
 
-// Records, at every frame the browser renders, how far the canvas is a prefix of the
-// segment's squares: k when it shows exactly the first k squares, -1 when it is no prefix.
-function startFrameRecorder(page, squares) {
-    return page.evaluate(squares => {
+// Takes a snapshot of the canvas at every frame the browser renders. Only the snapshot is
+// taken while the segment draws, so the recording takes little from the program's time.
+function startFrameRecorder(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        window.recordedFrames = [];
+        window.recording = true;
+        const record = () => {
+            if (!window.recording) return;
+            window.recordedFrames.push(createImageBitmap(canvas));
+            requestAnimationFrame(record);
+        };
+        requestAnimationFrame(record);
+    });
+}
+
+// Stops the recording and tells for each frame how far it is a prefix of the squares: k when
+// it shows exactly the first k squares, -1 when it is no prefix.
+function stopFrameRecorder(page, squares) {
+    return page.evaluate(async squares => {
+        window.recording = false;
         const canvas = document.getElementById('canvas');
         const [w, h] = [canvas.width, canvas.height];
         // For each pixel the first square that covers it: the picture of the first k squares
@@ -94,39 +113,25 @@ function startFrameRecorder(page, squares) {
         copy.width = w;
         copy.height = h;
         const context = copy.getContext('2d', {willReadFrequently: true});
-        window.recordedFrames = [];
-        window.recording = true;
-        const record = () => {
-            if (!window.recording) return;
-            context.drawImage(canvas, 0, 0);
+        const prefixes = [];
+        for (const frame of await Promise.all(window.recordedFrames)) {
+            context.drawImage(frame, 0, 0);
             const data = context.getImageData(0, 0, w, h).data;
+            const green = i => data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
+            const white = i => data[4 * i] === 255 && data[4 * i + 1] === 255 &&
+                               data[4 * i + 2] === 255;
             let k = 0;
-            let white = true;
             for (let i = 0; i < w * h; ++i) {
-                const [r, g, b] = [data[4 * i], data[4 * i + 1], data[4 * i + 2]];
-                if (r === 0 && g === 255 && b === 0) {
-                    k = Math.max(k, first[i] + 1);
-                } else if (!(r === 255 && g === 255 && b === 255)) {
-                    white = false;
-                }
+                if (green(i)) k = Math.max(k, first[i] + 1);
             }
-            let prefix = white;
+            let prefix = true;
             for (let i = 0; prefix && i < w * h; ++i) {
-                const green = data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
-                prefix = green === (first[i] < k);
+                prefix = first[i] < k ? green(i) : white(i);
             }
-            window.recordedFrames.push(prefix ? k : -1);
-            requestAnimationFrame(record);
-        };
-        requestAnimationFrame(record);
+            prefixes.push(prefix ? k : -1);
+        }
+        return prefixes;
     }, squares);
-}
-
-async function stopFrameRecorder(page) {
-    return page.evaluate(() => {
-        window.recording = false;
-        return window.recordedFrames;
-    });
 }
 
 // A 601-point segment grows on the canvas: every frame shows a prefix of its squares, and
@@ -137,10 +142,10 @@ async function growth(env) {
     const squares = h.browserSquares(program, ...segment);
     check(squares.length === 601, `the model gives ${squares.length} points`);
     const page = await h.openProgram(env.browser, env.url, program);
-    await startFrameRecorder(page, squares);
+    await startFrameRecorder(page);
     await h.drag(page, ...segment);
     await expectSegment(page, program, segment, 'the long segment');
-    const frames = await stopFrameRecorder(page);
+    const frames = await stopFrameRecorder(page, squares);
     const notPrefix = frames.filter(k => k < 0).length;
     check(notPrefix === 0, `${notPrefix} of ${frames.length} frames were no prefix`);
     const partial = new Set(frames.filter(k => k > 0 && k < squares.length));
