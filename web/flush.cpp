@@ -18,7 +18,7 @@ void webYield(double milliseconds);
 
 // Roughly what one point costs the native program on Mesa under X.
 static const double POINT_PACE_MS = 0.5;
-// How much drawing goes between two yields: a few per frame of a 60 Hz display.
+// How much drawing goes between two yields: about two per frame of a 60 Hz display.
 static const double SLICE_MS = 8.0;
 // A flush later than this behind the schedule starts a new one (a new segment, or a wipe
 // after idle time), so an idle pause is never made up for by a burst.

@@ -79,6 +79,8 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Both entry points pull in $webInput, so its listeners are installed in every build.
+  webPresent__deps: ['$webInput'],
   webPresent: function() {
     GLctx.flush();
   },

@@ -107,7 +107,8 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
     return page;
 }
 
-// The canvas read back in the page, each pixel classified as WHITE, GREEN or OTHER.
+// The canvas read back in the page, each pixel classified as WHITE, GREEN or OTHER, with the
+// first OTHER colour seen (RGBA) for messages.
 async function readPicture(page) {
     const picture = await page.evaluate(() => {
         const canvas = document.getElementById('canvas');
@@ -118,13 +119,18 @@ async function readPicture(page) {
         context.drawImage(canvas, 0, 0);
         const data = context.getImageData(0, 0, copy.width, copy.height).data;
         let classes = '';
+        let other = null;
         for (let i = 0; i < data.length; i += 4) {
             const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+            if (other === null && !(r === 255 && g === 255 && b === 255) &&
+                !(r === 0 && g === 255 && b === 0)) {
+                other = [r, g, b, data[i + 3]];
+            }
             classes += r === 255 && g === 255 && b === 255 ? '0'
                                                          : r === 0 && g === 255 && b === 0 ? '1'
                                                                                            : '2';
         }
-        return {width: copy.width, height: copy.height, classes};
+        return {width: copy.width, height: copy.height, classes, other};
     });
     picture.classes = Array.from(picture.classes, Number);
     return picture;

@@ -32,7 +32,9 @@ async function expectSegment(page, program, segment, what) {
 async function expectWhite(page, what) {
     const seen = await h.waitForPicture(page, p => p.classes.every(c => c === h.WHITE));
     const notWhite = seen.classes.filter(c => c !== h.WHITE).length;
-    check(notWhite === 0, `${what}: ${notWhite} pixels are not white`);
+    check(notWhite === 0, `${what}: ${notWhite} pixels are not white` +
+                              (seen.other ? `, some ${JSON.stringify(seen.other)}` : '') +
+                              `; the page says: ${(await h.pageStatus(page)).text}`);
 }
 
 function expectNoErrors(page) {
@@ -295,6 +297,16 @@ async function rightPress(env, program) {
     expectNoErrors(page);
 }
 
+// A lost drawing context leaves the canvas blank for good: the page must say so.
+async function lostContext(env) {
+    const page = await h.openProgram(env.browser, env.url, 'miravel');
+    await page.evaluate(() => Module.ctx.getExtension('WEBGL_lose_context').loseContext());
+    await page.waitForFunction(() => document.getElementById('status').dataset.state !==
+                                     'running', {timeout: 5000}).catch(() => {});
+    const status = await h.pageStatus(page);
+    check(status.state === 'failed' && /lost/.test(status.text), `the page says: ${status.text}`);
+}
+
 // The index introduces the three programs, links their pages and gives the settings table.
 async function index(env) {
     const page = await env.browser.newPage();
@@ -316,6 +328,7 @@ async function index(env) {
 const CASES = {
     index,
     growth,
+    lost_context: lostContext,
 };
 for (const program of Object.keys(h.PROGRAMS)) {
     CASES[`pictures_${program}`] = env => pictures(env, program);
