@@ -41,3 +41,40 @@ build_tree() {
     cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
+# helpers need Debian's acorn, and Python for the server.
+WEB_PACKAGES=(emscripten node-acorn cmake make python3)
+# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core.
+WEB_TEST_PACKAGES=(chromium)
+
+# Installs Debian's nodejs and npm only for the commands that are missing: a machine may
+# have Node.js from elsewhere, and Debian's npm package would conflict with it.
+ensure_node_commands() {
+    command -v node >/dev/null || ensure_packages nodejs
+    command -v npm >/dev/null || ensure_packages npm
+}
+
+# Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
+# $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH.
+build_web_site() {
+    local dir=$1
+    shift
+    NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" emcmake cmake -S "$ROOT" \
+        -B "$dir/cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" >/dev/null
+    NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" cmake --build "$dir/cmake" \
+        -j "$(nproc)" >/dev/null
+}
+
+# Installs the browser tests' npm packages from their lockfile into $1/node_modules, unless
+# the same lockfile is installed there already.
+ensure_web_test_modules() {
+    local dir=$1
+    mkdir -p "$dir"
+    if ! cmp -s "$ROOT/tests/web/package-lock.json" "$dir/package-lock.json" ||
+        [ ! -d "$dir/node_modules" ]; then
+        cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+        (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >&2)
+    fi
+}

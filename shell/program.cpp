@@ -2,7 +2,7 @@
 
 #include "shell/program.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/glu.h>
 #include <cstdlib>
 

@@ -1,0 +1,244 @@
+// The browser harness: the built site on a private local server, headless Chromium through
+// puppeteer-core, real mouse input through the browser and the canvas read back.
+//
+// Chromium is Debian's (CHROMIUM, or `chromium` on PATH); puppeteer never downloads one.
+// WebGL runs on SwiftShader, so no GPU is needed.
+
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+// The programs as the pages present them.
+const PROGRAMS = {
+    miravel: {title: 'Torvenne - MIRAVEL - SECTION 3', width: 640, height: 480, pointSize: 4,
+              placement: 'plain', pairGesture: true},
+    ostrand: {title: 'Torvenne - OSTRAND - SECTION 3', width: 600, height: 300, pointSize: 10,
+              placement: 'plain', pairGesture: false},
+    kelvash: {title: 'Torvenne - KELVASH - SECTION 3', width: 600, height: 300, pointSize: 10,
+              placement: 'dashed', pairGesture: false},
+};
+
+// Pixel classes in a read-back picture.
+const WHITE = 0;
+const GREEN = 1;
+const OTHER = 2;
+
+const MIME = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+              '.css': 'text/css', '.png': 'image/png'};
+
+function sleep(ms) { return new Promise(resolve => setTimeout(resolve, ms)); }
+
+// Serves the folder on 127.0.0.1 at a free port; resolves to {server, url}.
+function serveSite(site) {
+    const server = http.createServer((request, response) => {
+        const name = path.normalize(decodeURIComponent(request.url.split('?')[0]));
+        const file = path.join(site, name);
+        if (!file.startsWith(site)) {
+            response.writeHead(403);
+            response.end();
+            return;
+        }
+        fs.readFile(file, (error, data) => {
+            if (error) {
+                response.writeHead(404);
+                response.end();
+                return;
+            }
+            response.writeHead(200, {'Content-Type': MIME[path.extname(file)] || 'text/plain'});
+            response.end(data);
+        });
+    });
+    return new Promise(resolve => server.listen(0, '127.0.0.1', () => {
+        resolve({server, url: `http://127.0.0.1:${server.address().port}`});
+    }));
+}
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const dir of (process.env.PATH || '').split(':')) {
+        for (const name of ['chromium', 'chromium-browser']) {
+            const candidate = path.join(dir, name);
+            if (fs.existsSync(candidate)) return candidate;
+        }
+    }
+    throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// A fresh headless Chromium with its own profile folder, removed again by closeBrowser.
+async function launchBrowser() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'torvenne-chromium-'));
+    const args = ['--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
+                  '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--disable-quic',
+                  `--user-data-dir=${profile}`];
+    // The sandbox refuses to start as root.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({executablePath: findChromium(), headless: true,
+                                            args, userDataDir: profile});
+    browser.profileDir = profile;
+    return browser;
+}
+
+async function closeBrowser(browser) {
+    await browser.close();
+    fs.rmSync(browser.profileDir, {recursive: true, force: true});
+}
+
+// Opens a program's page, collecting page errors in page.errors, and waits until the program
+// runs and its first wipe is on the canvas. Resolves to the page with page.box, the canvas's
+// position in the page.
+async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(String(error.message || error)));
+    // Room for the whole canvas: input beyond the viewport reaches no page.
+    await page.setViewport({width: 1024, height: 768});
+    await page.goto(`${siteUrl}/${name}.html`);
+    await page.waitForFunction(() => document.getElementById('status').dataset.state ===
+                                     'running', {timeout: deadlineMs});
+    const box = await (await page.$('#canvas')).boundingBox();
+    page.box = box;
+    await waitForPicture(page, picture => picture.classes.every(c => c === WHITE), deadlineMs);
+    return page;
+}
+
+// The canvas read back in the page, each pixel classified as WHITE, GREEN or OTHER, with the
+// first OTHER colour seen (RGBA) for messages.
+async function readPicture(page) {
+    const picture = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d');
+        context.drawImage(canvas, 0, 0);
+        const data = context.getImageData(0, 0, copy.width, copy.height).data;
+        let classes = '';
+        let other = null;
+        for (let i = 0; i < data.length; i += 4) {
+            const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+            if (other === null && !(r === 255 && g === 255 && b === 255) &&
+                !(r === 0 && g === 255 && b === 0)) {
+                other = [r, g, b, data[i + 3]];
+            }
+            classes += r === 255 && g === 255 && b === 255 ? '0'
+                                                         : r === 0 && g === 255 && b === 0 ? '1'
+                                                                                           : '2';
+        }
+        return {width: copy.width, height: copy.height, classes, other};
+    });
+    picture.classes = Array.from(picture.classes, Number);
+    return picture;
+}
+
+// Polls the canvas until accept(picture) holds or the deadline passes; resolves to the last
+// picture read, so a caller that gives up can report what it saw.
+async function waitForPicture(page, accept, deadlineMs = 10000) {
+    const end = Date.now() + deadlineMs;
+    for (;;) {
+        const picture = await readPicture(page);
+        if (accept(picture) || Date.now() > end) return picture;
+        await sleep(50);
+    }
+}
+
+// The square the browser draws for a point where the model gives Mesa's. The two rules
+// agree except where a square's edge falls exactly on a pixel centre, which happens only at
+// fractional window positions (the scaled 600 x 300 windows): there Mesa leaves the left
+// column out and keeps the right one, WebGL the other way round, and Mesa keeps the top row
+// where WebGL keeps the bottom one. So such a square lies one pixel left, or one pixel down.
+function browserSquare(program, [x, y], [left, top, right, bottom]) {
+    const p = PROGRAMS[program];
+    // An edge is on a pixel centre when twice its position, 2 x W / 640 - size, is odd.
+    const tie = (twice, size) => Number.isInteger(twice) && (twice - size) % 2 !== 0;
+    const dx = tie(2 * x * p.width / 640, p.pointSize) ? -1 : 0;
+    const dy = tie(2 * y * p.height / 480, p.pointSize) ? 1 : 0;
+    if ((dx === 0 && dy === 0) || left >= right || top >= bottom) return [left, top, right, bottom];
+    // The model cuts squares to the window: move the whole square, then cut it again.
+    const s = p.pointSize;
+    if (right - left < s) [left, right] = left === 0 ? [right - s, right] : [left, left + s];
+    if (bottom - top < s) [top, bottom] = top === 0 ? [bottom - s, bottom] : [top, top + s];
+    return [Math.max(left + dx, 0), Math.max(top + dy, 0), Math.min(right + dx, p.width),
+            Math.min(bottom + dy, p.height)];
+}
+
+// The squares of a segment as the browser draws them, in drawing order.
+function browserSquares(program, x1, y1, x2, y2) {
+    const tool = process.env.EXPECTED_PICTURE;
+    if (!tool) throw new Error('EXPECTED_PICTURE must name the expected_picture tool');
+    const p = PROGRAMS[program];
+    const output = childProcess.execFileSync(
+        tool, [p.width, p.height, p.pointSize, p.placement, x1, y1, x2, y2].map(String));
+    const model = JSON.parse(output);
+    return model.squares.map((square, i) => browserSquare(program, model.points[i], square));
+}
+
+// A WIDTH x HEIGHT class picture with the squares painted green on white.
+function paintSquares(width, height, squares) {
+    const classes = new Array(width * height).fill(WHITE);
+    for (const [left, top, right, bottom] of squares) {
+        for (let y = Math.max(top, 0); y < Math.min(bottom, height); ++y) {
+            for (let x = Math.max(left, 0); x < Math.min(right, width); ++x) {
+                classes[y * width + x] = GREEN;
+            }
+        }
+    }
+    return {width, height, classes};
+}
+
+// The pixels where two pictures differ, as [x, y, seen, expected].
+function differences(seen, expected) {
+    const out = [];
+    for (let i = 0; i < expected.classes.length; ++i) {
+        if (seen.classes[i] !== expected.classes[i]) {
+            out.push([i % expected.width, Math.floor(i / expected.width), seen.classes[i],
+                      expected.classes[i]]);
+        }
+    }
+    return out;
+}
+
+function samePicture(seen, expected) {
+    return seen.width === expected.width && seen.height === expected.height &&
+           differences(seen, expected).length === 0;
+}
+
+// Page coordinates of window pixel (x, y) of the canvas; the half pixel keeps GLUT's
+// truncation of the mouse position on the intended pixel.
+function at(page, x, y) { return [page.box.x + x + 0.5, page.box.y + y + 0.5]; }
+
+async function moveTo(page, x, y) { await page.mouse.move(...at(page, x, y)); }
+
+// A left-button drag from (x1, y1) to (x2, y2) in window pixels, sent without waiting for
+// the program.
+async function drag(page, x1, y1, x2, y2) {
+    await moveTo(page, x1, y1);
+    await page.mouse.down({button: 'left'});
+    await moveTo(page, x2, y2);
+    await page.mouse.up({button: 'left'});
+}
+
+async function click(page, x, y, button) {
+    await moveTo(page, x, y);
+    await page.mouse.down({button});
+    await page.mouse.up({button});
+}
+
+// What the status line shows: {state, text}.
+function pageStatus(page) {
+    return page.evaluate(() => {
+        const line = document.getElementById('status');
+        return {state: line.dataset.state, text: line.textContent};
+    });
+}
+
+module.exports = {
+    PROGRAMS, WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
+    readPicture, waitForPicture, browserSquares, paintSquares, differences, samePicture, at,
+    moveTo, drag, click, pageStatus,
+};

@@ -1,0 +1,45 @@
+// The README's pictures of the programs in the browser: each page in headless Chromium
+// after one real drag, once the segment has stopped growing.
+//
+// usage: node screenshot.js SITE_DIR OUT_DIR   (writes OUT_DIR/web-<program>.png)
+
+'use strict';
+
+const path = require('path');
+const h = require('./harness');
+
+const DRAGS = {miravel: [40, 420, 600, 60], ostrand: [30, 260, 560, 40], kelvash: [20, 40, 140, 260]};
+
+async function main() {
+    const [site, out] = process.argv.slice(2);
+    const {server, url} = await h.serveSite(site);
+    const browser = await h.launchBrowser();
+    try {
+        for (const [program, segment] of Object.entries(DRAGS)) {
+            const page = await h.openProgram(browser, url, program);
+            await h.drag(page, ...segment);
+            // Still for half a second: the segment is complete.
+            let before = null;
+            for (;;) {
+                await h.sleep(500);
+                const now = (await h.readPicture(page)).classes.join('');
+                if (now === before) break;
+                before = now;
+            }
+            const main = await page.$('main');
+            const file = path.join(out, `web-${program}.png`);
+            await main.screenshot({path: file});
+            console.log(file);
+            await page.close();
+        }
+        return 0;
+    } finally {
+        await h.closeBrowser(browser);
+        server.close();
+    }
+}
+
+main().then(status => process.exit(status), error => {
+    console.error(`screenshot: ${error.stack || error}`);
+    process.exit(1);
+});

@@ -1,0 +1,367 @@
+// The three programs in headless Chromium: real mouse input through the browser, the canvas
+// read back and compared pixel by pixel with the shared picture model.
+//
+// usage: node web_test.js CASE SITE_DIR
+// with EXPECTED_PICTURE naming the model's expected_picture tool. Each case starts its own
+// browser and server and ends them; exit status 0 when the case passes.
+
+'use strict';
+
+const h = require('./harness');
+
+// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
+const CASE_DEADLINE_MS = 100000;
+
+class Failure extends Error {}
+
+function check(condition, message) {
+    if (!condition) throw new Failure(message);
+}
+
+// Waits for the segment's picture and fails with the first differing pixels if it never comes.
+async function expectSegment(page, program, segment, what) {
+    const expected = h.paintSquares(page.box.width, page.box.height,
+                                    h.browserSquares(program, ...segment));
+    const seen = await h.waitForPicture(page, p => h.samePicture(p, expected));
+    const wrong = h.differences(seen, expected);
+    check(wrong.length === 0, `${what}: ${wrong.length} pixels differ from the model, first ` +
+                                  `[x, y, seen, expected] (0 white, 1 green, 2 other): ` +
+                                  JSON.stringify(wrong.slice(0, 8)));
+}
+
+async function expectWhite(page, what) {
+    const seen = await h.waitForPicture(page, p => p.classes.every(c => c === h.WHITE));
+    const notWhite = seen.classes.filter(c => c !== h.WHITE).length;
+    check(notWhite === 0, `${what}: ${notWhite} pixels are not white` +
+                              (seen.other ? `, some ${JSON.stringify(seen.other)}` : '') +
+                              `; the page says: ${(await h.pageStatus(page)).text}`);
+}
+
+function expectNoErrors(page) {
+    check(page.errors.length === 0, `errors on the page: ${page.errors.join(' | ')}`);
+}
+
+// Drags per program, each [x1, y1, x2, y2] in window pixels: the slopes and directions of
+// the rasteriser, runs along a row and a column, and segments to the canvas's edges.
+const DRAGS = {
+    miravel: [[20, 20, 620, 420], [620, 420, 20, 20], [300, 50, 310, 450], [600, 30, 40, 40],
+              [5, 200, 400, 200], [320, 470, 320, 10], [0, 0, 639, 479], [100, 100, 300, 300],
+              // Too short to yield: drawn within one turn of the browser.
+              [100, 100, 105, 102]],
+    // The 600 x 300 canvas shows the 640 x 480 world: a drag to the far corner ends well
+    // inside the picture, and squares fall on fractional pixel positions.
+    ostrand: [[20, 20, 580, 280], [0, 0, 599, 299], [599, 10, 3, 290], [13, 7, 200, 250],
+              [100, 100, 400, 100], [50, 290, 50, 5]],
+    // Slanted segments come out as dashes; level and upright ones stay solid.
+    kelvash: [[20, 20, 200, 100], [300, 250, 10, 30], [10, 150, 590, 150], [400, 20, 400, 280],
+              [30, 30, 60, 290]],
+};
+
+// White at start, the title and size of the program's window, then each drag's exact picture.
+async function pictures(env, program) {
+    const page = await h.openProgram(env.browser, env.url, program);
+    const p = h.PROGRAMS[program];
+    check(await page.title() === p.title, `page title is "${await page.title()}"`);
+    const size = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        return [canvas.width, canvas.height, document.querySelectorAll('canvas').length];
+    });
+    check(size[0] === p.width && size[1] === p.height && size[2] === 1,
+          `canvas ${size[0]} x ${size[1]}, ${size[2]} canvases`);
+    check(page.box.width === p.width && page.box.height === p.height,
+          `canvas laid out at ${page.box.width} x ${page.box.height}`);
+    await expectWhite(page, 'at start');
+    for (const segment of DRAGS[program]) {
+        await h.drag(page, ...segment);
+        await expectSegment(page, program, segment, `drag ${segment}`);
+    }
+    expectNoErrors(page);
+}
+
+// Takes a snapshot of the canvas at every frame the browser renders. Only the snapshot is
+// taken while the segment draws, so the recording takes little from the program's time.
+function startFrameRecorder(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        window.recordedFrames = [];
+        window.recording = true;
+        const record = () => {
+            if (!window.recording) return;
+            window.recordedFrames.push(createImageBitmap(canvas));
+            requestAnimationFrame(record);
+        };
+        requestAnimationFrame(record);
+    });
+}
+
+// Stops the recording and tells for each frame how far it is a prefix of the squares: k when
+// it shows exactly the first k squares, -1 when it is no prefix.
+function stopFrameRecorder(page, squares) {
+    return page.evaluate(async squares => {
+        window.recording = false;
+        const canvas = document.getElementById('canvas');
+        const [w, h] = [canvas.width, canvas.height];
+        // For each pixel the first square that covers it: the picture of the first k squares
+        // is green exactly where that index is below k.
+        const first = new Int32Array(w * h).fill(squares.length);
+        squares.forEach(([left, top, right, bottom], i) => {
+            for (let y = Math.max(top, 0); y < Math.min(bottom, h); ++y) {
+                for (let x = Math.max(left, 0); x < Math.min(right, w); ++x) {
+                    if (first[y * w + x] > i) first[y * w + x] = i;
+                }
+            }
+        });
+        const copy = document.createElement('canvas');
+        copy.width = w;
+        copy.height = h;
+        const context = copy.getContext('2d', {willReadFrequently: true});
+        const prefixes = [];
+        for (const frame of await Promise.all(window.recordedFrames)) {
+            context.drawImage(frame, 0, 0);
+            const data = context.getImageData(0, 0, w, h).data;
+            const green = i => data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
+            const white = i => data[4 * i] === 255 && data[4 * i + 1] === 255 &&
+                               data[4 * i + 2] === 255;
+            let k = 0;
+            for (let i = 0; i < w * h; ++i) {
+                if (green(i)) k = Math.max(k, first[i] + 1);
+            }
+            let prefix = true;
+            for (let i = 0; prefix && i < w * h; ++i) {
+                prefix = first[i] < k ? green(i) : white(i);
+            }
+            prefixes.push(prefix ? k : -1);
+        }
+        return prefixes;
+    }, squares);
+}
+
+// A 601-point segment grows on the canvas: every frame shows a prefix of its squares, and
+// many frames show it part drawn.
+async function growth(env) {
+    const program = 'miravel';
+    const segment = [20, 20, 620, 420];
+    const squares = h.browserSquares(program, ...segment);
+    check(squares.length === 601, `the model gives ${squares.length} points`);
+    const page = await h.openProgram(env.browser, env.url, program);
+    await startFrameRecorder(page);
+    await h.drag(page, ...segment);
+    await expectSegment(page, program, segment, 'the long segment');
+    const frames = await stopFrameRecorder(page, squares);
+    const notPrefix = frames.filter(k => k < 0).length;
+    check(notPrefix === 0, `${notPrefix} of ${frames.length} frames were no prefix`);
+    const partial = new Set(frames.filter(k => k > 0 && k < squares.length));
+    console.log(`${frames.length} frames, ${partial.size} distinct part-drawn: ` +
+                [...partial].join(' '));
+    check(partial.size >= 10, `only ${partial.size} distinct part-drawn frames`);
+    expectNoErrors(page);
+}
+
+// What wipes and what does not, on each gesture: after a drawn segment, a left press alone,
+// a middle click and the wheel leave the canvas white; a click in one place draws nothing; a
+// key changes nothing.
+async function wipes(env, program) {
+    const page = await h.openProgram(env.browser, env.url, program);
+    const segment = [40, 40, 400, 250];
+    const actions = [
+        ['a left press', async () => {
+            await h.moveTo(page, 100, 100);
+            await page.mouse.down({button: 'left'});
+        }, 'white', async () => page.mouse.up({button: 'left'})],
+        ['a middle click', () => h.click(page, 200, 120, 'middle'), 'white'],
+        ['the wheel', async () => {
+            await h.moveTo(page, 200, 120);
+            await page.mouse.wheel({deltaY: 100});
+        }, 'white'],
+        ['a click in one place', () => h.click(page, 250, 150, 'left'), 'white'],
+        ['a key', () => page.keyboard.press('a'), 'unchanged'],
+    ];
+    for (const [what, act, outcome, after] of actions) {
+        await h.drag(page, ...segment);
+        await expectSegment(page, program, segment, `the drag before ${what}`);
+        await act();
+        if (outcome === 'white') {
+            await expectWhite(page, `after ${what}`);
+        } else {
+            // Nothing shows that a key was handled, so give it time to do something.
+            await h.sleep(300);
+            await expectSegment(page, program, segment, `after ${what}`);
+        }
+        if (after) {
+            await after();
+            await expectWhite(page, `after ${what} ended`);
+        }
+    }
+    expectNoErrors(page);
+}
+
+// The final picture the gesture rules give for a sequence of [button, 'down'|'up', x, y].
+function finalSegment(program, events) {
+    let start = null;
+    let last = null;
+    let pressed = false;
+    for (const [button, state, x, y] of events) {
+        last = null;
+        if (button !== 'left') continue;
+        if (state === 'down') {
+            start = [x, y];
+            pressed = true;
+        } else if (h.PROGRAMS[program].pairGesture ? pressed : true) {
+            last = [...(start || [0, 0]), x, y];
+            pressed = false;
+        }
+    }
+    return last;
+}
+
+// Drags, middle clicks and a release whose press was outside the canvas, all sent while the
+// segments before them are still drawing: each waits its turn, and the end is the picture
+// of the last gesture, with no error on the page.
+async function storm(env, program) {
+    const page = await h.openProgram(env.browser, env.url, program);
+    const events = [];
+    const send = async (button, state, x, y) => {
+        await h.moveTo(page, x, y);
+        await (state === 'down' ? page.mouse.down({button}) : page.mouse.up({button}));
+        events.push([button, state, x, y]);
+    };
+    const w = h.PROGRAMS[program].width;
+    const hh = h.PROGRAMS[program].height;
+    // Pressed on the page beside the canvas, released inside it: the canvas sees the release
+    // alone.
+    const releaseAlone = async (x, y) => {
+        await page.mouse.move(page.box.x - 10, page.box.y + 5);
+        await page.mouse.down({button: 'left'});
+        await h.moveTo(page, x, y);
+        await page.mouse.up({button: 'left'});
+        events.push(['left', 'up', x, y]);
+    };
+    for (let i = 0; i < 12; ++i) {
+        await send('left', 'down', 5 + i * 7, 10 + i * 3);
+        await send('left', 'up', w - 10 - i * 5, hh - 10 - i * 4);
+        if (i % 4 === 1) {
+            await send('middle', 'down', 50, 50);
+            await send('middle', 'up', 50, 50);
+        }
+        if (i % 4 === 2) await releaseAlone(300, 30 + i);
+    }
+    // The end differs between the gestures: miravel ignores the lone release, the others
+    // draw to it from the last press.
+    await send('left', 'down', 30, 250);
+    await send('left', 'up', 420, 20);
+    if (!h.PROGRAMS[program].pairGesture) await releaseAlone(500, 200);
+
+    // The storm must have come faster than the program draws, or nothing had to wait.
+    const segment = finalSegment(program, events);
+    const expected = segment ? h.paintSquares(w, hh, h.browserSquares(program, ...segment))
+                             : h.paintSquares(w, hh, []);
+    check(!h.samePicture(await h.readPicture(page), expected),
+          'the final picture was there as soon as the storm was sent');
+    if (segment) {
+        await expectSegment(page, program, segment, `after the storm, ${segment}`);
+    } else {
+        await expectWhite(page, 'after the storm');
+    }
+    const status = await h.pageStatus(page);
+    check(status.state === 'running', `the page says: ${status.text}`);
+    expectNoErrors(page);
+}
+
+// A right press ends the program even while a segment draws: the page shows status 1, the
+// context menu stays away, and later input changes nothing.
+async function rightPress(env, program) {
+    const page = await h.openProgram(env.browser, env.url, program);
+    await page.evaluate(() => {
+        window.contextMenuShown = 0;
+        window.addEventListener('contextmenu', event => {
+            if (!event.defaultPrevented) ++window.contextMenuShown;
+        });
+    });
+    await h.drag(page, 10, 10, 590, 290);
+    await h.click(page, 300, 150, 'right');
+    await page.waitForFunction(() => document.getElementById('status').dataset.state !==
+                                     'running', {timeout: 10000}).catch(() => {});
+    const status = await h.pageStatus(page);
+    check(status.state === 'ended' && /status 1\b/.test(status.text),
+          `the page says: ${status.text}`);
+    await expectWhite(page, 'after the right press');
+    check(await page.evaluate(() => window.contextMenuShown) === 0, 'a context menu opened');
+
+    await h.drag(page, 20, 20, 300, 200);
+    await h.click(page, 100, 100, 'middle');
+    await h.drag(page, 50, 60, 250, 100);
+    // Nothing may happen now, so give it the time a segment would take to show.
+    await h.sleep(500);
+    await expectWhite(page, 'after input once ended');
+    check((await h.pageStatus(page)).state === 'ended', 'the page no longer says it ended');
+    expectNoErrors(page);
+}
+
+// A lost drawing context leaves the canvas blank for good: the page must say so.
+async function lostContext(env) {
+    const page = await h.openProgram(env.browser, env.url, 'miravel');
+    await page.evaluate(() => Module.ctx.getExtension('WEBGL_lose_context').loseContext());
+    await page.waitForFunction(() => document.getElementById('status').dataset.state !==
+                                     'running', {timeout: 5000}).catch(() => {});
+    const status = await h.pageStatus(page);
+    check(status.state === 'failed' && /lost/.test(status.text), `the page says: ${status.text}`);
+}
+
+// The index introduces the three programs, links their pages and gives the settings table.
+async function index(env) {
+    const page = await env.browser.newPage();
+    await page.goto(`${env.url}/index.html`);
+    const facts = await page.evaluate(() => ({
+        links: [...document.querySelectorAll('a')].map(a => a.getAttribute('href')),
+        table: document.querySelector('table') ? document.querySelector('table').innerText : '',
+    }));
+    for (const [name, p] of Object.entries(h.PROGRAMS)) {
+        check(facts.links.includes(`${name}.html`), `no link to ${name}.html`);
+        check(facts.table.includes(p.title), `the settings table lacks "${p.title}"`);
+        check(facts.table.includes(`${p.width} × ${p.height}`),
+              `the settings table lacks ${p.width} × ${p.height}`);
+        const response = await page.goto(`${env.url}/${name}.html`);
+        check(response.ok(), `${name}.html: HTTP ${response.status()}`);
+    }
+}
+
+const CASES = {
+    index,
+    growth,
+    lost_context: lostContext,
+};
+for (const program of Object.keys(h.PROGRAMS)) {
+    CASES[`pictures_${program}`] = env => pictures(env, program);
+    CASES[`wipes_${program}`] = env => wipes(env, program);
+    CASES[`storm_${program}`] = env => storm(env, program);
+    CASES[`right_press_${program}`] = env => rightPress(env, program);
+}
+
+async function main() {
+    const [name, site] = process.argv.slice(2);
+    if (!CASES[name] || !site) {
+        console.error(`usage: web_test.js CASE SITE_DIR; cases: ${Object.keys(CASES).join(' ')}`);
+        return 2;
+    }
+    const {server, url} = await h.serveSite(site);
+    const browser = await h.launchBrowser();
+    const timer = setTimeout(() => {
+        console.error(`FAIL ${name}: no result within ${CASE_DEADLINE_MS} ms`);
+        browser.process().kill('SIGKILL');
+        process.exit(1);
+    }, CASE_DEADLINE_MS);
+    try {
+        await CASES[name]({browser, url});
+        console.log(`PASS ${name}`);
+        return 0;
+    } catch (error) {
+        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+        return 1;
+    } finally {
+        clearTimeout(timer);
+        await h.closeBrowser(browser);
+        server.close();
+    }
+}
+
+main().then(status => process.exit(status));

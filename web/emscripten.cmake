@@ -1,0 +1,19 @@
+# The GL runtime of the browser build, included by the top CMakeLists.txt under Emscripten.
+#
+# Emscripten's GLUT (-lglut) and immediate-mode emulation (-sLEGACY_GL_EMULATION) take the
+# place of freeglut and Mesa. web/flush.cpp replaces the library's glFlush with one that
+# yields to the browser; -sASYNCIFY lets a callback sleep there and resume where it stopped.
+# The programs end up as <name>.js and <name>.wasm in WEB_SITE_DIR, next to their pages.
+set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the static site is written")
+
+add_library(web_runtime OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/web/flush.cpp)
+target_link_options(web_runtime INTERFACE
+  -sLEGACY_GL_EMULATION
+  -sASYNCIFY
+  -sASYNCIFY_IMPORTS=webYield
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library_web.js"
+  -lglut -lGL -lGLU)
+set_property(TARGET web_runtime APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/library_web.js)
+set(GL_RUNTIME web_runtime)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
