@@ -5,8 +5,9 @@
 # checks, position-independent executables, and a read-only relocation table bound at start
 # (relro and bind-now). It is on by default in Release builds only, so the RelWithDebInfo
 # trees the tests build keep their flags, and it stays off beside the sanitizers, whose
-# interceptors the fortified calls would bypass.
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT SANITIZE)
+# interceptors the fortified calls would bypass, and in the browser build, where they are
+# for an ELF loader and a libc that WebAssembly does not have.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT SANITIZE AND NOT EMSCRIPTEN)
   set(HARDENING_DEFAULT ON)
 else()
   set(HARDENING_DEFAULT OFF)
@@ -14,8 +15,8 @@ endif()
 option(HARDENING "Build with Debian's hardening flags" ${HARDENING_DEFAULT})
 
 if(HARDENING)
-  if(SANITIZE)
-    message(FATAL_ERROR "HARDENING and SANITIZE cannot be combined")
+  if(SANITIZE OR EMSCRIPTEN)
+    message(FATAL_ERROR "HARDENING goes with neither SANITIZE nor the browser build")
   endif()
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
