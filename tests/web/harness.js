@@ -72,8 +72,10 @@ function findChromium() {
 // A fresh headless Chromium with its own profile folder, removed again by closeBrowser.
 async function launchBrowser() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'torvenne-chromium-'));
+    // SwiftShader draws on the CPU: on a busy machine a frame can take long enough for
+    // the GPU watchdog to kill the GPU process, which loses the canvas's context.
     const args = ['--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-                  '--no-first-run', '--disable-background-networking',
+                  '--disable-gpu-watchdog', '--no-first-run', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync', '--disable-quic',
                   `--user-data-dir=${profile}`];
     // The sandbox refuses to start as root.
@@ -98,9 +100,22 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
     page.on('pageerror', error => page.errors.push(String(error.message || error)));
     // Room for the whole canvas: input beyond the viewport reaches no page.
     await page.setViewport({width: 1024, height: 768});
+    page.consoleLines = [];
+    page.on('console', message => page.consoleLines.push(`${message.type()}: ${message.text()}`));
     await page.goto(`${siteUrl}/${name}.html`);
-    await page.waitForFunction(() => document.getElementById('status').dataset.state ===
-                                     'running', {timeout: deadlineMs});
+    try {
+        await page.waitForFunction(() => document.getElementById('status').dataset.state ===
+                                         'running', {timeout: deadlineMs});
+    } catch (error) {
+        // Say what the page showed instead, so a start that stalls or fails can be told apart.
+        const status = await page.evaluate(() => {
+            const line = document.getElementById('status');
+            return `${line.dataset.state}: ${line.textContent}`;
+        }).catch(e => `unreadable (${e.message})`);
+        throw new Error(`${name} did not start within ${deadlineMs} ms; status ${status}; ` +
+                        `page errors [${page.errors.join('; ')}]; console ` +
+                        `[${page.consoleLines.slice(-10).join('; ')}]`);
+    }
     const box = await (await page.$('#canvas')).boundingBox();
     page.box = box;
     await waitForPicture(page, picture => picture.classes.every(c => c === WHITE), deadlineMs);
