@@ -21,6 +21,11 @@ if(HARDENING)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # That compiles the static libraries with -fPIC, as if for a shared library whose functions
+  # another could replace, so the compiler stops inlining plotPoint into the rasteriser's
+  # loops (measured: the line 8 % and the ellipse 15 % slower against their floors). They
+  # only ever go into these executables, where nothing is replaced.
+  add_compile_options(-fno-semantic-interposition)
   # _FORTIFY_SOURCE works only on optimised code, which Release is.
   add_compile_definitions(_FORTIFY_SOURCE=2)
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
