@@ -83,7 +83,46 @@ async function launchBrowser() {
     const browser = await puppeteer.launch({executablePath: findChromium(), headless: true,
                                             args, userDataDir: profile});
     browser.profileDir = profile;
+    // The browser's own last words (its GPU process reports there why a context was lost),
+    // for failure messages.
+    browser.stderrLines = [];
+    const stderr = browser.process() && browser.process().stderr;
+    if (stderr) {
+        stderr.on('data', data => {
+            browser.stderrLines.push(...String(data).split('\n').filter(line => line));
+            browser.stderrLines.splice(0, Math.max(0, browser.stderrLines.length - 20));
+        });
+    }
+    await warmUpWebGL(browser);
     return browser;
+}
+
+// Brings up the browser's GPU process with a WebGL context on a blank page of its own. At
+// start the first command buffer can fail ("kTransientFailure" on stderr) and a context made
+// then may be lost before it draws; a program page opened afterwards meets a GPU process that
+// is up. Throws when no context lasts in a few tries.
+async function warmUpWebGL(browser) {
+    const page = await browser.newPage();
+    try {
+        for (let attempt = 1;; ++attempt) {
+            const lasted = await page.evaluate(() => new Promise(resolve => {
+                const gl = document.createElement('canvas').getContext('webgl');
+                if (!gl) return resolve(false);
+                gl.clearColor(1, 1, 1, 1);
+                gl.clear(gl.COLOR_BUFFER_BIT);
+                gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+                // Two frames later the context is either still there or known to be lost.
+                requestAnimationFrame(() => requestAnimationFrame(() => resolve(!gl.isContextLost())));
+            }));
+            if (lasted) return;
+            if (attempt === 3) {
+                throw new Error(`no WebGL context lasted in ${attempt} tries; browser ` +
+                                `[${browser.stderrLines.join('; ')}]`);
+            }
+        }
+    } finally {
+        await page.close();
+    }
 }
 
 async function closeBrowser(browser) {
@@ -114,7 +153,8 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
         }).catch(e => `unreadable (${e.message})`);
         throw new Error(`${name} did not start within ${deadlineMs} ms; status ${status}; ` +
                         `page errors [${page.errors.join('; ')}]; console ` +
-                        `[${page.consoleLines.slice(-10).join('; ')}]`);
+                        `[${page.consoleLines.slice(-10).join('; ')}]; browser ` +
+                        `[${browser.stderrLines.join('; ')}]`);
     }
     const box = await (await page.$('#canvas')).boundingBox();
     page.box = box;
