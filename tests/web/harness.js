@@ -147,10 +147,8 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
                                          'running', {timeout: deadlineMs});
     } catch (error) {
         // Say what the page showed instead, so a start that stalls or fails can be told apart.
-        const status = await page.evaluate(() => {
-            const line = document.getElementById('status');
-            return `${line.dataset.state}: ${line.textContent}`;
-        }).catch(e => `unreadable (${e.message})`);
+        const status = await pageStatus(page).then(({state, text}) => `${state}: ${text}`,
+                                                   e => `unreadable (${e.message})`);
         throw new Error(`${name} did not start within ${deadlineMs} ms; status ${status}; ` +
                         `page errors [${page.errors.join('; ')}]; console ` +
                         `[${page.consoleLines.slice(-10).join('; ')}]; browser ` +
