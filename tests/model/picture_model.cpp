@@ -99,31 +99,42 @@ std::vector<WorldPoint> circlePoints(int xc, int yc, int xr, int yr) {
     return points;
 }
 
-// The axis-aligned ellipse whose bounding box has (xe, ye) for a corner, by the midpoint
-// rule walked from (0, ry) with the ellipse function at doubled coordinates,
-// 4 f(X/2, Y/2) = ry^2 X^2 + rx^2 Y^2 - 4 rx^2 ry^2: steps along x while the slope is above
-// -1, then along y, then the run along x that closes a thin ellipse.
-std::vector<WorldPoint> ellipsePoints(int xc, int yc, int xe, int ye) {
-    const long rx = std::abs(xe - xc), ry = std::abs(ye - yc);
-    const auto f4 = [&](long X, long Y) {
-        return ry * ry * X * X + rx * rx * Y * Y - 4 * rx * rx * ry * ry;
-    };
-    std::vector<WorldPoint> points;
+// 128-bit, so the ellipse's terms stay exact however large its radii: rx^2 ry^2 passes 2^63.
+__extension__ typedef __int128 Exact;
+
+std::vector<WorldPoint> ellipsePath(int rx, int ry) {
+    // The ellipse function at doubled coordinates, 4 f(X/2, Y/2) = ry^2 X^2 + rx^2 Y^2 -
+    // 4 rx^2 ry^2, so the midpoints' halves stay whole.
+    const Exact a2 = Exact(rx) * rx, b2 = Exact(ry) * ry;
+    const auto f4 = [&](long X, long Y) { return b2 * X * X + a2 * Y * Y - 4 * a2 * b2; };
+    std::vector<WorldPoint> path;
     long x = 0, y = ry;
-    addFour(points, xc, yc, x, y);
-    while (ry * ry * x < rx * rx * y) {
+    path.push_back({int(x), int(y)});
+    // Along x while the slope is above -1: y drops when the midpoint (x + 1, y - 1/2) is not
+    // inside.
+    while (b2 * x < a2 * y) {
         y -= f4(2 * x + 2, 2 * y - 1) < 0 ? 0 : 1;
         ++x;
-        addFour(points, xc, yc, x, y);
+        path.push_back({int(x), int(y)});
     }
+    // Then down y: x grows when the midpoint (x + 1/2, y - 1) is inside or on the curve.
     while (y > 0) {
         x += f4(2 * x + 1, 2 * y - 2) <= 0 ? 1 : 0;
         --y;
-        addFour(points, xc, yc, x, y);
+        path.push_back({int(x), int(y)});
     }
+    // Then the run along the axis that closes a thin ellipse.
     while (x < rx) {
         ++x;
-        addFour(points, xc, yc, x, y);
+        path.push_back({int(x), int(y)});
+    }
+    return path;
+}
+
+std::vector<WorldPoint> ellipsePoints(int xc, int yc, int xe, int ye) {
+    std::vector<WorldPoint> points;
+    for (const WorldPoint &p : ellipsePath(std::abs(xe - xc), std::abs(ye - yc))) {
+        addFour(points, xc, yc, p.x, p.y);
     }
     return points;
 }

@@ -66,6 +66,13 @@ std::vector<WorldPoint> linePoints(int x1, int y1, int x2, int y2, Placement pla
 std::vector<WorldPoint> circlePoints(int xc, int yc, int xr, int yr);
 std::vector<WorldPoint> ellipsePoints(int xc, int yc, int xe, int ye);
 
+// The midpoint ellipse's first-quadrant path for radii rx and ry, as offsets from the centre
+// in walking order: from (0, ry) along x while the slope is above -1 (y drops when the
+// midpoint (x + 1, y - 1/2) is not inside), then down y (x grows when the midpoint
+// (x + 1/2, y - 1) is inside or on the curve), then along the axis to (rx, 0). Each
+// decision is evaluated afresh and exactly for radii up to 65535.
+std::vector<WorldPoint> ellipsePath(int rx, int ry);
+
 // The pixels a point's square covers in a width x height window, cut to the window.
 PixelRect squareOf(WorldPoint point, int pointSize, int width, int height);
 

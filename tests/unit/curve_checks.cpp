@@ -1,9 +1,11 @@
 // The curve checks. The expected walk is evaluated afresh at every step in 128-bit integers,
-// straight from the midpoint function, so it shares no arithmetic with the rasteriser's
-// running differences.
+// straight from the midpoint function (the ellipse's by the picture model, which the
+// end-to-end tests then trust for their pictures), so it shares no arithmetic with the
+// rasteriser's running differences.
 
 #include "curve_checks.h"
 
+#include "picture_model.h"
 #include "raster/curve.h"
 
 #include <algorithm>
@@ -115,32 +117,11 @@ std::string orderFault(const Curve &c, const std::vector<Vertex> &points) {
             y -= m < 0 ? 0 : 1;
         }
     } else {
-        const Exact rx = std::labs(long(c.xr) - c.xc), ry = std::labs(long(c.yr) - c.yc);
-        const Exact a2 = rx * rx, b2 = ry * ry;
-        long x = 0, y = long(ry);
-        bool ok = walk.expect(x, y);
-        while (ok && b2 * x < a2 * y) {
-            // 4 f(x + 1, y - 1/2) < 0 stays on the row.
-            const Exact m =
-                4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
-            y -= m < 0 ? 0 : 1;
-            ++x;
-            ok = walk.expect(x, y);
-        }
-        while (ok && y > 0) {
-            // 4 f(x + 1/2, y - 1) <= 0 steps along x too.
-            const Exact m =
-                b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
-            x += m <= 0 ? 1 : 0;
-            --y;
-            ok = walk.expect(x, y);
-        }
-        while (ok && x < rx) {
-            ++x;
-            ok = walk.expect(x, y);
-        }
-        if (!ok) {
-            return walk.fault;
+        // The path as the picture model walks it, each midpoint evaluated afresh.
+        for (const WorldPoint &p : ellipsePath(std::abs(c.xr - c.xc), std::abs(c.yr - c.yc))) {
+            if (!walk.expect(p.x, p.y)) {
+                return walk.fault;
+            }
         }
     }
     if (walk.next != points.size()) {

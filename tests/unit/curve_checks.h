@@ -1,5 +1,5 @@
 // Checks of the curve rasterisers' output: the drawing order and each step's midpoint
-// decision walked with exact 128-bit arithmetic of their own, and the shape of the point set
+// decision walked with exact 128-bit arithmetic of the tests' own, and the shape of the point set
 // (each point once, symmetric, closed and 8-connected). Each check names the first fault a
 // curve shows; shared by the tables, the sweeps and the random run over the X11 range.
 #pragma once
