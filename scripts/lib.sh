@@ -21,9 +21,10 @@ ensure_packages() {
         -o DPkg::Lock::Timeout=600 "${missing[@]}" >&2
 }
 
-# What building the programs and their tests needs.
-BUILD_PACKAGES=(cmake make g++ clang pkg-config libgl-dev libglu1-mesa-dev freeglut3-dev
-    libgtest-dev libbenchmark-dev libx11-dev libxtst-dev)
+# What building a program needs, and what building the programs with their tests needs.
+PROGRAM_PACKAGES=(cmake make g++ libgl-dev libglu1-mesa-dev freeglut3-dev)
+BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" clang pkg-config libgtest-dev libbenchmark-dev
+    libx11-dev libxtst-dev)
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need.
