@@ -59,13 +59,11 @@ ensure_node_commands() {
 # Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
 # $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH.
 build_web_site() {
-    local dir=$1
+    local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     shift
-    NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" emcmake cmake -S "$ROOT" \
-        -B "$dir/cmake" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" >/dev/null
-    NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" cmake --build "$dir/cmake" \
-        -j "$(nproc)" >/dev/null
+    NODE_PATH=$node_path emcmake cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" >/dev/null
+    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$(nproc)" >/dev/null
 }
 
 # Installs the browser tests' npm packages from their lockfile into $1/node_modules, unless
