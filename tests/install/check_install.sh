@@ -379,8 +379,8 @@ check_hardening() {
     [ -s "$work/CPPFLAGS.on" ] && [ -s "$work/CXXFLAGS.on" ] && [ -s "$work/LDFLAGS.on" ] ||
         { fail "dpkg-buildflags gives no hardening flags"; return; }
     local source_file command flag entry name binary
-    for source_file in raster/line.cpp shell/program.cpp programs/miravel/main.cpp \
-        programs/ostrand/main.cpp programs/kelvash/main.cpp; do
+    for source_file in raster/line.cpp raster/curve.cpp shell/program.cpp \
+        programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp; do
         command=$(grep -E -- " -c $source/$source_file\$" "$work/release.log" || true)
         [ -n "$command" ] || { fail "no compile command for $source_file"; continue; }
         while read -r flag; do
