@@ -1,9 +1,13 @@
 // The midpoint circle and ellipse: decision variables kept as four times the midpoint value,
-// so every decision is an exact integer sign test, updated by differences at each step.
+// so every decision is an exact integer sign test, updated by differences at each step. Each
+// walk is written once, over a walk (raster/walk.h): drawCircle and drawEllipse run it with
+// DrawWalk, traceCircle and traceEllipse with TracingWalk.
 
 #include "raster/curve.h"
 
 #include "raster/line.h"
+#include "raster/trace.h"
+#include "raster/walk.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,22 +32,25 @@ static int64_t nearestRoot(int64_t n) {
 }
 
 // The reflections of the first-octant point (x, y), 0 < x < y, none of which coincide.
-static inline void plotEightWays(int xc, int yc, int x, int y) {
-    plotPoint(xc + x, yc + y);
-    plotPoint(xc - x, yc + y);
-    plotPoint(xc + x, yc - y);
-    plotPoint(xc - x, yc - y);
-    plotPoint(xc + y, yc + x);
-    plotPoint(xc - y, yc + x);
-    plotPoint(xc + y, yc - x);
-    plotPoint(xc - y, yc - x);
+template <typename Walk>
+static inline void plotEightWays(Walk &walk, int xc, int yc, int x, int y) {
+    walk.point(xc + x, yc + y);
+    walk.point(xc - x, yc + y);
+    walk.point(xc + x, yc - y);
+    walk.point(xc - x, yc - y);
+    walk.point(xc + y, yc + x);
+    walk.point(xc - y, yc + x);
+    walk.point(xc + y, yc - x);
+    walk.point(xc - y, yc - x);
 }
 
-void drawCircle(int xc, int yc, int xr, int yr) {
+template <typename Walk> static void walkCircle(Walk &walk, int xc, int yc, int xr, int yr) {
     const int64_t dx = int64_t(xr) - xc, dy = int64_t(yr) - yc;
     const int r = static_cast<int>(nearestRoot(dx * dx + dy * dy));
+    walk.setup({WALK_CIRCLE, PLAIN, {xc, yc}, {xr, yr}, 0, 0, r, 0, 0});
     if (r == 0) {
-        plotPoint(xc, yc);
+        walk.start({0, 0});
+        walk.point(xc, yc);
         return;
     }
 
@@ -53,8 +60,10 @@ void drawCircle(int xc, int yc, int xr, int yr) {
     int64_t d = 5 - 4 * int64_t(r);
     int x = 0, y = r;
     // Walks to the next x: the difference of d from x to x + 1 is 4 (2x + 3), and a drop of y
-    // adds 4 (2 - 2y).
+    // adds 4 (2 - 2y). The textbook's p is d / 4 - 1/4, so a trace is told d - 1.
     auto step = [&]() {
+        const int64_t tested = d;
+        const Point straight = {x + 1, y}, diagonal = {x + 1, y - 1};
         if (d < 0) {
             d += 8 * int64_t(x) + 12;
         } else {
@@ -62,37 +71,40 @@ void drawCircle(int xc, int yc, int xr, int yr) {
             --y;
         }
         ++x;
+        walk.decided(tested - 1, d - 1, straight, diagonal, {x, y});
     };
 
     // x = 0: the reflections meet in pairs on the axes.
-    plotPoint(xc, yc + r);
-    plotPoint(xc, yc - r);
-    plotPoint(xc + r, yc);
-    plotPoint(xc - r, yc);
+    walk.start({0, r});
+    walk.point(xc, yc + r);
+    walk.point(xc, yc - r);
+    walk.point(xc + r, yc);
+    walk.point(xc - r, yc);
     step();
     while (x < y) {
-        plotEightWays(xc, yc, x, y);
+        plotEightWays(walk, xc, yc, x, y);
         step();
     }
-    // On the diagonal the last four reflections repeat the first four.
+    // On the diagonal the last four reflections repeat the first four. A step past it lands
+    // on the mirror image of the point before, drawn already.
     if (x == y) {
-        plotPoint(xc + x, yc + y);
-        plotPoint(xc - x, yc + y);
-        plotPoint(xc + x, yc - y);
-        plotPoint(xc - x, yc - y);
+        walk.point(xc + x, yc + y);
+        walk.point(xc - x, yc + y);
+        walk.point(xc + x, yc - y);
+        walk.point(xc - x, yc - y);
     }
 }
 
 // The reflections of the first-quadrant point (x, y), each distinct one once.
-static inline void plotFourWays(int xc, int yc, int x, int y) {
-    plotPoint(xc + x, yc + y);
+template <typename Walk> static inline void plotFourWays(Walk &walk, int xc, int yc, int x, int y) {
+    walk.point(xc + x, yc + y);
     if (x != 0) {
-        plotPoint(xc - x, yc + y);
+        walk.point(xc - x, yc + y);
     }
     if (y != 0) {
-        plotPoint(xc + x, yc - y);
+        walk.point(xc + x, yc - y);
         if (x != 0) {
-            plotPoint(xc - x, yc - y);
+            walk.point(xc - x, yc - y);
         }
     }
 }
@@ -101,11 +113,13 @@ static inline void plotFourWays(int xc, int yc, int x, int y) {
 // Pythagorean triple (2 ry X)^2 + (rx Y)^2 = (2 rx ry)^2 with Y odd (or the same with the axes
 // swapped), whose leg over hypotenuse, Y / (2 ry), has an even denominator in lowest terms,
 // where every triple's is odd. So no tie needs breaking.
-void drawEllipse(int xc, int yc, int xe, int ye) {
+template <typename Walk> static void walkEllipse(Walk &walk, int xc, int yc, int xe, int ye) {
     const int rx = std::abs(xe - xc), ry = std::abs(ye - yc);
     const int64_t a2 = int64_t(rx) * rx, b2 = int64_t(ry) * ry; // each below 2^32
+    walk.setup({WALK_ELLIPSE, PLAIN, {xc, yc}, {xe, ye}, 0, 0, 0, rx, ry});
     int x = 0, y = ry;
-    plotFourWays(xc, yc, x, y);
+    walk.start({x, y});
+    plotFourWays(walk, xc, yc, x, y);
 
     // Where the slope passes -1: ry^2 x against rx^2 y, both below 2^48, kept as running
     // products.
@@ -118,6 +132,8 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
     int64_t alongX = 12 * b2;                  // 4 b2 (2x + 3): what a step along x adds
     int64_t downY = 8 * a2 * (int64_t(y) - 1); // 8 a2 (y - 1): what a drop of y takes away
     while (bx < ay) {
+        const int64_t tested = d;
+        const Point straight = {x + 1, y}, diagonal = {x + 1, y - 1};
         if (d >= 0) {
             d -= downY;
             downY -= 8 * a2;
@@ -128,7 +144,8 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
         alongX += 8 * b2;
         bx += b2;
         ++x;
-        plotFourWays(xc, yc, x, y);
+        walk.decided(tested, d, straight, diagonal, {x, y}, 1);
+        plotFourWays(walk, xc, yc, x, y);
     }
 
     // e = 4 f(x + 1/2, y - 1) = b2 (2x + 1)^2 + 4 a2 (y - 1)^2 - 4 a2 b2, evaluated afresh
@@ -140,6 +157,8 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
     int64_t acrossX = 8 * b2 * (int64_t(x) + 1); // b2 (8x + 8): what a step along x adds
     int64_t upY = 4 * a2 * (2 * int64_t(y) - 3); // 4 a2 (2y - 3): what a drop of y takes away
     while (y > 0) {
+        const int64_t tested = e;
+        const Point straight = {x, y - 1}, diagonal = {x + 1, y - 1};
         if (e <= 0) {
             e += acrossX;
             acrossX += 8 * b2;
@@ -148,13 +167,37 @@ void drawEllipse(int xc, int yc, int xe, int ye) {
         e -= upY;
         upY -= 8 * a2;
         --y;
-        plotFourWays(xc, yc, x, y);
+        walk.decided(tested, e, straight, diagonal, {x, y}, 2);
+        plotFourWays(walk, xc, yc, x, y);
     }
 
     // The classic loop can stop short of (rx, 0) on thin ellipses; the rest of the row
     // closes them.
     while (x < rx) {
         ++x;
-        plotFourWays(xc, yc, x, y);
+        walk.run({x, y}, 3);
+        plotFourWays(walk, xc, yc, x, y);
     }
+}
+
+void drawCircle(int xc, int yc, int xr, int yr) {
+    DrawWalk walk;
+    walkCircle(walk, xc, yc, xr, yr);
+}
+
+void drawEllipse(int xc, int yc, int xe, int ye) {
+    DrawWalk walk;
+    walkEllipse(walk, xc, yc, xe, ye);
+}
+
+void traceCircle(int xc, int yc, int xr, int yr, const TraceSink &sink) {
+    TracingWalk walk{sink};
+    walkCircle(walk, xc, yc, xr, yr);
+    walk.finish();
+}
+
+void traceEllipse(int xc, int yc, int xe, int ye, const TraceSink &sink) {
+    TracingWalk walk{sink};
+    walkEllipse(walk, xc, yc, xe, ye);
+    walk.finish();
 }

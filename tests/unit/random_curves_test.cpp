@@ -1,5 +1,6 @@
 // Random circles and ellipses over the whole X11 coordinate range, checked for their order,
-// their midpoint decisions (evaluated exactly, afresh at each step) and their shape. In the
+// their midpoint decisions (evaluated exactly, afresh at each step), their shape and their
+// traces. In the
 // sanitizer build the same run is the overflow check for the curves' arithmetic.
 //
 // The seed comes from RANDOM_CURVES_SEED when set, otherwise from the clock; every failure
@@ -7,6 +8,7 @@
 
 #include "curve_checks.h"
 #include "range_random.h"
+#include "trace_checks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +59,9 @@ TEST(RandomCurves, KeepTheirOrderAndShapeOverTheWholeRange) {
         if (problem.empty()) {
             problem = shapeFault(c, points);
         }
+        if (problem.empty()) {
+            problem = traceFault(c, points);
+        }
         if (!problem.empty()) {
             ADD_FAILURE() << "curve " << n << " " << describe(c) << ": " << problem;
             ++failures;
@@ -78,6 +83,7 @@ TEST(RangeLimits, LargestCurvesAreExact) {
         const std::vector<Vertex> points = drawn(c);
         EXPECT_EQ(orderFault(c, points), "") << describe(c);
         EXPECT_EQ(shapeFault(c, points), "") << describe(c);
+        EXPECT_EQ(traceFault(c, points), "") << describe(c);
     }
 }
 

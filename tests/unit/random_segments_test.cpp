@@ -1,13 +1,15 @@
 // Random segments over the whole X11 coordinate range, both placements, checked for the
-// rasteriser's properties. In the sanitizer build the same run is the overflow check: the
-// rasteriser is compiled with UndefinedBehaviorSanitizer there, so a signed overflow or an
-// out-of-range cast anywhere in its arithmetic ends the run.
+// rasteriser's properties and traced: the trace must be the drawing, decision for decision. In the
+// sanitizer build the same run is the overflow check: the rasteriser is compiled with
+// UndefinedBehaviorSanitizer there, so a signed overflow or an out-of-range cast anywhere in its
+// arithmetic ends the run.
 //
 // The seed comes from RANDOM_SEGMENTS_SEED when set, otherwise from the clock; every failure
 // prints it, and setting RANDOM_SEGMENTS_SEED to it replays the same segments.
 
 #include "line_properties.h"
 #include "range_random.h"
+#include "trace_checks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,9 +60,16 @@ TEST(RandomSegments, BothPlacementsKeepTheLinePropertiesOverTheWholeRange) {
             ++failures;
             continue;
         }
-        const std::string dashedProblem = dashedFault(s, plain, drawn(s, DASHED));
-        if (!dashedProblem.empty()) {
-            ADD_FAILURE() << "segment " << n << " " << describe(s) << ": " << dashedProblem;
+        const std::vector<Vertex> spread = drawn(s, DASHED);
+        std::string problem = dashedFault(s, plain, spread);
+        if (problem.empty()) {
+            problem = traceFault(s, PLAIN, plain);
+        }
+        if (problem.empty()) {
+            problem = traceFault(s, DASHED, spread);
+        }
+        if (!problem.empty()) {
+            ADD_FAILURE() << "segment " << n << " " << describe(s) << ": " << problem;
             ++failures;
         }
     }

@@ -1,0 +1,94 @@
+// Traces of the rasterisers: what drawLine, drawCircle and drawEllipse decide and draw, step
+// by step, from the very loops that draw (raster/line.cpp, raster/curve.cpp).
+//
+// Contract
+//   traceLine, traceCircle and traceEllipse take the arguments of drawLine, drawCircle and
+//   drawEllipse and walk exactly as they do, but draw nothing: they hand the sink first the
+//   walk's set-up (TraceSetup: which branch the input takes, its extents or radii), then every
+//   step in drawing order (TraceStep), each with the points that step drew. The steps' points,
+//   one after the other, are the points the drawing function draws, in its order, at the
+//   positions GL gets (dashed positions included).
+//
+//   Steps:
+//   - START: the first point of a general segment, and a curve's first path point, (0, r) or
+//     (0, ry), drawn before any decision;
+//   - STRAIGHT or DIAGONAL: one decision of a loop. `value4` is four times the value tested,
+//     `next4` four times the value after its update; `straight` and `diagonal` are the two
+//     candidates, `at` the one taken. Straight keeps the minor coordinate (line), keeps y
+//     (circle, ellipse region 1) or keeps x (ellipse region 2); diagonal moves both;
+//   - RUN: a point of a row or column run, or of the ellipse's closing run: no decision.
+//   k counts the steps after a START from 0 (a run's first point is k = 0), over the whole
+//   walk: the ellipse's region 2 and closing run go on from region 1's count.
+//
+//   Values are the textbook's (four times them, so the ellipse's quarters stay whole):
+//   - line: p0 = 2 dMinor - dMajor, then p + 2 dMinor (straight, when p < 0) or
+//     p + 2 dMinor - 2 dMajor (diagonal, when p >= 0);
+//   - circle: the integer form p0 = 1 - r, which is the midpoint value less 1/4 and has its
+//     sign; p < 0 keeps y;
+//   - ellipse: the midpoint function itself, f(x + 1, y - 1/2) in region 1 (f < 0 keeps y)
+//     and f(x + 1/2, y - 1) in region 2 (f <= 0 steps x); region 2's first value is computed
+//     afresh where region 1 ends.
+//   Curve positions (at, candidates) are offsets from the centre, as the textbook lists them;
+//   a line's are world positions, before any dashed displacement.
+//
+//   A circle's last decision can take it past the diagonal, to a point that mirrors the one
+//   before and is not drawn: that step has no points. Traces are exact over the X11
+//   coordinate range (-32768..32767), as the drawing is.
+#pragma once
+
+#include "raster/line.h"
+
+#include <cstdint>
+
+// Which walk the input takes.
+enum TraceWalk {
+    WALK_NOTHING, // coincident end points: no step at all
+    WALK_COLUMN,  // drawVerticalRun: (x1, y2) not drawn
+    WALK_ROW,     // drawHorizontalRun: (x2, y1) not drawn
+    WALK_X_MAJOR, // the general loop stepping along x
+    WALK_Y_MAJOR, // the general loop stepping along y (also at 45 degrees)
+    WALK_CIRCLE,  // the midpoint circle's first octant
+    WALK_ELLIPSE, // the midpoint ellipse's first quadrant
+};
+
+struct TraceSetup {
+    TraceWalk walk;
+    PointPlacement placement;
+    Point from, to; // the arguments: the line's end points, or the curve's centre and rim point
+    // Line: the extents along the stepping and the other axis (a run's length is dMajor).
+    int dMajor, dMinor;
+    // Circle: the radius drawn (the integer nearest the distance); ellipse: its two radii.
+    int radius, rx, ry;
+};
+
+enum StepKind { STEP_START, STEP_STRAIGHT, STEP_DIAGONAL, STEP_RUN };
+
+// A point as GL gets it: a dashed x-major loop point goes with a float x, every other one
+// with integers. Whole numbers either way.
+struct TracePoint {
+    double x;
+    int y;
+    bool isFloat;
+};
+
+struct TraceStep {
+    StepKind kind;
+    int region;            // the ellipse's: 1, 2, or 3 for its closing run; 0 for lines and circles
+    int64_t k;             // -1 for START
+    int64_t value4, next4; // decided steps only
+    Point at;              // where the step went (curves: offset from the centre)
+    Point straight, diagonal; // the candidates, decided steps only
+    int pointCount;
+    TracePoint points[8]; // drawn by this step, in drawing order
+};
+
+// Receives a trace as it is made: the set-up once, then each step.
+struct TraceSink {
+    void (*onSetup)(void *context, const TraceSetup &setup);
+    void (*onStep)(void *context, const TraceStep &step);
+    void *context;
+};
+
+void traceLine(int x1, int y1, int x2, int y2, PointPlacement placement, const TraceSink &sink);
+void traceCircle(int xc, int yc, int xr, int yr, const TraceSink &sink);
+void traceEllipse(int xc, int yc, int xe, int ye, const TraceSink &sink);

@@ -1,0 +1,165 @@
+// The traces of drawLine, drawCircle and drawEllipse: the textbook's worked tables row by row,
+// the edge rules as the trace reports them, and over the sweeps, the trace against what is
+// drawn and against the decision values evaluated afresh.
+
+#include "trace_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    StepKind kind;
+    int region;
+    double p; // the textbook's value: a quarter where a radius is odd
+    Point at;
+};
+
+bool operator==(const Row &a, const Row &b) {
+    return a.kind == b.kind && a.region == b.region && a.p == b.p && a.at.x == b.at.x &&
+           a.at.y == b.at.y;
+}
+
+void PrintTo(const Row &r, std::ostream *os) {
+    *os << "{kind " << r.kind << ", region " << r.region << ", p " << r.p << ", at (" << r.at.x
+        << ", " << r.at.y << ")}";
+}
+
+// The decided steps of a trace, as the textbook's table lists them.
+std::vector<Row> decisions(const Trace &trace) {
+    std::vector<Row> rows;
+    for (const TraceStep &s : trace.steps) {
+        if (s.kind == STEP_STRAIGHT || s.kind == STEP_DIAGONAL) {
+            rows.push_back({s.kind, s.region, double(s.value4) / 4, s.at});
+        }
+    }
+    return rows;
+}
+
+const StepKind S = STEP_STRAIGHT, D = STEP_DIAGONAL;
+
+// The three worked examples of the textbook, value for value and point for point.
+TEST(TraceTextbook, LineFrom20_10To30_18) {
+    const Trace trace = traced(Segment{20, 10, 30, 18}, PLAIN);
+    ASSERT_EQ(trace.setups.size(), 1u);
+    EXPECT_EQ(trace.setups[0].walk, WALK_X_MAJOR);
+    ASSERT_FALSE(trace.steps.empty());
+    EXPECT_EQ(trace.steps[0].kind, STEP_START);
+    EXPECT_EQ(trace.steps[0].at.x, 20);
+    EXPECT_EQ(trace.steps[0].at.y, 10);
+    const std::vector<Row> expected = {
+        {D, 0, 6, {21, 11}},  {D, 0, 2, {22, 12}},  {S, 0, -2, {23, 12}}, {D, 0, 14, {24, 13}},
+        {D, 0, 10, {25, 14}}, {D, 0, 6, {26, 15}},  {D, 0, 2, {27, 16}},  {S, 0, -2, {28, 16}},
+        {D, 0, 14, {29, 17}}, {D, 0, 10, {30, 18}},
+    };
+    EXPECT_EQ(decisions(trace), expected);
+    // "p = -2 < 0: straight to (23, 12); p + 16 = 14": the update is carried with the step.
+    EXPECT_EQ(trace.steps[3].next4, 4 * 14);
+    EXPECT_EQ(trace.steps[3].straight.x, 23);
+    EXPECT_EQ(trace.steps[3].straight.y, 12);
+    EXPECT_EQ(trace.steps[3].diagonal.x, 23);
+    EXPECT_EQ(trace.steps[3].diagonal.y, 13);
+}
+
+TEST(TraceTextbook, CircleOfRadius10) {
+    const Trace trace = traced(Curve{CIRCLE, 0, 0, 10, 0});
+    ASSERT_EQ(trace.setups.size(), 1u);
+    EXPECT_EQ(trace.setups[0].radius, 10);
+    const std::vector<Row> expected = {
+        {S, 0, -9, {1, 10}}, {S, 0, -6, {2, 10}}, {S, 0, -1, {3, 10}}, {D, 0, 6, {4, 9}},
+        {S, 0, -3, {5, 9}},  {D, 0, 8, {6, 8}},   {D, 0, 5, {7, 7}},
+    };
+    EXPECT_EQ(decisions(trace), expected);
+}
+
+TEST(TraceTextbook, Ellipse8By6) {
+    const Trace trace = traced(Curve{ELLIPSE, 0, 0, 8, 6});
+    const std::vector<Row> expected = {
+        {S, 1, -332, {1, 6}}, {S, 1, -224, {2, 6}}, {S, 1, -44, {3, 6}}, {D, 1, 208, {4, 5}},
+        {S, 1, -108, {5, 5}}, {D, 1, 288, {6, 4}},  {D, 1, 244, {7, 3}}, {D, 2, -23, {8, 2}},
+        {S, 2, 361, {8, 1}},  {S, 2, 297, {8, 0}},
+    };
+    EXPECT_EQ(decisions(trace), expected);
+}
+
+// The edge rules, as a trace reports them.
+TEST(TraceEdges, CoincidentEndPointsTakeNoStep) {
+    const Trace trace = traced(Segment{5, 5, 5, 5}, DASHED);
+    ASSERT_EQ(trace.setups.size(), 1u);
+    EXPECT_EQ(trace.setups[0].walk, WALK_NOTHING);
+    EXPECT_TRUE(trace.steps.empty());
+}
+
+TEST(TraceEdges, RunsAreStepsWithoutDecisionsAndStopShort) {
+    const Trace trace = traced(Segment{10, 50, 14, 50}, DASHED);
+    ASSERT_EQ(trace.setups.size(), 1u);
+    EXPECT_EQ(trace.setups[0].walk, WALK_ROW);
+    ASSERT_EQ(trace.steps.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(trace.steps[k].kind, STEP_RUN);
+        EXPECT_EQ(trace.steps[k].k, k);
+        EXPECT_EQ(trace.steps[k].at.x, 10 + k);
+    }
+    EXPECT_EQ(traced(Segment{30, 7, 30, 3}, PLAIN).setups[0].walk, WALK_COLUMN);
+}
+
+TEST(TraceEdges, FortyFiveDegreesStepsAlongY) {
+    const Trace trace = traced(Segment{0, 0, 3, 3}, DASHED);
+    EXPECT_EQ(trace.setups[0].walk, WALK_Y_MAJOR);
+    // Dashed: the step keeps its plain position, the point drawn moves by 50 k.
+    ASSERT_EQ(trace.steps.size(), 4u);
+    EXPECT_EQ(trace.steps[3].at.x, 3);
+    EXPECT_EQ(trace.steps[3].points[0].x, 103);
+}
+
+TEST(TraceEdges, CirclePastTheDiagonalDrawsNothing) {
+    // Radius 1: the one decision lands on (1, 0), the mirror of the start.
+    const Trace trace = traced(Curve{CIRCLE, 0, 0, 1, 0});
+    ASSERT_EQ(trace.steps.size(), 2u);
+    EXPECT_EQ(trace.steps[1].kind, STEP_DIAGONAL);
+    EXPECT_EQ(trace.steps[1].pointCount, 0);
+}
+
+TEST(TraceEdges, ThinEllipseEndsWithItsClosingRun) {
+    const Trace trace = traced(Curve{ELLIPSE, 0, 0, 10, 1});
+    ASSERT_FALSE(trace.steps.empty());
+    const TraceStep &last = trace.steps.back();
+    EXPECT_EQ(last.kind, STEP_RUN);
+    EXPECT_EQ(last.region, 3);
+    EXPECT_EQ(last.at.x, 10);
+    EXPECT_EQ(last.at.y, 0);
+}
+
+TEST(TraceEdges, OddRadiiGiveQuarterValues) {
+    // f(1, 1/2) for rx = 3, ry = 1: 1 + 9/4 - 9 = -5.75.
+    const std::vector<Row> rows = decisions(traced(Curve{ELLIPSE, 0, 0, 3, 1}));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].p, -5.75);
+}
+
+// Over the segment sweep, both placements: the trace is the drawing, and every decision is
+// the textbook's.
+TEST(TraceSweep, SegmentsTraceWhatTheyDraw) {
+    for (const Segment &s : segmentSweep()) {
+        for (PointPlacement placement : {PLAIN, DASHED}) {
+            EXPECT_EQ(traceFault(s, placement, drawn(s, placement)), "")
+                << describe(s) << (placement == DASHED ? ", dashed" : "");
+        }
+    }
+}
+
+TEST(TraceSweep, CurvesTraceWhatTheyDraw) {
+    const std::pair<int, int> centres[] = {{0, 0}, {320, 240}, {-7, 13}};
+    for (const auto &c : centres) {
+        for (int dx = -14; dx <= 14; ++dx) {
+            for (int dy = -14; dy <= 14; ++dy) {
+                for (CurveKind kind : {CIRCLE, ELLIPSE}) {
+                    const Curve curve{kind, c.first, c.second, c.first + dx, c.second + dy};
+                    EXPECT_EQ(traceFault(curve, drawn(curve)), "") << describe(curve);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
