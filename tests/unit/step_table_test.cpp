@@ -1,0 +1,93 @@
+// The step table against the textbook's worked examples: the cells of every row, and the
+// sentence of each kind of step, with the numbers the trace gives.
+
+#include "steps/step_table.h"
+#include "trace_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::vector<std::string>> rowsOf(const Trace &trace) {
+    std::vector<std::vector<std::string>> rows;
+    for (const TraceStep &step : trace.steps) {
+        rows.push_back(tableRow(trace.setups.at(0), step));
+    }
+    return rows;
+}
+
+std::string sentence(const Trace &trace, size_t i) {
+    const std::vector<TraceStep> &s = trace.steps;
+    return explainStep(trace.setups.at(0), s.at(i), i ? &s[i - 1] : nullptr,
+                       i + 1 < s.size() ? &s[i + 1] : nullptr);
+}
+
+using Cells = std::vector<std::string>;
+
+TEST(StepTable, LineRowsAreTheTextbooks) {
+    const Trace trace = traced(Segment{20, 10, 30, 18}, PLAIN);
+    EXPECT_EQ(tableHeadings(trace.setups.at(0)), (Cells{"k", "p", "x", "y", "step", "next p"}));
+    const std::vector<Cells> expected = {
+        {"", "", "20", "10", "start", ""},         {"0", "6", "21", "11", "diagonal", "2"},
+        {"1", "2", "22", "12", "diagonal", "-2"},  {"2", "-2", "23", "12", "straight", "14"},
+        {"3", "14", "24", "13", "diagonal", "10"}, {"4", "10", "25", "14", "diagonal", "6"},
+        {"5", "6", "26", "15", "diagonal", "2"},   {"6", "2", "27", "16", "diagonal", "-2"},
+        {"7", "-2", "28", "16", "straight", "14"}, {"8", "14", "29", "17", "diagonal", "10"},
+        {"9", "10", "30", "18", "diagonal", "6"},
+    };
+    EXPECT_EQ(rowsOf(trace), expected);
+}
+
+TEST(StepTable, CurveRowsAreRelativeToTheCentre) {
+    const Trace circle = traced(Curve{CIRCLE, 100, 50, 110, 50});
+    EXPECT_EQ(rowsOf(circle).at(4), (Cells{"3", "6", "4", "9", "diagonal", "-3", "8"}));
+    // The last point lies on the diagonal: four reflections, not eight.
+    EXPECT_EQ(rowsOf(circle).back(), (Cells{"6", "5", "7", "7", "diagonal", "6", "4"}));
+
+    const Trace ellipse = traced(Curve{ELLIPSE, 0, 0, 8, 6});
+    EXPECT_EQ(tableHeadings(ellipse.setups.at(0)),
+              (Cells{"k", "p", "x", "y", "region", "step", "next p", "points"}));
+    EXPECT_EQ(rowsOf(ellipse).at(8), (Cells{"7", "-23", "8", "2", "2", "diagonal", "361", "4"}));
+    const Trace thin = traced(Curve{ELLIPSE, 0, 0, 10, 1});
+    EXPECT_EQ(rowsOf(thin).back(), (Cells{"9", "", "10", "0", "closing", "run", "", "2"}));
+    // Odd radii give quarters, written exactly.
+    EXPECT_EQ(rowsOf(traced(Curve{ELLIPSE, 0, 0, 3, 1})).at(1).at(1), "-5.75");
+}
+
+TEST(StepTable, DashedRowsGiveBothPositions) {
+    const Trace trace = traced(Segment{100, 100, 110, 103}, DASHED);
+    EXPECT_EQ(tableHeadings(trace.setups.at(0)).at(4), "x drawn");
+    EXPECT_EQ(rowsOf(trace).at(3), (Cells{"2", "-12", "103", "101", "203", "straight", "-6"}));
+}
+
+// One sentence of each kind, as the page shows them.
+TEST(StepTable, SentencesCarryTheTestTheChoiceAndTheUpdate) {
+    const Trace line = traced(Segment{20, 10, 30, 18}, PLAIN);
+    EXPECT_EQ(sentence(line, 0), "Start: (20, 10) is drawn first; x steps (dx = 10 > dy = 8), "
+                                 "and p starts at 2·dMinor − dMajor = 2·8 − 10 = 6");
+    EXPECT_EQ(sentence(line, 3), "p = −2 < 0: straight to (23, 12); p + 16 = 14");
+    EXPECT_EQ(sentence(line, 1), "p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2");
+
+    const Trace circle = traced(Curve{CIRCLE, 0, 0, 10, 0});
+    EXPECT_EQ(sentence(circle, 4), "p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3");
+    EXPECT_EQ(sentence(traced(Curve{CIRCLE, 0, 0, 1, 0}), 1),
+              "p = 0 ≥ 0: y drops to (1, 0), past the diagonal: it mirrors (0, 1), drawn "
+              "already, so the octant ends");
+
+    const Trace ellipse = traced(Curve{ELLIPSE, 0, 0, 8, 6});
+    EXPECT_EQ(sentence(ellipse, 4),
+              "p = 208 ≥ 0: y drops to (4, 5); p + 2·36·4 − 2·64·5 + 36 = −108");
+    EXPECT_EQ(sentence(ellipse, 8),
+              "Region 2, where y steps, starts afresh at f(x + ½, y − 1): "
+              "p = −23 ≤ 0: x steps to (8, 2); p + 2·36·8 − 2·64·2 + 64 = 361");
+    EXPECT_EQ(sentence(ellipse, 9), "p = 361 > 0: x stays to (8, 1); p − 2·64·1 + 64 = 297");
+
+    EXPECT_EQ(sentence(traced(Segment{10, 50, 14, 50}, PLAIN), 3),
+              "Row run, no decision: (13, 50); the run stops here, so the end point (14, 50) is "
+              "not drawn");
+    EXPECT_EQ(sentence(traced(Segment{100, 100, 110, 103}, DASHED), 3),
+              "p = −12 < 0: straight to (103, 101); p + 6 = −6; drawn 50·2 further right, at "
+              "x = 203");
+}
+
+} // namespace
