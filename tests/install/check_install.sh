@@ -344,7 +344,7 @@ build_release_package() {
     {
         "$cmake" -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
             -DBUILD_BENCHMARKS=OFF &&
-            "$cmake" --build "$release" --verbose -j 4 &&
+            "$cmake" --build "$release" --verbose -j "${JOBS:-4}" &&
             (cd "$release" && "$cpack" -G DEB)
     } >"$work/release.log" 2>&1 || { tail -n 40 "$work/release.log" >&2; exit 1; }
     deb=$(echo "$release"/*.deb)
