@@ -118,9 +118,9 @@ check_programs() {
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
-    local entry name title size page text
+    local entry name title width height size page text
     for entry in "${PROGRAMS[@]}"; do
-        IFS='|' read -r name title _ _ _ _ size <<<"$entry"
+        IFS='|' read -r name title width height _ _ size <<<"$entry"
         page=$prefix/share/man/man1/$name.1.gz
         [ -f "$page" ] || { fail "no man page for $name"; continue; }
         # A page that is not gzip data, or was compressed below the highest level or with
@@ -142,6 +142,10 @@ check_man_pages() {
         grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
         grep -qF "$title" <<<"$text" ||
             fail "$name.1 does not give the window title \"$title\""
+        # A page giving another program's window size (the world is 640 x 480 in all three,
+        # so only the window's own sentence tells).
+        grep -qF "opens a white $width × $height window" <<<"$text" ||
+            fail "$name.1 does not give the window size $width × $height"
         local section
         for section in SYNOPSIS DESCRIPTION MOUSE OPTIONS "EXIT STATUS"; do
             grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
@@ -163,7 +167,8 @@ check_man_pages() {
 # The desktop entries validate and start the installed programs, outside a terminal.
 check_desktop_entries() {
     install_tree
-    local entry name file exec icon
+    local entry name file exec icon metainfo value wanted
+    declare -A named
     for entry in "${PROGRAMS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
         file=$prefix/share/applications/$name.desktop
@@ -186,6 +191,22 @@ check_desktop_entries() {
         # Nothing on screen says how to quit: the menu's tooltip has to.
         grep -qiE '^Comment=.*right[- ]click' "$file" ||
             fail "$name.desktop's comment does not say a right click quits"
+        # A menu name other than the software centre's, or another program's: two entries
+        # of one name in the menu.
+        metainfo=$prefix/share/metainfo/org.torvenne.$name.metainfo.xml
+        value=$(sed -n 's/^Name=//p' "$file")
+        wanted=$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")
+        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+            fail "$name.desktop is named \"$value\", its metainfo \"$wanted\""
+        [ -z "${named[$value]:-}" ] ||
+            fail "$name.desktop and ${named[$value]}.desktop are both named \"$value\""
+        named[$value]=$name
+        # Categories other than the metainfo's: the entry leaves the menu the software centre
+        # (and the README) files it under.
+        value=$(sed -n 's/^Categories=//p' "$file")
+        wanted=$(sed -n 's|^ *<category>\(.*\)</category>$|\1;|p' "$metainfo" | tr -d '\n')
+        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+            fail "$name.desktop has Categories=$value, its metainfo $wanted"
     done
 }
 
