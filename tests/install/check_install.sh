@@ -316,8 +316,16 @@ check_icons() {
         components=$(convert "$work/$name.mask.png" -define connected-components:verbose=true \
             -connected-components 8 null: | awk 'NR > 1 && $NF ~ /gray\(255\)|white/' | wc -l)
         case $name in
-        kelvash) [ "$components" -ge 3 ] ||
-            fail "kelvash.svg shows $components green shapes, not a row of separate squares" ;;
+        kelvash)
+            [ "$components" -ge 3 ] ||
+                fail "kelvash.svg shows $components green shapes, not a row of separate squares"
+            # kelvash pushes each square about 50 units right and less than one down: its row
+            # is nearly level whatever the drag's slant, not a diagonal.
+            local extent
+            extent=$(convert "$work/$name.mask.png" -trim -format '%w %h' info:)
+            awk -v e="$extent" 'BEGIN { split(e, s, " "); exit !(3 * s[2] <= s[1]) }' ||
+                fail "kelvash.svg's squares span $extent (width height), not a nearly level row"
+            ;;
         *) [ "$components" -eq 1 ] ||
             fail "$name.svg shows $components green shapes, not one solid line" ;;
         esac
