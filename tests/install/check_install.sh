@@ -366,10 +366,11 @@ check_metainfo() {
     ! grep -qE '^ *[EWIP]: ' "$work/tree" || fail "the installed tree: $(cat "$work/tree")"
 }
 
-# Builds the package as the README says (a Release tree, then cpack) into $work/release, and
-# keeps the verbose build log in $work/release.log.
+# Builds the package as the README says (a Release tree, then cpack) into folder $1 (default
+# $work/release), and keeps the verbose build log in $work/release.log; the package's path is
+# in deb.
 build_release_package() {
-    release=$work/release
+    release=${1:-$work/release}
     {
         "$cmake" -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
             -DBUILD_BENCHMARKS=OFF &&
@@ -435,8 +436,26 @@ check_hardening() {
     done
 }
 
+# Two package builds of these sources in different folders, one after the other, give the
+# same bytes: the archive's time stamps come from the commit, not from the clock.
+check_reproducible() {
+    build_release_package "$work/one/release"
+    local first=$deb
+    build_release_package "$work/two/in/another/folder/release"
+    local sums
+    sums=$(sha256sum "$first" "$deb" | awk '{ print $1 }')
+    echo "SHA-256 of the two packages:" $sums
+    [ "$(uniq <<<"$sums" | wc -l)" -eq 1 ] || {
+        dpkg-deb --fsys-tarfile "$first" | tar -tv --full-time >"$work/first.contents"
+        dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time >"$work/second.contents"
+        fail "two builds of one commit give different packages; their files:" \
+            "$(diff "$work/first.contents" "$work/second.contents" | head -n 6)"
+    }
+}
+
 case "$check" in
-layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | hardening)
+layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | \
+    hardening | reproducible)
     "check_$check"
     ;;
 *)
