@@ -68,12 +68,16 @@ ensure_node_commands() {
 }
 
 # Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
-# $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH.
+# $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH. CMake gets
+# Emscripten's toolchain file itself: emcmake would add only that (and an emulator the build
+# never runs), and print its whole command line. The browser build has no tests to leave out.
 build_web_site() {
-    local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" toolchain
     shift
-    NODE_PATH=$node_path emcmake cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" >/dev/null
+    toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
+    NODE_PATH=$node_path cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" \
+        >/dev/null
     NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" >/dev/null
 }
 
