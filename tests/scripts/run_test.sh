@@ -246,17 +246,18 @@ case_ending() {
         folder=$work/stand-in-$n
         write_stand_in "$folder" "$body"
         PROGRAMS_FOR_RUN=$folder invoke 40 miravel
-        expect_status "miravel (a stand-in that $what)" "$want_status"
-        [ -z "$stderr_has" ] || expect_in "miravel (a stand-in that $what)" stderr "$err" "$stderr_has"
+        what="miravel (a stand-in that $what)"
+        expect_status "$what" "$want_status"
+        [ -z "$stderr_has" ] || expect_in "$what" stderr "$err" "$stderr_has"
         case $stdout_is in
-        empty) expect_empty "miravel (a stand-in that $what)" stdout "$out" ;;
+        empty) expect_empty "$what" stdout "$out" ;;
         shot)
             last=$(tail -n 1 <<<"$out")
             [ "$last" = "$folder/miravel.png" ] ||
-                fail "scripts/run miravel (a stand-in that $what) printed '$out', not the screenshot's path last"
+                fail "scripts/run $what printed '$out', not the screenshot's path last"
             ;;
         esac
-        check_nothing_forbidden "miravel (a stand-in that $what)"
+        check_nothing_forbidden "$what"
     done
 }
 
