@@ -1,6 +1,17 @@
-# Shared by the scripts: where the tree is, and installing Debian packages a machine lacks.
+# Shared by the scripts: where the tree is, how many jobs to run, and installing Debian
+# packages a machine lacks.
+#
+# JOBS=N: how many compile jobs a build, and how many tests a ctest run, may run at once; one
+# per core by default. Every script that builds or tests honours it.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+JOBS=${JOBS:-$(nproc)}
+[[ $JOBS =~ ^[1-9][0-9]*$ ]] || {
+    echo "JOBS must be a positive number of jobs, not '$JOBS'" >&2
+    exit 2
+}
+export JOBS
 
 # Installs the named Debian packages that are not installed yet; does nothing when all are.
 ensure_packages() {
@@ -40,7 +51,7 @@ build_tree() {
     local dir=$1
     shift
     cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$JOBS"
 }
 
 # What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
@@ -57,13 +68,17 @@ ensure_node_commands() {
 }
 
 # Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
-# $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH.
+# $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH. CMake gets
+# Emscripten's toolchain file itself: emcmake would add only that (and an emulator the build
+# never runs), and print its whole command line. The browser build has no tests to leave out.
 build_web_site() {
-    local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" toolchain
     shift
-    NODE_PATH=$node_path emcmake cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" >/dev/null
-    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$(nproc)" >/dev/null
+    toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
+    NODE_PATH=$node_path cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" \
+        >/dev/null
+    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" >/dev/null
 }
 
 # Installs the browser tests' npm packages from their lockfile into $1/node_modules, unless

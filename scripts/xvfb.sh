@@ -21,9 +21,34 @@ start_xvfb() {
 
 stop_xvfb() {
     [ -n "${XVFB_PID:-}" ] || return 0
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+    end_process "$XVFB_PID"
     XVFB_PID=
+}
+
+# Waits up to $2 seconds for process $1 to end; fails if it still runs then.
+ended_within() {
+    local tries=$(($2 * 20))
+    while kill -0 "$1" 2>/dev/null; do
+        [ $tries -gt 0 ] || return 1
+        tries=$((tries - 1))
+        sleep 0.05
+    done
+}
+
+# Ends process $1 and reaps it: asked first, killed if it is still there after 5 s.
+end_process() {
+    kill "$1" 2>/dev/null || true
+    ended_within "$1" 5 || kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# What exit status $2 of program $1 says, for messages: a status or the signal that killed it.
+describe_end() {
+    if [ "$2" -gt 128 ] && kill -l "$(($2 - 128))" >/dev/null 2>&1; then
+        echo "$1 was killed by SIG$(kill -l "$(($2 - 128))") (status $2)"
+    else
+        echo "$1 ended with status $2"
+    fi
 }
 
 # Runs a program in the background on the display; its process id is in PROGRAM_PID.
@@ -35,8 +60,7 @@ start_program() {
 # Ends the program started last if it still runs.
 stop_program() {
     [ -n "${PROGRAM_PID:-}" ] || return 0
-    kill "$PROGRAM_PID" 2>/dev/null || true
-    wait "$PROGRAM_PID" 2>/dev/null || true
+    end_process "$PROGRAM_PID"
     PROGRAM_PID=
 }
 
@@ -46,14 +70,27 @@ drag_in() {
         mouseup 1
 }
 
-# Ends the program started last with a right click, the way it is meant to end, and says so
-# on stderr unless it ends with status 1.
+# The longest a program may take to end after the right press, in seconds.
+END_LIMIT=10
+
+# Ends the program started last, named $1, with a right click, the way it is meant to end.
+# Fails, saying why on stderr, unless it then ends with status 1 within END_LIMIT: with its
+# own status if that is another failure, else with 1 (and a program still running is
+# stopped).
 right_click_to_end() {
     xdotool click 3
+    if ! ended_within "$PROGRAM_PID" "$END_LIMIT"; then
+        echo "$1 did not end within $END_LIMIT s of the right press" >&2
+        stop_program
+        return 1
+    fi
     local status=0
     wait "$PROGRAM_PID" || status=$?
     PROGRAM_PID=
-    [ "$status" -eq 1 ] || echo "$1 ended with status $status, not 1" >&2
+    [ "$status" -ne 1 ] || return 0
+    echo "$(describe_end "$1" "$status") after the right press, not with status 1" >&2
+    [ "$status" -ne 0 ] || status=1
+    return "$status"
 }
 
 # Prints the id of the viewable window with this exact title, waiting up to 20 s for it; with a
@@ -79,15 +116,18 @@ wait_for_window() {
 
 # Saves the window's picture to $2 once it has stopped changing: the segment is drawn point
 # by point, so the screenshot waits for the last one (at most 30 s). Fails when the window
-# cannot be read, as when its program has died.
+# cannot be read, as when its program has died: import then waits for a click choosing
+# another window, so it gets a limit too.
 wait_for_still_picture() {
     local window=$1 out=$2 previous="" current tries=0
     while [ $tries -lt 100 ]; do
-        import -window "$window" "$out" || return 1
+        timeout 10 import -window "$window" "$out" || return 1
         current=$(md5sum <"$out")
         [ "$current" = "$previous" ] && return 0
         previous=$current
         tries=$((tries + 1))
         sleep 0.3
     done
+    echo "the window's picture did not stop changing within 30 s" >&2
+    return 1
 }

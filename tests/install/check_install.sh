@@ -118,9 +118,9 @@ check_programs() {
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
-    local entry name title size page text
+    local entry name title width height size page text
     for entry in "${PROGRAMS[@]}"; do
-        IFS='|' read -r name title _ _ _ _ size <<<"$entry"
+        IFS='|' read -r name title width height _ _ size <<<"$entry"
         page=$prefix/share/man/man1/$name.1.gz
         [ -f "$page" ] || { fail "no man page for $name"; continue; }
         # A page that is not gzip data, or was compressed below the highest level or with
@@ -142,6 +142,10 @@ check_man_pages() {
         grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
         grep -qF "$title" <<<"$text" ||
             fail "$name.1 does not give the window title \"$title\""
+        # A page giving another program's window size (the world is 640 x 480 in all three,
+        # so only the window's own sentence tells).
+        grep -qF "opens a white $width × $height window" <<<"$text" ||
+            fail "$name.1 does not give the window size $width × $height"
         local section
         for section in SYNOPSIS DESCRIPTION MOUSE OPTIONS "EXIT STATUS"; do
             grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
@@ -163,7 +167,8 @@ check_man_pages() {
 # The desktop entries validate and start the installed programs, outside a terminal.
 check_desktop_entries() {
     install_tree
-    local entry name file exec icon
+    local entry name file exec icon metainfo value wanted
+    declare -A named
     for entry in "${PROGRAMS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
         file=$prefix/share/applications/$name.desktop
@@ -186,6 +191,22 @@ check_desktop_entries() {
         # Nothing on screen says how to quit: the menu's tooltip has to.
         grep -qiE '^Comment=.*right[- ]click' "$file" ||
             fail "$name.desktop's comment does not say a right click quits"
+        # A menu name other than the software centre's, or another program's: two entries
+        # of one name in the menu.
+        metainfo=$prefix/share/metainfo/org.torvenne.$name.metainfo.xml
+        value=$(sed -n 's/^Name=//p' "$file")
+        wanted=$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")
+        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+            fail "$name.desktop is named \"$value\", its metainfo \"$wanted\""
+        [ -z "${named[$value]:-}" ] ||
+            fail "$name.desktop and ${named[$value]}.desktop are both named \"$value\""
+        named[$value]=$name
+        # Categories other than the metainfo's: the entry leaves the menu the software centre
+        # (and the README) files it under.
+        value=$(sed -n 's/^Categories=//p' "$file")
+        wanted=$(sed -n 's|^ *<category>\(.*\)</category>$|\1;|p' "$metainfo" | tr -d '\n')
+        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+            fail "$name.desktop has Categories=$value, its metainfo $wanted"
     done
 }
 
@@ -295,8 +316,16 @@ check_icons() {
         components=$(convert "$work/$name.mask.png" -define connected-components:verbose=true \
             -connected-components 8 null: | awk 'NR > 1 && $NF ~ /gray\(255\)|white/' | wc -l)
         case $name in
-        kelvash) [ "$components" -ge 3 ] ||
-            fail "kelvash.svg shows $components green shapes, not a row of separate squares" ;;
+        kelvash)
+            [ "$components" -ge 3 ] ||
+                fail "kelvash.svg shows $components green shapes, not a row of separate squares"
+            # kelvash pushes each square about 50 units right and less than one down: its row
+            # is nearly level whatever the drag's slant, not a diagonal.
+            local extent
+            extent=$(convert "$work/$name.mask.png" -trim -format '%w %h' info:)
+            awk -v e="$extent" 'BEGIN { split(e, s, " "); exit !(3 * s[2] <= s[1]) }' ||
+                fail "kelvash.svg's squares span $extent (width height), not a nearly level row"
+            ;;
         *) [ "$components" -eq 1 ] ||
             fail "$name.svg shows $components green shapes, not one solid line" ;;
         esac
@@ -337,14 +366,15 @@ check_metainfo() {
     ! grep -qE '^ *[EWIP]: ' "$work/tree" || fail "the installed tree: $(cat "$work/tree")"
 }
 
-# Builds the package as the README says (a Release tree, then cpack) into $work/release, and
-# keeps the verbose build log in $work/release.log.
+# Builds the package as the README says (a Release tree, then cpack) into folder $1 (default
+# $work/release), and keeps the verbose build log in $work/release.log; the package's path is
+# in deb.
 build_release_package() {
-    release=$work/release
+    release=${1:-$work/release}
     {
         "$cmake" -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
             -DBUILD_BENCHMARKS=OFF &&
-            "$cmake" --build "$release" --verbose -j 4 &&
+            "$cmake" --build "$release" --verbose -j "${JOBS:-4}" &&
             (cd "$release" && "$cpack" -G DEB)
     } >"$work/release.log" 2>&1 || { tail -n 40 "$work/release.log" >&2; exit 1; }
     deb=$(echo "$release"/*.deb)
@@ -406,8 +436,26 @@ check_hardening() {
     done
 }
 
+# Two package builds of these sources in different folders, one after the other, give the
+# same bytes: the archive's time stamps come from the commit, not from the clock.
+check_reproducible() {
+    build_release_package "$work/one/release"
+    local first=$deb
+    build_release_package "$work/two/in/another/folder/release"
+    local sums
+    sums=$(sha256sum "$first" "$deb" | awk '{ print $1 }')
+    echo "SHA-256 of the two packages:" $sums
+    [ "$(uniq <<<"$sums" | wc -l)" -eq 1 ] || {
+        dpkg-deb --fsys-tarfile "$first" | tar -tv --full-time >"$work/first.contents"
+        dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time >"$work/second.contents"
+        fail "two builds of one commit give different packages; their files:" \
+            "$(diff "$work/first.contents" "$work/second.contents" | head -n 6)"
+    }
+}
+
 case "$check" in
-layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | hardening)
+layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | \
+    hardening | reproducible)
     "check_$check"
     ;;
 *)

@@ -12,7 +12,10 @@
 #   user_display   a live server named by -display or DISPLAY gets the window, and the
 #                  program's end is the script's
 #   dying_program  a program that dies on the private display ends the demo at once
-#   demo           with no display: one screenshot per program, its path printed
+#   ending         stand-ins for a program that fails at its start or at its end: the run
+#                  ends with a status and a message that say so, and never hangs
+#   demo           with no display: one screenshot per program and curve, the drag said and
+#                  the screenshot's path printed last
 set -euo pipefail
 
 case_name=$1
@@ -38,14 +41,17 @@ forbid() {
 }
 
 # Starts scripts/run in the background with the remaining arguments under a deadline of $1
-# seconds, with the display $DISPLAY_FOR_RUN (none if empty); its process id is in run_pid.
+# seconds, with the display $DISPLAY_FOR_RUN (none if empty, or set and empty with
+# EMPTY_DISPLAY=yes) and the programs in $PROGRAMS_FOR_RUN (default: the built ones); its
+# process id is in run_pid.
 start_run() {
     local deadline=$1
     shift
     local display_env=(-u DISPLAY)
     [ -z "${DISPLAY_FOR_RUN:-}" ] || display_env=(DISPLAY="$DISPLAY_FOR_RUN")
+    [ "${EMPTY_DISPLAY:-}" != yes ] || display_env=(DISPLAY=)
     timeout -k 5 "$deadline" env "${display_env[@]}" PATH="$work/forbidden:$PATH" \
-        TORVENNE_PROGRAMS_DIR="$programs_dir" bash "$run_script" "$@" \
+        TORVENNE_PROGRAMS_DIR="${PROGRAMS_FOR_RUN:-$programs_dir}" bash "$run_script" "$@" \
         >"$work/out" 2>"$work/err" &
     run_pid=$!
     run_deadline=$deadline
@@ -110,8 +116,12 @@ case_arguments() {
     local rows=(
         "#2##usage: scripts/run miravel|ostrand|kelvash"
         "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash"
+        "curve_demo#2##curve_demo draws a circle or an ellipse, not ''"
+        "curve_demo square#2##curve_demo draws a circle or an ellipse, not 'square'"
         "Miravel -display :0#2##unknown program 'Miravel'"
         "--help#0#usage: scripts/run miravel|ostrand|kelvash#"
+        "--help#0#scripts/run curve_demo circle|ellipse#"
+        "--help#0#JOBS=N#"
         "-h#0#usage: scripts/run miravel|ostrand|kelvash#"
     )
     for row in "${rows[@]}"; do
@@ -202,28 +212,91 @@ case_dying_program() {
     check_nothing_forbidden "'miravel -indirect'"
 }
 
+# Writes a stand-in for miravel into folder $1: a script that runs the shell code $2, with
+# REAL naming the built miravel, and TITLE its window's title.
+write_stand_in() {
+    mkdir -p "$1"
+    {
+        echo '#!/usr/bin/env bash'
+        echo "REAL='$programs_dir/miravel' TITLE='Torvenne - MIRAVEL - SECTION 3'"
+        echo "$2"
+    } >"$1/miravel"
+    chmod +x "$1/miravel"
+}
+
+case_ending() {
+    forbid apt-get sudo cmake
+    local row what body want_status stderr_has stdout_is last folder n=0
+    # What the stand-in does # its code # the run's status # stderr holds # stdout is (shot:
+    # the drag and the screenshot's path, empty, or any). The demo's drag ends at (550, 410)
+    # on the screen: window pixel (540, 380) of a window at (10, 30).
+    local rows=(
+        'crashes after the right press#"$REAL" "$@"; ulimit -c 0; kill -SEGV $$#139#miravel was killed by SIGSEGV (status 139) after the right press#shot'
+        'ignores the right press, and TERM#"$REAL" "$@"; trap "" TERM; exec sleep 300#1#miravel did not end within 10 s of the right press#shot'
+        'ends with 0 at the right press#"$REAL" "$@"; exit 0#1#miravel ended with status 0 after the right press, not with status 1#shot'
+        'fails at once with its own status#echo "stand-in: cannot start" >&2; exit 3#3#stand-in: cannot start#empty'
+        'ends with 0 at once#exit 0#1#miravel ended by itself#empty'
+        'is killed at once#ulimit -c 0; kill -SEGV $$#139#miravel was killed by SIGSEGV (status 139)#empty'
+        'dies once its window is up#"$REAL" "$@" & until xwininfo -name "$TITLE" >/dev/null 2>&1; do sleep 0.05; done; kill -KILL $!; exit 3#3##any'
+        'dies while the drag draws#"$REAL" "$@" & until [ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:550 y:410" ]; do sleep 0.02; done; kill -KILL $!; exit 3#3##any'
+    )
+    for row in "${rows[@]}"; do
+        IFS='#' read -r what body want_status stderr_has stdout_is <<<"$row"
+        n=$((n + 1))
+        folder=$work/stand-in-$n
+        write_stand_in "$folder" "$body"
+        PROGRAMS_FOR_RUN=$folder invoke 40 miravel
+        what="miravel (a stand-in that $what)"
+        expect_status "$what" "$want_status"
+        [ -z "$stderr_has" ] || expect_in "$what" stderr "$err" "$stderr_has"
+        case $stdout_is in
+        empty) expect_empty "$what" stdout "$out" ;;
+        shot)
+            last=$(tail -n 1 <<<"$out")
+            [ "$last" = "$folder/miravel.png" ] ||
+                fail "scripts/run $what printed '$out', not the screenshot's path last"
+            ;;
+        esac
+        check_nothing_forbidden "$what"
+    done
+}
+
 case_demo() {
     forbid apt-get sudo cmake
-    local row name size green
-    # program | window size
-    local rows=("miravel|640x480" "ostrand|600x300" "kelvash|600x300")
+    local row args shot_name size drag empty_display first last green
+    # arguments | the screenshot's name | window size | the drag said | DISPLAY set but empty
+    local rows=(
+        "miravel|miravel|640x480|miravel: dragged from (100, 100) to (540, 380) in window pixels|"
+        "ostrand|ostrand|600x300|ostrand: dragged from (100, 100) to (300, 160) in window pixels|"
+        "kelvash|kelvash|600x300|kelvash: dragged from (100, 100) to (300, 160) in window pixels|"
+        "curve_demo circle|curve_demo-circle|640x480|curve_demo circle: dragged from (320, 240) to (470, 320) in window pixels|"
+        "curve_demo ellipse|curve_demo-ellipse|640x480|curve_demo ellipse: dragged from (320, 240) to (580, 370) in window pixels|"
+        "ostrand|ostrand|600x300|ostrand: dragged from (100, 100) to (300, 160) in window pixels|yes"
+    )
     for row in "${rows[@]}"; do
-        IFS='|' read -r name size <<<"$row"
-        rm -f "$programs_dir/$name.png"
-        invoke 40 "$name"
-        expect_status "$name" 0
-        expect_empty "$name" stderr "$err"
-        check_nothing_forbidden "$name"
-        # One line, the path of the screenshot: the window with the demo drag's segment.
-        if [ "$out" != "$programs_dir/$name.png" ] || [ ! -s "$out" ]; then
-            fail "scripts/run $name printed '$out', not the path of a screenshot"
+        IFS='|' read -r args shot_name size drag empty_display <<<"$row"
+        read -r -a argv <<<"$args"
+        rm -f "$programs_dir/$shot_name.png"
+        EMPTY_DISPLAY=$empty_display invoke 40 "${argv[@]}"
+        args="'$args'${empty_display:+ (DISPLAY empty)}"
+        expect_status "$args" 0
+        expect_empty "$args" stderr "$err"
+        check_nothing_forbidden "$args"
+        # Two lines: the drag it made, then the path of the screenshot, the window with the
+        # drag's drawing.
+        first=$(head -n 1 <<<"$out")
+        last=$(tail -n 1 <<<"$out")
+        [ "$(wc -l <<<"$out")" -eq 2 ] && [ "$first" = "$drag" ] ||
+            fail "scripts/run $args printed '$out', not the drag \"$drag\" and a path"
+        if [ "$last" != "$programs_dir/$shot_name.png" ] || [ ! -s "$last" ]; then
+            fail "scripts/run $args printed '$out', not the path of a screenshot last"
             continue
         fi
-        [ "$(identify -format '%wx%h' "$out")" = "$size" ] ||
-            fail "$name screenshot is $(identify -format '%wx%h' "$out"), not $size"
-        green=$(convert "$out" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' \
+        [ "$(identify -format '%wx%h' "$last")" = "$size" ] ||
+            fail "$args screenshot is $(identify -format '%wx%h' "$last"), not $size"
+        green=$(convert "$last" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' \
             -format '%[fx:round(mean*w*h)]' info:)
-        [ "$green" -gt 0 ] || fail "$name screenshot shows no green point"
+        [ "$green" -gt 0 ] || fail "$args screenshot shows no green point"
     done
 }
 

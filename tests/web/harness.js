@@ -29,7 +29,7 @@ const GREEN = 1;
 const OTHER = 2;
 
 const MIME = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-              '.css': 'text/css', '.png': 'image/png'};
+              '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml'};
 
 function sleep(ms) { return new Promise(resolve => setTimeout(resolve, ms)); }
 
@@ -132,16 +132,27 @@ async function closeBrowser(browser) {
 
 // Opens a program's page, collecting page errors in page.errors, and waits until the program
 // runs and its first wipe is on the canvas. Resolves to the page with page.box, the canvas's
-// position in the page.
-async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
+// position in the page. siteUrl may be a file:// address. Options: deviceScaleFactor (the
+// screen's pixels per CSS pixel, 1 by default), and beforeScripts, a function run in the page
+// before any of the page's own scripts.
+async function openProgram(browser, siteUrl, name, deadlineMs = 20000, options = {}) {
     const page = await browser.newPage();
     page.errors = [];
     page.on('pageerror', error => page.errors.push(String(error.message || error)));
     // Room for the whole canvas: input beyond the viewport reaches no page.
-    await page.setViewport({width: 1024, height: 768});
+    await page.setViewport({width: 1024, height: 768,
+                            deviceScaleFactor: options.deviceScaleFactor || 1});
     page.consoleLines = [];
     page.on('console', message => page.consoleLines.push(`${message.type()}: ${message.text()}`));
+    if (options.beforeScripts) await page.evaluateOnNewDocument(options.beforeScripts);
     await page.goto(`${siteUrl}/${name}.html`);
+    await waitForStart(page, name, deadlineMs);
+    return page;
+}
+
+// Waits until the page's program runs and its first wipe is on the canvas, as after a load or
+// a reload; sets page.box, the canvas's position in the page.
+async function waitForStart(page, name, deadlineMs = 20000) {
     try {
         await page.waitForFunction(() => document.getElementById('status').dataset.state ===
                                          'running', {timeout: deadlineMs});
@@ -152,12 +163,10 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000) {
         throw new Error(`${name} did not start within ${deadlineMs} ms; status ${status}; ` +
                         `page errors [${page.errors.join('; ')}]; console ` +
                         `[${page.consoleLines.slice(-10).join('; ')}]; browser ` +
-                        `[${browser.stderrLines.join('; ')}]`);
+                        `[${(page.browser().stderrLines || []).join('; ')}]`);
     }
-    const box = await (await page.$('#canvas')).boundingBox();
-    page.box = box;
+    page.box = await (await page.$('#canvas')).boundingBox();
     await waitForPicture(page, picture => picture.classes.every(c => c === WHITE), deadlineMs);
-    return page;
 }
 
 // The canvas read back in the page, each pixel classified as WHITE, GREEN or OTHER, with the
@@ -292,6 +301,7 @@ function pageStatus(page) {
 
 module.exports = {
     PROGRAMS, WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
+    waitForStart,
     readPicture, waitForPicture, browserSquares, paintSquares, differences, samePicture, at,
     moveTo, drag, click, pageStatus,
 };

@@ -214,11 +214,32 @@ function finalSegment(program, events) {
     return last;
 }
 
+// Keeps every mouse press and release aimed at the canvas, from a listener that comes before
+// the page's own (which stop the events going further), and marks each one whose default
+// action was prevented while the browser was still dispatching it: a preventDefault once the
+// dispatch is over (eventPhase NONE) still sets defaultPrevented, but comes too late to keep
+// the browser from acting.
+function recordCanvasEvents() {
+    window.canvasEvents = [];
+    for (const type of ['mousedown', 'mouseup']) {
+        window.addEventListener(type, event => {
+            if (event.target.id === 'canvas') window.canvasEvents.push(event);
+        }, true);
+    }
+    const preventDefault = Event.prototype.preventDefault;
+    Event.prototype.preventDefault = function() {
+        if (this.eventPhase !== Event.NONE) this.preventedInTime = true;
+        return preventDefault.call(this);
+    };
+}
+
 // Drags, middle clicks and a release whose press was outside the canvas, all sent while the
 // segments before them are still drawing: each waits its turn, and the end is the picture
-// of the last gesture, with no error on the page.
+// of the last gesture, with no error on the page. Every one of them on the canvas is kept
+// from the browser's default action, the queued ones too.
 async function storm(env, program) {
-    const page = await h.openProgram(env.browser, env.url, program);
+    const page = await h.openProgram(env.browser, env.url, program, undefined,
+                                     {beforeScripts: recordCanvasEvents});
     const events = [];
     const send = async (button, state, x, y) => {
         await h.moveTo(page, x, y);
@@ -264,11 +285,21 @@ async function storm(env, program) {
     }
     const status = await h.pageStatus(page);
     check(status.state === 'running', `the page says: ${status.text}`);
+    // A press that waited in the queue reaches GLUT's handler, which prevents the default,
+    // only after the browser has acted on it.
+    const seen = await page.evaluate(() => ({
+        count: window.canvasEvents.length,
+        allowed: window.canvasEvents.filter(event => !event.preventedInTime)
+                     .map(event => `${event.type} ${event.button}`),
+    }));
+    check(seen.count === events.length, `the listener saw ${seen.count} of ${events.length} events`);
+    check(seen.allowed.length === 0, `${seen.allowed.length} of ${seen.count} events on the ` +
+                                         `canvas kept their default action: ${seen.allowed}`);
     expectNoErrors(page);
 }
 
-// A right press ends the program even while a segment draws: the page shows status 1, the
-// context menu stays away, and later input changes nothing.
+// A right press ends the program even while a segment draws: the page shows status 1 and how
+// to start again, the context menu stays away, and later input changes nothing.
 async function rightPress(env, program) {
     const page = await h.openProgram(env.browser, env.url, program);
     await page.evaluate(() => {
@@ -284,6 +315,8 @@ async function rightPress(env, program) {
     const status = await h.pageStatus(page);
     check(status.state === 'ended' && /status 1\b/.test(status.text),
           `the page says: ${status.text}`);
+    check(/Reload the page to start again/.test(status.text) && await page.$('#reload'),
+          `the page does not say how to start again: ${status.text}`);
     await expectWhite(page, 'after the right press');
     check(await page.evaluate(() => window.contextMenuShown) === 0, 'a context menu opened');
 
@@ -297,7 +330,8 @@ async function rightPress(env, program) {
     expectNoErrors(page);
 }
 
-// A lost drawing context leaves the canvas blank for good: the page must say so.
+// A lost drawing context leaves the canvas blank for good: the page must say so and offer a
+// reload, which starts the program afresh.
 async function lostContext(env) {
     const page = await h.openProgram(env.browser, env.url, 'miravel');
     await page.evaluate(() => Module.ctx.getExtension('WEBGL_lose_context').loseContext());
@@ -305,23 +339,154 @@ async function lostContext(env) {
                                      'running', {timeout: 5000}).catch(() => {});
     const status = await h.pageStatus(page);
     check(status.state === 'failed' && /lost/.test(status.text), `the page says: ${status.text}`);
+    check(/Reload the page to start again/.test(status.text),
+          `the page does not say how to start again: ${status.text}`);
+    const reload = await page.$('#reload');
+    check(reload, 'the page offers no reload button');
+    await Promise.all([page.waitForNavigation(), reload.click()]);
+    await h.waitForStart(page, 'miravel after the reload');
+    const segment = [40, 50, 300, 200];
+    await h.drag(page, ...segment);
+    await expectSegment(page, 'miravel', segment, 'after the reload');
+    expectNoErrors(page);
 }
 
-// The index introduces the three programs, links their pages and gives the settings table.
+// The index introduces the three programs, links their pages, shows a picture of each and
+// gives the settings table; every page names an icon that is there, so the browser asks for
+// no /favicon.ico.
 async function index(env) {
     const page = await env.browser.newPage();
+    const missing = [];
+    page.on('response', response => {
+        if (response.status() >= 400) missing.push(`${response.status()} ${response.url()}`);
+    });
+    page.on('requestfailed', request => missing.push(`failed ${request.url()}`));
     await page.goto(`${env.url}/index.html`);
     const facts = await page.evaluate(() => ({
         links: [...document.querySelectorAll('a')].map(a => a.getAttribute('href')),
         table: document.querySelector('table') ? document.querySelector('table').innerText : '',
+        pictures: [...document.querySelectorAll('img')]
+                      .filter(img => img.complete && img.naturalWidth > 0)
+                      .map(img => img.getAttribute('src')),
     }));
     for (const [name, p] of Object.entries(h.PROGRAMS)) {
         check(facts.links.includes(`${name}.html`), `no link to ${name}.html`);
+        check(facts.pictures.includes(`web-${name}.png`), `no picture of ${name} shows`);
         check(facts.table.includes(p.title), `the settings table lacks "${p.title}"`);
         check(facts.table.includes(`${p.width} × ${p.height}`),
               `the settings table lacks ${p.width} × ${p.height}`);
+    }
+    for (const name of ['index', ...Object.keys(h.PROGRAMS)]) {
         const response = await page.goto(`${env.url}/${name}.html`);
         check(response.ok(), `${name}.html: HTTP ${response.status()}`);
+        const icon = await page.evaluate(async () => {
+            const link = document.querySelector('link[rel="icon"]');
+            if (!link) return null;
+            const answer = await fetch(link.href);
+            return {href: link.getAttribute('href'), ok: answer.ok,
+                    type: answer.headers.get('Content-Type')};
+        });
+        check(icon && icon.ok && icon.type === 'image/svg+xml',
+              `${name}.html names no icon that is there: ${JSON.stringify(icon)}`);
+    }
+    // The browser asks for the icons (and /favicon.ico without one) after the load.
+    await h.sleep(500);
+    check(missing.length === 0, `requests that failed: ${missing.join('; ')}`);
+}
+
+// A page opened from the site's folder, as a file, runs its program: nothing is fetched that
+// a browser refuses to a file:// page.
+async function filePage(env) {
+    const page = await h.openProgram(env.browser, `file://${env.site}`, 'kelvash');
+    const segment = [20, 20, 200, 100];
+    await h.drag(page, ...segment);
+    await expectSegment(page, 'kelvash', segment, `drag ${segment} from file://`);
+    expectNoErrors(page);
+}
+
+// The colours on the screen inside the canvas's box, read from a screenshot at the screen's
+// own pixels: {white, green, other} counts, and the first other colour seen.
+async function screenColours(page) {
+    const box = page.box;
+    // A pixel inside the border: the box's edge falls inside screen pixels at this scale.
+    const image = await page.screenshot({encoding: 'base64', clip: {
+        x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2}});
+    return page.evaluate(async data => {
+        const picture = new Image();
+        picture.src = `data:image/png;base64,${data}`;
+        await picture.decode();
+        const copy = document.createElement('canvas');
+        [copy.width, copy.height] = [picture.naturalWidth, picture.naturalHeight];
+        const context = copy.getContext('2d');
+        context.drawImage(picture, 0, 0);
+        const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+        const counts = {width: copy.width, white: 0, green: 0, other: 0, first: null};
+        for (let i = 0; i < pixels.length; i += 4) {
+            const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+            if (r === 255 && g === 255 && b === 255) {
+                ++counts.white;
+            } else if (r === 0 && g === 255 && b === 0) {
+                ++counts.green;
+            } else {
+                ++counts.other;
+                if (!counts.first) counts.first = [r, g, b];
+            }
+        }
+        return counts;
+    }, image);
+}
+
+// On a screen of 1.5 pixels per CSS pixel the canvas keeps the program's window size in the
+// page (GLUT maps the pointer through its box) and its squares keep sharp edges: the screen
+// shows only white and green inside it, no colours smoothed in between.
+async function denseScreen(env) {
+    const program = 'ostrand';
+    const page = await h.openProgram(env.browser, env.url, program, undefined,
+                                     {deviceScaleFactor: 1.5});
+    const p = h.PROGRAMS[program];
+    check(page.box.width === p.width && page.box.height === p.height,
+          `canvas laid out at ${page.box.width} x ${page.box.height}`);
+    const segment = [20, 30, 560, 250];
+    await h.drag(page, ...segment);
+    await expectSegment(page, program, segment, `drag ${segment} at 1.5 pixels a pixel`);
+    const colours = await screenColours(page);
+    check(colours.width === Math.round(1.5 * (p.width - 2)),
+          `the screenshot is ${colours.width} pixels wide, not at 1.5 pixels a pixel`);
+    check(colours.green > 0, 'the screen shows no green square');
+    check(colours.other === 0, `${colours.other} pixels on the screen are neither white nor ` +
+                                   `green, some ${JSON.stringify(colours.first)}`);
+    expectNoErrors(page);
+}
+
+// What the browser's console shows: each page loads, and a program page draws, with nothing
+// logged but what the toolchain cannot be kept from saying (docs/browser-notes.md).
+const EXPECTED_CONSOLE = [
+    // Emscripten's GL emulation, at every start.
+    /^WARNING: using emscripten GL emulation\. This is a collection of limited workarounds, do not expect it to work\.$/,
+    /^WARNING: using emscripten GL immediate mode emulation\. This is very limited in what it supports$/,
+    // The browser's software GL (SwiftShader), for any WebGL canvas.
+    /GL Driver Message \(OpenGL, Performance, GL_CLOSE_PATH_NV, High\): GPU stall due to ReadPixels/,
+];
+
+async function quiet(env) {
+    for (const name of ['index', ...Object.keys(h.PROGRAMS)]) {
+        const page = await env.browser.newPage();
+        const said = [];
+        page.on('console', message => said.push(message.text()));
+        page.on('response', response => {
+            if (response.status() >= 400) said.push(`HTTP ${response.status()} ${response.url()}`);
+        });
+        await page.goto(`${env.url}/${name}.html`);
+        if (name !== 'index') {
+            await page.waitForFunction(() => document.getElementById('status').dataset.state ===
+                                             'running', {timeout: 20000});
+            page.box = await (await page.$('#canvas')).boundingBox();
+            await h.drag(page, 30, 40, 200, 120);
+        }
+        await h.sleep(1000);
+        const unexpected = said.filter(text => !EXPECTED_CONSOLE.some(known => known.test(text)));
+        check(unexpected.length === 0, `${name}.html logged: ${unexpected.join(' | ')}`);
+        await page.close();
     }
 }
 
@@ -329,6 +494,9 @@ const CASES = {
     index,
     growth,
     lost_context: lostContext,
+    file_page: filePage,
+    dense_screen: denseScreen,
+    quiet,
 };
 for (const program of Object.keys(h.PROGRAMS)) {
     CASES[`pictures_${program}`] = env => pictures(env, program);
@@ -338,7 +506,8 @@ for (const program of Object.keys(h.PROGRAMS)) {
 }
 
 async function main() {
-    const [name, site] = process.argv.slice(2);
+    const [name, siteArgument] = process.argv.slice(2);
+    const site = siteArgument && require('path').resolve(siteArgument);
     if (!CASES[name] || !site) {
         console.error(`usage: web_test.js CASE SITE_DIR; cases: ${Object.keys(CASES).join(' ')}`);
         return 2;
@@ -351,7 +520,7 @@ async function main() {
         process.exit(1);
     }, CASE_DEADLINE_MS);
     try {
-        await CASES[name]({browser, url});
+        await CASES[name]({browser, url, site});
         console.log(`PASS ${name}`);
         return 0;
     } catch (error) {
