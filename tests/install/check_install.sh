@@ -12,6 +12,8 @@ PROGRAMS=(
     "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10"
     "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10"
 )
+# Terminal commands: a binary and a man page, no window, desktop entry, icon or metainfo.
+COMMANDS=(torvenne-steps)
 PACKAGE=torvenne-lines
 export LC_ALL=C.UTF-8
 
@@ -58,6 +60,11 @@ check_layout() {
         [ -f "$prefix/share/metainfo/org.torvenne.$name.metainfo.xml" ] ||
             fail "no share/metainfo/org.torvenne.$name.metainfo.xml"
     done
+    for name in "${COMMANDS[@]}"; do
+        [ -x "$prefix/bin/$name" ] || fail "bin/$name is not an installed program"
+        grep -qaF "usage: $name " "$prefix/bin/$name" || fail "bin/$name is not $name"
+        [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "no share/man/man1/$name.1.gz"
+    done
     local doc
     for doc in copyright changelog.gz; do
         [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
@@ -65,7 +72,7 @@ check_layout() {
     # Stray files (build leftovers, sources, a man page also installed uncompressed).
     local count
     count=$(find "$prefix" -type f | wc -l)
-    [ "$count" -eq 17 ] || fail "$count files installed, not 17: $(find "$prefix" -type f)"
+    [ "$count" -eq 19 ] || fail "$count files installed, not 19: $(find "$prefix" -type f)"
 }
 
 # The installed programs start from the prefix on a private Xvfb with their own window, and a
@@ -113,33 +120,47 @@ check_programs() {
         # The programs print nothing in normal use.
         [ ! -s "$work/$name.out" ] || fail "$name printed: $(cat "$work/$name.out")"
     done
+    # The installed command runs with no display and prints the textbook line's decisions.
+    local p status=0
+    p=$(cd "$work" && env -u DISPLAY "$prefix/bin/torvenne-steps" line 20 10 30 18 --csv \
+        2>"$work/steps.err" | cut -d, -f2 | tr '\n' ' ') || status=$?
+    [ "$status" -eq 0 ] || fail "installed torvenne-steps ended with status $status"
+    [ "$p" = "p  6 2 -2 14 10 6 2 -2 14 10 " ] ||
+        fail "installed torvenne-steps printed p = $p: $(cat "$work/steps.err")"
+    [ ! -s "$work/steps.err" ] || fail "torvenne-steps said: $(cat "$work/steps.err")"
+}
+
+# Formats $name's installed man page as man shows it into $work/$name.txt, and fails on
+# what would spoil it for a reader or a packager; false when there is no page.
+format_man_page() {
+    local name=$1 page=$prefix/share/man/man1/$1.1.gz
+    [ -f "$page" ] || { fail "no man page for $name"; return 1; }
+    # A page that is not gzip data, or was compressed below the highest level or with a
+    # time stamp, which makes every build's package differ.
+    gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
+    cmp -s "$page" <(zcat "$page" | gzip -9n) ||
+        fail "$name.1.gz is not what gzip -9n makes of the page"
+    # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the text
+    # is neither hyphenated nor justified, so the checks after it can search it.
+    MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
+        fail "man -l $name.1 failed"
+    [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
+    zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
+    [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
+    # A NAME line that apropos and whatis cannot read.
+    lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
+    # A page copied from another program and not updated.
+    grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
 }
 
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
-    local entry name title size page text
+    local entry name title size text
     for entry in "${PROGRAMS[@]}"; do
         IFS='|' read -r name title _ _ _ _ size <<<"$entry"
-        page=$prefix/share/man/man1/$name.1.gz
-        [ -f "$page" ] || { fail "no man page for $name"; continue; }
-        # A page that is not gzip data, or was compressed below the highest level or with
-        # a time stamp, which makes every build's package differ.
-        gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
-        cmp -s "$page" <(zcat "$page" | gzip -9n) ||
-            fail "$name.1.gz is not what gzip -9n makes of the page"
-        # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the
-        # text is neither hyphenated nor justified, so the checks below can search it.
-        MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
-            fail "man -l $name.1 failed"
-        [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
-        zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
-        [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
-        # A NAME line that apropos and whatis cannot read.
-        lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
+        format_man_page "$name" || continue
         text=$(tr -d '\n' <"$work/$name.txt" | tr -s ' ')
-        # A page copied from another program and not updated.
-        grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
         grep -qF "$title" <<<"$text" ||
             fail "$name.1 does not give the window title \"$title\""
         local section
@@ -157,6 +178,23 @@ check_man_pages() {
         # world, so a page giving their size in units misleads in a scaled window.
         grep -qE "squares $size pixels wide" <<<"$text" ||
             fail "$name.1 does not say its squares are $size pixels wide"
+    done
+    local option status
+    for name in "${COMMANDS[@]}"; do
+        format_man_page "$name" || continue
+        for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+            grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
+        done
+        # A page that lags the command: an option its usage gives and the page does not.
+        while read -r option; do
+            sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
+                fail "$name.1 does not describe $option, which its usage gives"
+        done < <("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u)
+        # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
+        for status in 0 1 2; do
+            sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||
+                fail "$name.1 does not give exit status $status"
+        done
     done
 }
 
@@ -217,6 +255,9 @@ check_deb_package() {
                 "./usr/share/icons/hicolor/scalable/apps/$name.svg" \
                 "./usr/share/metainfo/org.torvenne.$name.metainfo.xml"
         done
+        for name in "${COMMANDS[@]}"; do
+            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1.gz"
+        done
     } | sort >"$work/expected"
     diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
         fail "package contents differ from the installed tree: $(cat "$work/contents.diff")"
@@ -240,7 +281,7 @@ check_deb_package() {
         fail "Depends ($depends) names no GL runtime"
     # A packaged binary that would look for libraries in the developer's build tree.
     dpkg-deb -x "$deb" "$work/root"
-    for entry in "${PROGRAMS[@]}"; do
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
         if readelf -d "$work/root/usr/bin/$name" | grep -qE 'RPATH|RUNPATH'; then
             fail "the packaged $name carries a run path: $(readelf -d "$work/root/usr/bin/$name" | grep PATH)"
@@ -380,7 +421,8 @@ check_hardening() {
         { fail "dpkg-buildflags gives no hardening flags"; return; }
     local source_file command flag entry name binary
     for source_file in raster/line.cpp raster/curve.cpp shell/program.cpp \
-        programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp; do
+        programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp \
+        steps/step_table.cpp steps/steps_command.cpp steps/main.cpp; do
         command=$(grep -E -- " -c $source/$source_file\$" "$work/release.log" || true)
         [ -n "$command" ] || { fail "no compile command for $source_file"; continue; }
         while read -r flag; do
@@ -388,9 +430,10 @@ check_hardening() {
                 fail "$source_file is compiled without $flag"
         done < <(cat "$work/CPPFLAGS.on" "$work/CXXFLAGS.on")
     done
-    for entry in "${PROGRAMS[@]}"; do
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
-        command=$(grep -E -- " -o $name( |\$)" "$work/release.log" || true)
+        # A command is linked in its own folder into the one the programs are in.
+        command=$(grep -E -- " -o (\.\./)?$name( |\$)" "$work/release.log" || true)
         [ -n "$command" ] || { fail "no link command for $name"; continue; }
         while read -r flag; do
             grep -qF -- " $flag " <<<"$command " || fail "$name is linked without $flag"
