@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -77,9 +79,6 @@ Ran runSteps(const Strings &args, RunOptions options = {}) {
         }
         std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
         unsetenv("DISPLAY");
-        // AddressSanitizer keeps freed blocks in quarantine, which would pass for growth in
-        // the memory checks; elsewhere the setting is not read.
-        setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
         std::vector<char *> argv = {const_cast<char *>(STEPS_BINARY)};
         for (const std::string &arg : args) {
             argv.push_back(const_cast<char *>(arg.c_str()));
@@ -409,28 +408,54 @@ TEST(StepsCommand, HelpPrintsTheUsage) {
     }
 }
 
+const Strings LONGEST = {"line", "-32768", "-32768", "32767", "32767"};
+
 // The longest segment there is: every row printed (none lost, none twice), up to the end
-// point, and no more memory than a 100-point segment takes, as a command that held its rows
-// would need (about 2.4 MB of CSV text alone).
-TEST(StepsCommand, TheLongestSegmentStreams) {
-    const Strings longest = {"line", "-32768", "-32768", "32767", "32767", "--csv"};
-    const Ran ran = runSteps(longest);
+// point.
+TEST(StepsCommand, TheLongestSegmentIsPrintedWhole) {
+    Strings args = LONGEST;
+    args.push_back("--csv");
+    const Ran ran = runSteps(args);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     const Strings lines = linesOf(ran.out);
     ASSERT_EQ(lines.size(), 65537u);
     EXPECT_EQ(lines[1], ",,-32768,-32768,start,");
     EXPECT_EQ(lines[2], "0,65535,-32767,-32767,diagonal,65535");
     EXPECT_EQ(lines.back(), "65534,65535,32767,32767,diagonal,65535");
+}
 
+// This process's anonymous memory, which fork copies into a child and so into the child's
+// peak until it execs the command.
+long ownAnonymousKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::stol(line.substr(8));
+        }
+    }
+    return -1;
+}
+
+// A command that holds its rows, or their text (about 2.4 MB of CSV), before printing: the
+// longest segment's peak memory must stay within 1 MiB of a 100-point segment's.
+TEST(StepsCommand, PeakMemoryDoesNotGrowWithTheTrace) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator keeps and shadows freed blocks, which would "
+                    "read as growth; the plain build measures this";
+#endif
+    // What earlier tests in this process freed goes back to the system, not into the copy.
+    malloc_trim(0);
     for (const bool csv : {true, false}) {
-        Strings large = longest, small = {"line", "0", "0", "99", "99", "--csv"};
-        if (!csv) {
-            large.pop_back();
-            small.pop_back();
+        Strings large = LONGEST, small = {"line", "0", "0", "99", "99"};
+        if (csv) {
+            large.push_back("--csv");
+            small.push_back("--csv");
         }
         const Ran a = runSteps(large, {DISCARD}), b = runSteps(small, {DISCARD});
         ASSERT_EQ(a.exitCode, 0) << a.err;
         ASSERT_EQ(b.exitCode, 0) << b.err;
+        // Else the peak read would be this process's, copied, and no growth could show.
+        ASSERT_LT(ownAnonymousKb(), b.maxRssKb / 2) << b.maxRssKb << " kB for 100 points";
         EXPECT_LT(a.maxRssKb - b.maxRssKb, 1024)
             << (csv ? "csv" : "aligned") << ": " << a.maxRssKb << " kB for 65536 points, "
             << b.maxRssKb << " kB for 100";
@@ -440,14 +465,13 @@ TEST(StepsCommand, TheLongestSegmentStreams) {
 // A reader that stops after one line: a crash, an error message, or a run that goes on
 // writing; with SIGPIPE ignored, EPIPE must end it as quietly (status 1, nothing said).
 TEST(StepsCommand, AClosedPipeEndsItQuietly) {
-    const Strings longest = {"line", "-32768", "-32768", "32767", "32767"};
-    const Ran ran = runSteps(longest, {FIRST_LINE});
+    const Ran ran = runSteps(LONGEST, {FIRST_LINE});
     EXPECT_TRUE(ran.signal == SIGPIPE || ran.exitCode == 0)
         << "signal " << ran.signal << ", status " << ran.exitCode;
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(wordsAfter(linesOf(ran.out).at(0), 0).at(0), "k");
 
-    const Ran ignoring = runSteps(longest, {FIRST_LINE, true});
+    const Ran ignoring = runSteps(LONGEST, {FIRST_LINE, true});
     EXPECT_EQ(ignoring.signal, 0);
     EXPECT_EQ(ignoring.exitCode, 1);
     EXPECT_EQ(ignoring.err, "");

@@ -1,0 +1,235 @@
+// torvenne-steps printing the longest segment there is, 65,536 points from (-32768, -32768) to
+// (32767, 32767), as an aligned table and as CSV, against the floor of any command printing
+// that many lines: `seq 65536`. Each is a real process writing into a pipe this program reads
+// to the end, timed from spawn to its exit. Ours and the floor alternate, which one goes first
+// alternating too, and each row gives the median of each and the median of the pairs' ratios.
+// The same runs give the command's peak memory, against that of a 100-point segment.
+//
+// Flags besides Google Benchmark's: --smoke (one pair each: keeps it working, times
+// nothing), --pairs=N (default 40).
+
+#include "result_table.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+static int pairs = 40;
+static bool failed = false; // a run went wrong: the exit status says so
+
+struct Ran {
+    bool ok = false;
+    double ms = 0;
+    long lines = 0;
+    long maxRssKb = 0;
+};
+
+// Runs the command (found on PATH) with its output into a pipe read to the end here. It is
+// forked, not spawned: a spawned child shares this program's memory until it execs, and the
+// kernel counts all of it in the child's peak; a forked one starts from a copy of this
+// program's anonymous memory only, which is small (benchMemory checks that).
+static Ran runToEnd(const std::vector<std::string> &args) {
+    Ran ran;
+    int out[2];
+    if (pipe(out) != 0) {
+        return ran;
+    }
+    std::vector<char *> argv;
+    for (const std::string &arg : args) {
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return ran;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            ran.lines += buffer[i] == '\n';
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    ran.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ran.maxRssKb = usage.ru_maxrss;
+    return ran;
+}
+
+static std::vector<std::string> stepsCommand(bool csv, int points) {
+    std::vector<std::string> args = {STEPS_BINARY, "line"};
+    if (points == 65536) {
+        args.insert(args.end(), {"-32768", "-32768", "32767", "32767"});
+    } else {
+        args.insert(args.end(), {"0", "0", std::to_string(points - 1), "33"});
+    }
+    if (csv) {
+        args.push_back("--csv");
+    }
+    return args;
+}
+
+// A run that failed or printed other than a header and a line per point ends the benchmark.
+static bool expect(benchmark::State &state, const Ran &ran, long lines) {
+    if (ran.ok && ran.lines == lines) {
+        return true;
+    }
+    state.SkipWithError("a run failed or printed the wrong number of lines");
+    failed = true;
+    return false;
+}
+
+static double pairRatio(const std::vector<double> &ours, const std::vector<double> &floor) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size() && i < floor.size(); ++i) {
+        ratios.push_back(ours[i] / floor[i]);
+    }
+    return median(ratios);
+}
+
+// The command against seq, in alternation, into the same kind of pipe.
+static void benchPrint(benchmark::State &state, bool csv) {
+    const std::vector<std::string> command = stepsCommand(csv, 65536);
+    const std::vector<std::string> seq = {"seq", "65536"};
+    std::vector<double> ours, floor;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Ran a, b;
+        if (oursFirst) {
+            a = runToEnd(command);
+            b = runToEnd(seq);
+        } else {
+            b = runToEnd(seq);
+            a = runToEnd(command);
+        }
+        oursFirst = !oursFirst;
+        if (!expect(state, a, 65537) || !expect(state, b, 65536)) {
+            return;
+        }
+        ours.push_back(a.ms);
+        floor.push_back(b.ms);
+        state.SetIterationTime(a.ms / 1000);
+    }
+    const double ratio = pairRatio(ours, floor);
+    state.counters["ours_ms"] = median(ours);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio"] = ratio;
+    // Nearly all of ours is formatting the cells (step_table's snprintf per value, a row's
+    // vector of strings), against seq's hand-made digits; the aligned table formats every
+    // row twice, the first time to measure its columns. The goals hold the cost to that: a
+    // command that held its rows, or printed a row at a time unbuffered, misses them.
+    addRatioResult(std::string("steps ") + (csv ? "--csv" : "aligned") +
+                       ", 65536 pts into a pipe, vs seq 65536, median of " +
+                       std::to_string(ours.size()) + " pairs",
+                   formatValue(median(ours), 1, "ms"), formatValue(median(floor), 1, "ms"), ratio,
+                   csv ? 25.0 : 45.0);
+}
+
+// This program's anonymous memory, which a forked child starts from.
+static long ownAnonymousKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::stol(line.substr(8));
+        }
+    }
+    return -1;
+}
+
+// Peak memory of the longest segment against a 100-point one, in alternation.
+static void benchMemory(benchmark::State &state, bool csv) {
+    const std::vector<std::string> large = stepsCommand(csv, 65536), small = stepsCommand(csv, 100);
+    std::vector<double> ours, floor;
+    for (auto _ : state) {
+        const Ran a = runToEnd(large), b = runToEnd(small);
+        if (!expect(state, a, 65537) || !expect(state, b, 101)) {
+            return;
+        }
+        // Else the peak read would be this program's, copied, the same for both.
+        if (ownAnonymousKb() >= b.maxRssKb / 2) {
+            state.SkipWithError("this program's own memory would hide the command's peak");
+            failed = true;
+            return;
+        }
+        ours.push_back(double(a.maxRssKb));
+        floor.push_back(double(b.maxRssKb));
+        state.SetIterationTime((a.ms + b.ms) / 1000);
+    }
+    const double a = median(ours) / 1024, b = median(floor) / 1024;
+    state.counters["ours_MiB"] = a;
+    state.counters["floor_MiB"] = b;
+    // Streaming: the longest trace needs about the memory of a short one (measured: 0.2 MiB
+    // more, a fully used output buffer and the heap's high-water mark); holding the rows
+    // would need 2.4 MiB of CSV text alone.
+    addRatioResult(std::string("steps ") + (csv ? "--csv" : "aligned") +
+                       ", peak memory, 65536 pts vs 100 pts, median of " +
+                       std::to_string(ours.size()) + " pairs",
+                   formatValue(a, 2, "MiB"), formatValue(b, 2, "MiB"), a / b, 1.25);
+}
+
+int main(int argc, char **argv) {
+    // Take this program's own flags out before Google Benchmark reads the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            pairs = 1;
+        } else if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
+            pairs = std::max(1, std::atoi(argv[i] + 8));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    for (const bool csv : {false, true}) {
+        benchmark::RegisterBenchmark(csv ? "print/csv" : "print/aligned", benchPrint, csv)
+            ->Iterations(pairs)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const bool csv : {false, true}) {
+        benchmark::RegisterBenchmark(csv ? "memory/csv" : "memory/aligned", benchMemory, csv)
+            ->Iterations(pairs)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printResults();
+    return failed ? 1 : 0;
+}
