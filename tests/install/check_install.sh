@@ -179,17 +179,19 @@ check_man_pages() {
         grep -qE "squares $size pixels wide" <<<"$text" ||
             fail "$name.1 does not say its squares are $size pixels wide"
     done
-    local option status
+    local options option status
     for name in "${COMMANDS[@]}"; do
         format_man_page "$name" || continue
         for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
             grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
         done
         # A page that lags the command: an option its usage gives and the page does not.
-        while read -r option; do
+        options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u) || true
+        [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
+        for option in $options; do
             sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
                 fail "$name.1 does not describe $option, which its usage gives"
-        done < <("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u)
+        done
         # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
         for status in 0 1 2; do
             sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||

@@ -326,6 +326,9 @@ struct BadInput {
 };
 
 void PrintTo(const BadInput &c, std::ostream *os) {
+    if (c.args.empty()) {
+        *os << "no arguments";
+    }
     for (const std::string &arg : c.args) {
         *os << "'" << arg << "' ";
     }
