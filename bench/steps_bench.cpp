@@ -1,91 +1,29 @@
 // torvenne-steps printing the longest segment there is, 65,536 points from (-32768, -32768) to
 // (32767, 32767), as an aligned table and as CSV, against the floor of any command printing
 // that many lines: `seq 65536`. Each is a real process writing into a pipe this program reads
-// to the end, timed from spawn to its exit. Ours and the floor alternate, which one goes first
+// to the end, timed from fork to its exit. Ours and the floor alternate, which one goes first
 // alternating too, and each row gives the median of each and the median of the pairs' ratios.
 // The same runs give the command's peak memory, against that of a 100-point segment.
 //
 // Flags besides Google Benchmark's: --smoke (one pair each: keeps it working, times
 // nothing), --pairs=N (default 40).
 
+#include "child_process.h"
 #include "result_table.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-using Clock = std::chrono::steady_clock;
 
 static int pairs = 40;
 static bool failed = false; // a run went wrong: the exit status says so
 
-struct Ran {
-    bool ok = false;
-    double ms = 0;
-    long lines = 0;
-    long maxRssKb = 0;
-};
-
-// Runs the command (found on PATH) with its output into a pipe read to the end here. It is
-// forked, not spawned: a spawned child shares this program's memory until it execs, and the
-// kernel counts all of it in the child's peak; a forked one starts from a copy of this
-// program's anonymous memory only, which is small (benchMemory checks that).
-static Ran runToEnd(const std::vector<std::string> &args) {
-    Ran ran;
-    int out[2];
-    if (pipe(out) != 0) {
-        return ran;
-    }
-    std::vector<char *> argv;
-    for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    if (pid < 0) {
-        close(out[0]);
-        return ran;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        for (ssize_t i = 0; i < n; ++i) {
-            ran.lines += buffer[i] == '\n';
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage = {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    ran.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ran.maxRssKb = usage.ru_maxrss;
-    return ran;
+// Runs the command with its output into a pipe read to the end here.
+static ChildRun runToEnd(const std::vector<std::string> &argv) {
+    return runChild(argv, {OUTPUT_COUNT});
 }
 
 static std::vector<std::string> stepsCommand(bool csv, int points) {
@@ -102,8 +40,8 @@ static std::vector<std::string> stepsCommand(bool csv, int points) {
 }
 
 // A run that failed or printed other than a header and a line per point ends the benchmark.
-static bool expect(benchmark::State &state, const Ran &ran, long lines) {
-    if (ran.ok && ran.lines == lines) {
+static bool expect(benchmark::State &state, const ChildRun &ran, long lines) {
+    if (ran.exitCode == 0 && ran.lines == lines) {
         return true;
     }
     state.SkipWithError("a run failed or printed the wrong number of lines");
@@ -111,22 +49,14 @@ static bool expect(benchmark::State &state, const Ran &ran, long lines) {
     return false;
 }
 
-static double pairRatio(const std::vector<double> &ours, const std::vector<double> &floor) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < ours.size() && i < floor.size(); ++i) {
-        ratios.push_back(ours[i] / floor[i]);
-    }
-    return median(ratios);
-}
-
 // The command against seq, in alternation, into the same kind of pipe.
 static void benchPrint(benchmark::State &state, bool csv) {
     const std::vector<std::string> command = stepsCommand(csv, 65536);
     const std::vector<std::string> seq = {"seq", "65536"};
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, ratios;
     bool oursFirst = true;
     for (auto _ : state) {
-        Ran a, b;
+        ChildRun a, b;
         if (oursFirst) {
             a = runToEnd(command);
             b = runToEnd(seq);
@@ -140,16 +70,18 @@ static void benchPrint(benchmark::State &state, bool csv) {
         }
         ours.push_back(a.ms);
         floor.push_back(b.ms);
+        ratios.push_back(a.ms / b.ms);
         state.SetIterationTime(a.ms / 1000);
     }
-    const double ratio = pairRatio(ours, floor);
+    const double ratio = median(ratios);
     state.counters["ours_ms"] = median(ours);
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = ratio;
     // Nearly all of ours is formatting the cells (step_table's snprintf per value, a row's
     // vector of strings), against seq's hand-made digits; the aligned table formats every
-    // row twice, the first time to measure its columns. The goals hold the cost to that: a
-    // command that held its rows, or printed a row at a time unbuffered, misses them.
+    // row twice, the first time to measure its columns. Measured about 20 (CSV) and 34
+    // (aligned), 60 and 110 ms; the goals leave room for a shared machine's noise and still
+    // catch a row written unbuffered (measured 55 and 70) or a second copy of each row.
     addRatioResult(std::string("steps ") + (csv ? "--csv" : "aligned") +
                        ", 65536 pts into a pipe, vs seq 65536, median of " +
                        std::to_string(ours.size()) + " pairs",
@@ -157,23 +89,12 @@ static void benchPrint(benchmark::State &state, bool csv) {
                    csv ? 25.0 : 45.0);
 }
 
-// This program's anonymous memory, which a forked child starts from.
-static long ownAnonymousKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("RssAnon:", 0) == 0) {
-            return std::stol(line.substr(8));
-        }
-    }
-    return -1;
-}
-
 // Peak memory of the longest segment against a 100-point one, in alternation.
 static void benchMemory(benchmark::State &state, bool csv) {
     const std::vector<std::string> large = stepsCommand(csv, 65536), small = stepsCommand(csv, 100);
     std::vector<double> ours, floor;
     for (auto _ : state) {
-        const Ran a = runToEnd(large), b = runToEnd(small);
+        const ChildRun a = runToEnd(large), b = runToEnd(small);
         if (!expect(state, a, 65537) || !expect(state, b, 101)) {
             return;
         }

@@ -2,126 +2,29 @@
 // exit status and peak memory read back. The expected tables are the textbook's worked
 // examples, written out here. Every run is started without DISPLAY: the command needs none.
 
+#include "child_process.h"
 #include "steps/steps_command.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Where the command's standard output goes.
-enum Output {
-    CAPTURE,    // read to the end and kept
-    DISCARD,    // read to the end and dropped, so a long trace costs the test no memory
-    FIRST_LINE, // read up to the first line, then the reading end is closed, as `| head -1`
-    DEV_FULL,   // /dev/full, where every write fails
-};
-
-struct Ran {
-    int exitCode = -1; // -1 when a signal ended it
-    int signal = 0;
-    std::string out, err;
-    long maxRssKb = 0;
-};
-
-// Reads what is there on fd into text (unless it is null); false at the end of the data.
-bool readSome(int fd, std::string *text) {
-    char buffer[65536];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-        return true;
-    }
-    if (n <= 0) {
-        return false;
-    }
-    if (text) {
-        text->append(buffer, size_t(n));
-    }
-    return true;
-}
-
-struct RunOptions {
-    Output output = CAPTURE;
-    bool ignoreSigpipe = false; // start it with SIGPIPE ignored, as some parents do
-};
-
-Ran runSteps(const Strings &args, RunOptions options = {}) {
-    int out[2] = {-1, -1}, err[2];
-    if ((options.output != DEV_FULL && pipe(out) != 0) || pipe(err) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int target = options.output == DEV_FULL ? open("/dev/full", O_WRONLY) : out[1];
-        dup2(target, 1);
-        dup2(err[1], 2);
-        // The reading ends stay with the test alone, or closing them would end no pipe.
-        for (int fd : {out[0], out[1], err[0], err[1], target}) {
-            if (fd > 2) {
-                close(fd);
-            }
-        }
-        std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        unsetenv("DISPLAY");
-        std::vector<char *> argv = {const_cast<char *>(STEPS_BINARY)};
-        for (const std::string &arg : args) {
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(STEPS_BINARY, argv.data());
-        _exit(127);
-    }
-    if (out[1] >= 0) {
-        close(out[1]);
-    }
-    close(err[1]);
-    Ran ran;
-    int outFd = out[0], errFd = err[0];
-    while (outFd >= 0 || errFd >= 0) {
-        pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            continue;
-        }
-        if (fds[0].revents && !readSome(outFd, options.output == DISCARD ? nullptr : &ran.out)) {
-            close(outFd);
-            outFd = -1;
-        }
-        if (options.output == FIRST_LINE && outFd >= 0 && ran.out.find('\n') != std::string::npos) {
-            close(outFd);
-            outFd = -1;
-        }
-        if (fds[1].revents && !readSome(errFd, &ran.err)) {
-            close(errFd);
-            errFd = -1;
-        }
-    }
-    int status = 0;
-    rusage usage = {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) {
-        ran.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        ran.signal = WTERMSIG(status);
-    }
-    ran.maxRssKb = usage.ru_maxrss;
-    return ran;
+// The built command with these arguments, run to its end.
+ChildRun runSteps(const Strings &args, ChildOptions options = {}) {
+    Strings argv = {STEPS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ChildRun run = runChild(argv, options);
+    EXPECT_TRUE(run.started);
+    return run;
 }
 
 Strings linesOf(const std::string &text) {
@@ -243,7 +146,7 @@ TEST_P(TextbookTable, CsvRowsAreTheTextbooks) {
     const TextbookCase &c = GetParam();
     Strings args = c.args;
     args.push_back("--csv");
-    const Ran ran = runSteps(args);
+    const ChildRun ran = runSteps(args);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
     const Strings lines = linesOf(ran.out);
@@ -263,7 +166,7 @@ TEST_P(TextbookTable, CsvRowsAreTheTextbooks) {
 // the CSV's rows.
 TEST_P(TextbookTable, AlignedRowsAreTheTextbooksAndTheCsvs) {
     const TextbookCase &c = GetParam();
-    const Ran ran = runSteps(c.args);
+    const ChildRun ran = runSteps(c.args);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
     Strings csvArgs = c.args;
@@ -304,7 +207,7 @@ TEST(StepsCommand, DashedShowsBothPositions) {
         EXPECT_EQ(plain.at(0).find("x drawn"), std::string::npos) << plain.at(0);
 
         args.push_back("--dashed");
-        const Ran ran = runSteps(args);
+        const ChildRun ran = runSteps(args);
         ASSERT_EQ(ran.exitCode, 0) << ran.err;
         const Strings lines = linesOf(ran.out);
         ASSERT_EQ(lines.size(), 12u) << ran.out;
@@ -316,7 +219,7 @@ TEST(StepsCommand, DashedShowsBothPositions) {
         }
         EXPECT_EQ(csvFields(lines[4]).at(4), segment[2] == "110" ? "203" : "201") << lines[4];
     }
-    const Ran aligned = runSteps({"line", "100", "100", "110", "103", "--dashed"});
+    const ChildRun aligned = runSteps({"line", "100", "100", "110", "103", "--dashed"});
     EXPECT_NE(linesOf(aligned.out).at(0).find("x drawn"), std::string::npos) << aligned.out;
 }
 
@@ -367,7 +270,7 @@ class StepsBadInput : public ::testing::TestWithParam<BadInput> {};
 // Bad input that prints a table, exits 0 or 1, says nothing or more than one line before
 // the usage, says what was wrong badly, or puts the usage on standard output.
 TEST_P(StepsBadInput, SaysWhatWasWrongThenTheUsage) {
-    const Ran ran = runSteps(GetParam().args);
+    const ChildRun ran = runSteps(GetParam().args);
     EXPECT_EQ(ran.exitCode, 2);
     EXPECT_EQ(ran.out, "");
     const size_t firstLine = ran.err.find('\n');
@@ -392,7 +295,7 @@ TEST(StepsCommand, AcceptsEveryValueInRangeAndOptionsAnywhere) {
         {"line", "1", "1", "1", "1"},
     };
     for (const Strings &args : ACCEPTED) {
-        const Ran ran = runSteps(args, {DISCARD});
+        const ChildRun ran = runSteps(args, {OUTPUT_COUNT});
         EXPECT_EQ(ran.exitCode, 0) << args.at(0) << " " << args.at(1) << ": " << ran.err;
         EXPECT_EQ(ran.err, "");
     }
@@ -402,7 +305,7 @@ TEST(StepsCommand, AcceptsEveryValueInRangeAndOptionsAnywhere) {
 TEST(StepsCommand, HelpPrintsTheUsage) {
     for (const Strings &args :
          {Strings{"--help"}, Strings{"-h"}, Strings{"line", "1", "x", "--help"}}) {
-        const Ran ran = runSteps(args);
+        const ChildRun ran = runSteps(args);
         EXPECT_EQ(ran.exitCode, 0);
         EXPECT_EQ(ran.err, "");
         EXPECT_EQ(ran.out.rfind("usage: torvenne-steps line X1 Y1 X2 Y2", 0), 0u) << ran.out;
@@ -418,25 +321,13 @@ const Strings LONGEST = {"line", "-32768", "-32768", "32767", "32767"};
 TEST(StepsCommand, TheLongestSegmentIsPrintedWhole) {
     Strings args = LONGEST;
     args.push_back("--csv");
-    const Ran ran = runSteps(args);
+    const ChildRun ran = runSteps(args);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     const Strings lines = linesOf(ran.out);
     ASSERT_EQ(lines.size(), 65537u);
     EXPECT_EQ(lines[1], ",,-32768,-32768,start,");
     EXPECT_EQ(lines[2], "0,65535,-32767,-32767,diagonal,65535");
     EXPECT_EQ(lines.back(), "65534,65535,32767,32767,diagonal,65535");
-}
-
-// This process's anonymous memory, which fork copies into a child and so into the child's
-// peak until it execs the command.
-long ownAnonymousKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("RssAnon:", 0) == 0) {
-            return std::stol(line.substr(8));
-        }
-    }
-    return -1;
 }
 
 // A command that holds its rows, or their text (about 2.4 MB of CSV), before printing: the
@@ -454,7 +345,7 @@ TEST(StepsCommand, PeakMemoryDoesNotGrowWithTheTrace) {
             large.push_back("--csv");
             small.push_back("--csv");
         }
-        const Ran a = runSteps(large, {DISCARD}), b = runSteps(small, {DISCARD});
+        const ChildRun a = runSteps(large, {OUTPUT_COUNT}), b = runSteps(small, {OUTPUT_COUNT});
         ASSERT_EQ(a.exitCode, 0) << a.err;
         ASSERT_EQ(b.exitCode, 0) << b.err;
         // Else the peak read would be this process's, copied, and no growth could show.
@@ -468,13 +359,13 @@ TEST(StepsCommand, PeakMemoryDoesNotGrowWithTheTrace) {
 // A reader that stops after one line: a crash, an error message, or a run that goes on
 // writing; with SIGPIPE ignored, EPIPE must end it as quietly (status 1, nothing said).
 TEST(StepsCommand, AClosedPipeEndsItQuietly) {
-    const Ran ran = runSteps(LONGEST, {FIRST_LINE});
+    const ChildRun ran = runSteps(LONGEST, {OUTPUT_FIRST_LINE});
     EXPECT_TRUE(ran.signal == SIGPIPE || ran.exitCode == 0)
         << "signal " << ran.signal << ", status " << ran.exitCode;
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(wordsAfter(linesOf(ran.out).at(0), 0).at(0), "k");
 
-    const Ran ignoring = runSteps(LONGEST, {FIRST_LINE, true});
+    const ChildRun ignoring = runSteps(LONGEST, {OUTPUT_FIRST_LINE, true});
     EXPECT_EQ(ignoring.signal, 0);
     EXPECT_EQ(ignoring.exitCode, 1);
     EXPECT_EQ(ignoring.err, "");
@@ -482,7 +373,7 @@ TEST(StepsCommand, AClosedPipeEndsItQuietly) {
 
 // A write error other than a closed pipe that goes unreported, or reports as success.
 TEST(StepsCommand, AFullDiskIsReported) {
-    const Ran ran = runSteps({"circle", "0", "0", "10", "0"}, {DEV_FULL});
+    const ChildRun ran = runSteps({"circle", "0", "0", "10", "0"}, {OUTPUT_DEV_FULL});
     EXPECT_EQ(ran.exitCode, 1);
     EXPECT_EQ(ran.err, "torvenne-steps: write error: No space left on device\n");
 }
