@@ -56,11 +56,9 @@ Strings alignedCells(const std::string &heading, const std::string &line, size_t
     for (size_t i = 0; i < count; ++i) {
         const size_t start = heading.find_first_not_of(' ', from);
         const size_t end = heading.find(' ', start);
-        std::string cell = line.substr(from, end - from);
-        cell.erase(0, cell.find_first_not_of(' ') == std::string::npos
-                          ? cell.size()
-                          : cell.find_first_not_of(' '));
-        cells.push_back(cell);
+        const std::string cell = line.substr(from, end - from);
+        const size_t first = cell.find_first_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first));
         from = end;
     }
     return cells;
