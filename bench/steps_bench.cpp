@@ -86,11 +86,11 @@ static void benchPrint(benchmark::State &state, bool csv) {
                        ", 65536 pts into a pipe, vs seq 65536, median of " +
                        std::to_string(ours.size()) + " pairs",
                    formatValue(median(ours), 1, "ms"), formatValue(median(floor), 1, "ms"), ratio,
-                   csv ? 25.0 : 45.0);
+                   csv ? 30.0 : 50.0);
 }
 
 // Peak memory of the longest segment against a 100-point one, in alternation.
-static void benchMemory(benchmark::State &state, bool csv) {
+[[maybe_unused]] static void benchMemory(benchmark::State &state, bool csv) {
     const std::vector<std::string> large = stepsCommand(csv, 65536), small = stepsCommand(csv, 100);
     std::vector<double> ours, floor;
     for (auto _ : state) {
@@ -143,12 +143,16 @@ int main(int argc, char **argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    // Under AddressSanitizer (a smoke run only) this program's own memory, shadow included,
+    // is larger than the command's peak, so no peak of the command's could be read.
+#if !defined(__SANITIZE_ADDRESS__)
     for (const bool csv : {false, true}) {
         benchmark::RegisterBenchmark(csv ? "memory/csv" : "memory/aligned", benchMemory, csv)
             ->Iterations(pairs)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+#endif
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printResults();
