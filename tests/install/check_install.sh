@@ -130,37 +130,56 @@ check_programs() {
     [ ! -s "$work/steps.err" ] || fail "torvenne-steps said: $(cat "$work/steps.err")"
 }
 
-# Formats $name's installed man page as man shows it into $work/$name.txt, and fails on
-# what would spoil it for a reader or a packager; false when there is no page.
-format_man_page() {
-    local name=$1 page=$prefix/share/man/man1/$1.1.gz
-    [ -f "$page" ] || { fail "no man page for $name"; return 1; }
-    # A page that is not gzip data, or was compressed below the highest level or with a
-    # time stamp, which makes every build's package differ.
-    gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
-    cmp -s "$page" <(zcat "$page" | gzip -9n) ||
-        fail "$name.1.gz is not what gzip -9n makes of the page"
-    # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the text
-    # is neither hyphenated nor justified, so the checks after it can search it.
-    MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
-        fail "man -l $name.1 failed"
-    [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
-    zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
-    [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
-    # A NAME line that apropos and whatis cannot read.
-    lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
-    # A page copied from another program and not updated.
-    grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
+# What a terminal command's page, formatted in $work/$name.txt, must say.
+check_command_man_page() {
+    local name=$1 section options option status
+    for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+        grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
+    done
+    # A page that lags the command: an option its usage gives and the page does not.
+    options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u) || true
+    [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
+    for option in $options; do
+        sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
+            fail "$name.1 does not describe $option, which its usage gives"
+    done
+    # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
+    for status in 0 1 2; do
+        sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||
+            fail "$name.1 does not give exit status $status"
+    done
 }
 
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
-    local entry name title size text
-    for entry in "${PROGRAMS[@]}"; do
+    local entry name title size page text
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name title _ _ _ _ size <<<"$entry"
-        format_man_page "$name" || continue
+        page=$prefix/share/man/man1/$name.1.gz
+        [ -f "$page" ] || { fail "no man page for $name"; continue; }
+        # A page that is not gzip data, or was compressed below the highest level or with
+        # a time stamp, which makes every build's package differ.
+        gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
+        cmp -s "$page" <(zcat "$page" | gzip -9n) ||
+            fail "$name.1.gz is not what gzip -9n makes of the page"
+        # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the
+        # text is neither hyphenated nor justified, so the checks below can search it.
+        MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
+            fail "man -l $name.1 failed"
+        [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
+        zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
+        [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
+        # A NAME line that apropos and whatis cannot read.
+        lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
         text=$(tr -d '\n' <"$work/$name.txt" | tr -s ' ')
+        # A page copied from another program and not updated.
+        grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
+        # A command has no window: what its page must say is its own.
+        if [ -z "$title" ]; then
+            check_command_man_page "$name"
+            continue
+        fi
         grep -qF "$title" <<<"$text" ||
             fail "$name.1 does not give the window title \"$title\""
         local section
@@ -178,25 +197,6 @@ check_man_pages() {
         # world, so a page giving their size in units misleads in a scaled window.
         grep -qE "squares $size pixels wide" <<<"$text" ||
             fail "$name.1 does not say its squares are $size pixels wide"
-    done
-    local options option status
-    for name in "${COMMANDS[@]}"; do
-        format_man_page "$name" || continue
-        for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
-            grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
-        done
-        # A page that lags the command: an option its usage gives and the page does not.
-        options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u) || true
-        [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
-        for option in $options; do
-            sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
-                fail "$name.1 does not describe $option, which its usage gives"
-        done
-        # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
-        for status in 0 1 2; do
-            sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||
-                fail "$name.1 does not give exit status $status"
-        done
     done
 }
 
