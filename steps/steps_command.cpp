@@ -271,7 +271,8 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
     // Aligned columns need their widths before the first line. They come from a first walk
     // of the same trace, measuring the very cells the second prints, rather than from bounds
     // worked out from the set-up, which would have to follow the formatter and the walks'
-    // value ranges; the extra walk costs about what printing does, and the CSV skips it.
+    // value ranges. The extra walk is a third of the time (the longest segment: 103 ms
+    // aligned, 68 ms as CSV, which walks once).
     if (!request.csv) {
         table.measuring = true;
         traceRequest(request, table);
