@@ -4,15 +4,17 @@ include(GNUInstallDirs)
 
 set(PACKAGE_NAME torvenne-lines)
 set(PROGRAMS miravel ostrand kelvash)
+# Terminal commands: a binary and a man page each, no desktop entry, icon or metainfo.
+set(COMMANDS torvenne-steps)
 set(PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${PACKAGE_NAME})
 set(CPACK_PACKAGE_CONTACT "Torvenne developers <developers@torvenne.invalid>")
 
-install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${PROGRAMS} ${COMMANDS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cpack, `cmake --install --strip`) also drops the compiler's .comment
 # notes, as Debian's own packaging does: they only name the compiler.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program ${PROGRAMS})
+    foreach(program ${PROGRAMS} ${COMMANDS})
       set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${file}\"
                       RESULT_VARIABLE status)
@@ -47,6 +49,12 @@ foreach(program ${PROGRAMS})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
 
+foreach(command ${COMMANDS})
+  add_gzipped(share/man/man1/${command}.1 share/man/man1/${command}.1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/share/man/man1/${command}.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
 add_gzipped(share/doc/changelog share/doc/changelog)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/share/doc/changelog.gz DESTINATION ${PACKAGE_DOCDIR})
 add_custom_target(gzipped_docs ALL DEPENDS ${GZIPPED_FILES})
@@ -77,7 +85,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "that draw the segment dragged with the mouse with the integer incremental"
        "(Bresenham) algorithm, one point and one flush at a time, so the segment"
        "can be seen growing on screen. miravel draws thin lines, ostrand thick"
-       "ones, and kelvash spreads slanted ones into a row of separate squares.")
+       "ones, and kelvash spreads slanted ones into a row of separate squares."
+       "torvenne-steps prints in a terminal each step of the line, circle and"
+       "ellipse rasterisers: the decision value tested and the point chosen.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

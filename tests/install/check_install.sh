@@ -12,6 +12,8 @@ PROGRAMS=(
     "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10"
     "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10"
 )
+# Terminal commands: a binary and a man page, no window, desktop entry, icon or metainfo.
+COMMANDS=(torvenne-steps)
 PACKAGE=torvenne-lines
 export LC_ALL=C.UTF-8
 
@@ -58,6 +60,11 @@ check_layout() {
         [ -f "$prefix/share/metainfo/org.torvenne.$name.metainfo.xml" ] ||
             fail "no share/metainfo/org.torvenne.$name.metainfo.xml"
     done
+    for name in "${COMMANDS[@]}"; do
+        [ -x "$prefix/bin/$name" ] || fail "bin/$name is not an installed program"
+        grep -qaF "usage: $name " "$prefix/bin/$name" || fail "bin/$name is not $name"
+        [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "no share/man/man1/$name.1.gz"
+    done
     local doc
     for doc in copyright changelog.gz; do
         [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
@@ -65,7 +72,7 @@ check_layout() {
     # Stray files (build leftovers, sources, a man page also installed uncompressed).
     local count
     count=$(find "$prefix" -type f | wc -l)
-    [ "$count" -eq 17 ] || fail "$count files installed, not 17: $(find "$prefix" -type f)"
+    [ "$count" -eq 19 ] || fail "$count files installed, not 19: $(find "$prefix" -type f)"
 }
 
 # The installed programs start from the prefix on a private Xvfb with their own window, and a
@@ -113,13 +120,41 @@ check_programs() {
         # The programs print nothing in normal use.
         [ ! -s "$work/$name.out" ] || fail "$name printed: $(cat "$work/$name.out")"
     done
+    # The installed command runs with no display and prints the textbook line's decisions.
+    local p status=0
+    p=$(cd "$work" && env -u DISPLAY "$prefix/bin/torvenne-steps" line 20 10 30 18 --csv \
+        2>"$work/steps.err" | cut -d, -f2 | tr '\n' ' ') || status=$?
+    [ "$status" -eq 0 ] || fail "installed torvenne-steps ended with status $status"
+    [ "$p" = "p  6 2 -2 14 10 6 2 -2 14 10 " ] ||
+        fail "installed torvenne-steps printed p = $p: $(cat "$work/steps.err")"
+    [ ! -s "$work/steps.err" ] || fail "torvenne-steps said: $(cat "$work/steps.err")"
+}
+
+# What a terminal command's page, formatted in $work/$name.txt, must say.
+check_command_man_page() {
+    local name=$1 section options option status
+    for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+        grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
+    done
+    # A page that lags the command: an option its usage gives and the page does not.
+    options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u) || true
+    [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
+    for option in $options; do
+        sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
+            fail "$name.1 does not describe $option, which its usage gives"
+    done
+    # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
+    for status in 0 1 2; do
+        sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||
+            fail "$name.1 does not give exit status $status"
+    done
 }
 
 # The man pages format without a warning and have the sections a reader looks for.
 check_man_pages() {
     install_tree
     local entry name title width height size page text
-    for entry in "${PROGRAMS[@]}"; do
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name title width height _ _ size <<<"$entry"
         page=$prefix/share/man/man1/$name.1.gz
         [ -f "$page" ] || { fail "no man page for $name"; continue; }
@@ -140,6 +175,11 @@ check_man_pages() {
         text=$(tr -d '\n' <"$work/$name.txt" | tr -s ' ')
         # A page copied from another program and not updated.
         grep -q "^${name^^}(1)" "$work/$name.txt" || fail "$name.1 is not titled ${name^^}(1)"
+        # A command has no window: what its page must say is its own.
+        if [ -z "$title" ]; then
+            check_command_man_page "$name"
+            continue
+        fi
         grep -qF "$title" <<<"$text" ||
             fail "$name.1 does not give the window title \"$title\""
         # A page giving another program's window size (the world is 640 x 480 in all three,
@@ -238,6 +278,9 @@ check_deb_package() {
                 "./usr/share/icons/hicolor/scalable/apps/$name.svg" \
                 "./usr/share/metainfo/org.torvenne.$name.metainfo.xml"
         done
+        for name in "${COMMANDS[@]}"; do
+            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1.gz"
+        done
     } | sort >"$work/expected"
     diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
         fail "package contents differ from the installed tree: $(cat "$work/contents.diff")"
@@ -261,7 +304,7 @@ check_deb_package() {
         fail "Depends ($depends) names no GL runtime"
     # A packaged binary that would look for libraries in the developer's build tree.
     dpkg-deb -x "$deb" "$work/root"
-    for entry in "${PROGRAMS[@]}"; do
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
         if readelf -d "$work/root/usr/bin/$name" | grep -qE 'RPATH|RUNPATH'; then
             fail "the packaged $name carries a run path: $(readelf -d "$work/root/usr/bin/$name" | grep PATH)"
@@ -410,7 +453,8 @@ check_hardening() {
         { fail "dpkg-buildflags gives no hardening flags"; return; }
     local source_file command flag entry name binary
     for source_file in raster/line.cpp raster/curve.cpp shell/program.cpp \
-        programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp; do
+        programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp \
+        steps/step_table.cpp steps/steps_command.cpp steps/main.cpp; do
         command=$(grep -E -- " -c $source/$source_file\$" "$work/release.log" || true)
         [ -n "$command" ] || { fail "no compile command for $source_file"; continue; }
         while read -r flag; do
@@ -418,9 +462,10 @@ check_hardening() {
                 fail "$source_file is compiled without $flag"
         done < <(cat "$work/CPPFLAGS.on" "$work/CXXFLAGS.on")
     done
-    for entry in "${PROGRAMS[@]}"; do
+    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name _ <<<"$entry"
-        command=$(grep -E -- " -o $name( |\$)" "$work/release.log" || true)
+        # A command is linked in its own folder into the one the programs are in.
+        command=$(grep -E -- " -o (\.\./)?$name( |\$)" "$work/release.log" || true)
         [ -n "$command" ] || { fail "no link command for $name"; continue; }
         while read -r flag; do
             grep -qF -- " $flag " <<<"$command " || fail "$name is linked without $flag"

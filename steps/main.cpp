@@ -1,0 +1,32 @@
+// torvenne-steps: every step of the line, circle or ellipse rasteriser, printed as a table in
+// a terminal (usage in steps/steps_command.cpp). It draws nothing and needs no display.
+
+#include "steps/steps_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char **argv) {
+    StepsRequest request;
+    std::string error;
+    if (!parseStepsArguments(argc - 1, argv + 1, request, error)) {
+        std::fprintf(stderr, "torvenne-steps: %s\n%s", error.c_str(), STEPS_USAGE);
+        return 2;
+    }
+    if (request.help) {
+        std::fputs(STEPS_USAGE, stdout);
+        return 0;
+    }
+    // Fully buffered even on a terminal: a long trace would otherwise cost a write per row.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    const int writeError = printSteps(request, stdout);
+    // A reader that stops early (`| head`) is no error to report: SIGPIPE ends the command
+    // quietly by default, and where SIGPIPE is ignored EPIPE ends it here just as quietly.
+    if (writeError && writeError != EPIPE) {
+        std::fprintf(stderr, "torvenne-steps: write error: %s\n", std::strerror(writeError));
+    }
+    return writeError ? 1 : 0;
+}

@@ -1,0 +1,41 @@
+// torvenne-steps: a rasteriser's trace printed as the step table (steps/step_table.h), in a
+// terminal.
+//
+// Contract
+//   parseStepsArguments reads the command's arguments (without the command's own name):
+//     line X1 Y1 X2 Y2 [--dashed] [--csv] | circle XC YC XR YR [--csv]
+//     | ellipse XC YC XE YE [--csv] | --help
+//   Options go anywhere; "-5" is a number, not an option. Each value is an integer in the X11
+//   coordinate range -32768..32767. --help (or -h) anywhere asks for the usage, whatever
+//   else is there. On bad input it returns false and says in one line what was wrong.
+//
+//   printSteps traces the request with the rasteriser's own loops and writes its table to
+//   `out` as the trace is made, keeping no row: aligned columns under a heading line (numeric
+//   columns right-aligned, the rest left-aligned, two spaces apart), or with --csv a header
+//   line and one line per step, comma-separated, a cell quoted only where RFC 4180 needs it.
+//   It stops writing at the first write error and returns its errno, or 0.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum StepsCurve { STEPS_LINE, STEPS_CIRCLE, STEPS_ELLIPSE };
+
+struct StepsRequest {
+    StepsCurve curve;
+    int values[4]; // the drawing function's arguments, in its order
+    bool dashed;
+    bool csv;
+    bool help;
+};
+
+extern const char *const STEPS_USAGE;
+
+bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
+                         std::string &error);
+
+int printSteps(const StepsRequest &request, std::FILE *out);
+
+// A cell as RFC 4180 writes it: in double quotes, inner quotes doubled, when it holds a
+// comma, a quote or a line break; as it is otherwise.
+std::string csvCell(const std::string &cell);

@@ -1,0 +1,415 @@
+// torvenne-steps as a user runs it: the built binary with arguments, its output, error output,
+// exit status and peak memory read back. The expected tables are the textbook's worked
+// examples, written out here. Every run is started without DISPLAY: the command needs none.
+
+#include "child_process.h"
+#include "steps/steps_command.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The built command with these arguments, run to its end.
+ChildRun runSteps(const Strings &args, ChildOptions options = {}) {
+    Strings argv = {STEPS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ChildRun run = runChild(argv, options);
+    EXPECT_TRUE(run.started);
+    return run;
+}
+
+Strings linesOf(const std::string &text) {
+    Strings lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Strings csvFields(const std::string &line) {
+    Strings fields(1);
+    for (char c : line) {
+        if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// The cells of an aligned line's first `count` columns, which are numeric and so
+// right-aligned under their headings: each ends where its heading ends.
+Strings alignedCells(const std::string &heading, const std::string &line, size_t count) {
+    Strings cells;
+    size_t from = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t start = heading.find_first_not_of(' ', from);
+        const size_t end = heading.find(' ', start);
+        const std::string cell = line.substr(from, end - from);
+        const size_t first = cell.find_first_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first));
+        from = end;
+    }
+    return cells;
+}
+
+// The headings of an aligned table: two spaces or more apart, none inside one.
+Strings headingsOf(const std::string &line) {
+    Strings headings;
+    size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        const size_t end = line.find("  ", at);
+        headings.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    return headings;
+}
+
+// The words of a line after its first `skip` characters.
+Strings wordsAfter(const std::string &line, size_t skip) {
+    Strings words;
+    std::istringstream stream(skip < line.size() ? line.substr(skip) : "");
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string usage() { return runSteps({"--help"}).out; }
+
+// k, p, x, y of each row.
+struct TextbookCase {
+    const char *what;
+    Strings args;
+    std::vector<Strings> rows;
+};
+
+void PrintTo(const TextbookCase &c, std::ostream *os) { *os << c.what; }
+
+const TextbookCase TEXTBOOK[] = {
+    {"line (20, 10) to (30, 18)",
+     {"line", "20", "10", "30", "18"},
+     {{"", "", "20", "10"},
+      {"0", "6", "21", "11"},
+      {"1", "2", "22", "12"},
+      {"2", "-2", "23", "12"},
+      {"3", "14", "24", "13"},
+      {"4", "10", "25", "14"},
+      {"5", "6", "26", "15"},
+      {"6", "2", "27", "16"},
+      {"7", "-2", "28", "16"},
+      {"8", "14", "29", "17"},
+      {"9", "10", "30", "18"}}},
+    {"circle r = 10, positions relative to the centre",
+     {"circle", "-100", "-50", "-90", "-50"},
+     {{"", "", "0", "10"},
+      {"0", "-9", "1", "10"},
+      {"1", "-6", "2", "10"},
+      {"2", "-1", "3", "10"},
+      {"3", "6", "4", "9"},
+      {"4", "-3", "5", "9"},
+      {"5", "8", "6", "8"},
+      {"6", "5", "7", "7"}}},
+    {"ellipse 8 by 6, both regions",
+     {"ellipse", "-300", "200", "-292", "206"},
+     {{"", "", "0", "6"},
+      {"0", "-332", "1", "6"},
+      {"1", "-224", "2", "6"},
+      {"2", "-44", "3", "6"},
+      {"3", "208", "4", "5"},
+      {"4", "-108", "5", "5"},
+      {"5", "288", "6", "4"},
+      {"6", "244", "7", "3"},
+      {"7", "-23", "8", "2"},
+      {"8", "361", "8", "1"},
+      {"9", "297", "8", "0"}}},
+};
+
+class TextbookTable : public ::testing::TestWithParam<TextbookCase> {};
+
+// A fault in a rasteriser's loop, in the trace's values, or in the order or choice of the
+// first four columns.
+TEST_P(TextbookTable, CsvRowsAreTheTextbooks) {
+    const TextbookCase &c = GetParam();
+    Strings args = c.args;
+    args.push_back("--csv");
+    const ChildRun ran = runSteps(args);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    const Strings lines = linesOf(ran.out);
+    ASSERT_EQ(lines.size(), c.rows.size() + 1) << ran.out;
+    const Strings header = csvFields(lines[0]);
+    ASSERT_GE(header.size(), 4u);
+    EXPECT_EQ(Strings(header.begin(), header.begin() + 4), (Strings{"k", "p", "x", "y"}));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        const Strings fields = csvFields(lines[i + 1]);
+        // A row with more or fewer cells than the header is not a table.
+        ASSERT_EQ(fields.size(), header.size()) << lines[i + 1];
+        EXPECT_EQ(Strings(fields.begin(), fields.begin() + 4), c.rows[i]) << "row " << i;
+    }
+}
+
+// Columns that do not line up under their headings, or an aligned table whose rows are not
+// the CSV's rows.
+TEST_P(TextbookTable, AlignedRowsAreTheTextbooksAndTheCsvs) {
+    const TextbookCase &c = GetParam();
+    const ChildRun ran = runSteps(c.args);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    Strings csvArgs = c.args;
+    csvArgs.push_back("--csv");
+    const Strings csv = linesOf(runSteps(csvArgs).out);
+    const Strings lines = linesOf(ran.out);
+    ASSERT_EQ(lines.size(), c.rows.size() + 1) << ran.out;
+    EXPECT_EQ(headingsOf(lines[0]), csvFields(csv.at(0))) << lines[0];
+    const size_t fourth = lines[0].find('y') + 1; // where the y heading, and column, end
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        const std::string &line = lines[i + 1];
+        EXPECT_EQ(alignedCells(lines[0], line, 4), c.rows[i]) << "row " << i << ": " << line;
+        // The other cells, blanks left out, in the CSV's order.
+        const Strings fields = csvFields(csv.at(i + 1));
+        Strings rest;
+        for (size_t f = 4; f < fields.size(); ++f) {
+            if (!fields[f].empty()) {
+                rest.push_back(fields[f]);
+            }
+        }
+        EXPECT_EQ(wordsAfter(line, fourth), rest) << line;
+        // Blanks at the end of a line.
+        EXPECT_NE(line.back(), ' ') << "row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TextbookTable, ::testing::ValuesIn(TEXTBOOK));
+
+// A dashed table without the drawn position, or with the loop points moved by anything but
+// 50 units per step (the start stays put); a plain one that shows a drawn position.
+TEST(StepsCommand, DashedShowsBothPositions) {
+    for (const Strings &segment :
+         {Strings{"100", "100", "110", "103"}, Strings{"100", "100", "103", "110"}}) {
+        Strings args = {"line"};
+        args.insert(args.end(), segment.begin(), segment.end());
+        args.push_back("--csv");
+        const Strings plain = linesOf(runSteps(args).out);
+        EXPECT_EQ(plain.at(0).find("x drawn"), std::string::npos) << plain.at(0);
+
+        args.push_back("--dashed");
+        const ChildRun ran = runSteps(args);
+        ASSERT_EQ(ran.exitCode, 0) << ran.err;
+        const Strings lines = linesOf(ran.out);
+        ASSERT_EQ(lines.size(), 12u) << ran.out;
+        ASSERT_EQ(csvFields(lines[0]).at(4), "x drawn");
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const Strings f = csvFields(lines[i]);
+            const int k = f[0].empty() ? 0 : std::stoi(f[0]);
+            EXPECT_EQ(std::stoi(f[4]), std::stoi(f[2]) + 50 * k) << lines[i];
+        }
+        EXPECT_EQ(csvFields(lines[4]).at(4), segment[2] == "110" ? "203" : "201") << lines[4];
+    }
+    const ChildRun aligned = runSteps({"line", "100", "100", "110", "103", "--dashed"});
+    EXPECT_NE(linesOf(aligned.out).at(0).find("x drawn"), std::string::npos) << aligned.out;
+}
+
+struct BadInput {
+    Strings args;
+    const char *message; // what the one-line error must say
+};
+
+void PrintTo(const BadInput &c, std::ostream *os) {
+    if (c.args.empty()) {
+        *os << "no arguments";
+    }
+    for (const std::string &arg : c.args) {
+        *os << "'" << arg << "' ";
+    }
+}
+
+const BadInput BAD_INPUT[] = {
+    {{}, "no curve given"},
+    {{"--csv"}, "no curve given"},
+    {{"square", "1", "2", "3", "4"}, "unknown curve 'square'"},
+    {{"Line", "1", "2", "3", "4"}, "unknown curve 'Line'"},
+    {{"line"}, "line: missing X1 Y1 X2 Y2"},
+    {{"line", "1", "2", "3"}, "line: missing Y2"},
+    {{"circle", "1", "2"}, "circle: missing XR YR"},
+    {{"ellipse", "1", "2", "3"}, "ellipse: missing YE"},
+    {{"line", "1", "2", "3", "4", "5"}, "line: extra argument '5'"},
+    {{"circle", "1", "2", "3", "4", "x"}, "circle: extra argument 'x'"},
+    {{"line", "1.5", "2", "3", "4"}, "line: X1 is not an integer: '1.5'"},
+    {{"line", "1", "", "3", "4"}, "line: Y1 is not an integer: ''"},
+    {{"line", "1", "2", "0x10", "4"}, "line: X2 is not an integer: '0x10'"},
+    {{"line", "1", "2", "3", "4px"}, "line: Y2 is not an integer: '4px'"},
+    {{"line", " 1", "2", "3", "4"}, "line: X1 is not an integer: ' 1'"},
+    {{"line", "-", "2", "3", "4"}, "line: X1 is not an integer: '-'"},
+    {{"circle", "1", "+", "3", "4"}, "circle: YC is not an integer: '+'"},
+    {{"circle", "32768", "0", "0", "0"}, "circle: XC is 32768, outside -32768..32767"},
+    {{"circle", "0", "-32769", "0", "0"}, "circle: YC is -32769, outside -32768..32767"},
+    {{"ellipse", "0", "0", "0", "99999999999999999999"},
+     "ellipse: YE is 99999999999999999999, outside -32768..32767"},
+    {{"line", "1", "2", "3", "4", "--bogus"}, "unknown option '--bogus'"},
+    {{"-x", "line", "1", "2", "3", "4"}, "unknown option '-x'"},
+    {{"circle", "0", "0", "1", "1", "--dashed"}, "--dashed applies to a line only"},
+    {{"ellipse", "0", "0", "1", "1", "--dashed"}, "--dashed applies to a line only"},
+};
+
+class StepsBadInput : public ::testing::TestWithParam<BadInput> {};
+
+// Bad input that prints a table, exits 0 or 1, says nothing or more than one line before
+// the usage, says what was wrong badly, or puts the usage on standard output.
+TEST_P(StepsBadInput, SaysWhatWasWrongThenTheUsage) {
+    const ChildRun ran = runSteps(GetParam().args);
+    EXPECT_EQ(ran.exitCode, 2);
+    EXPECT_EQ(ran.out, "");
+    const size_t firstLine = ran.err.find('\n');
+    ASSERT_NE(firstLine, std::string::npos) << ran.err;
+    EXPECT_EQ(ran.err.substr(0, firstLine).rfind("torvenne-steps: ", 0), 0u) << ran.err;
+    EXPECT_NE(ran.err.substr(0, firstLine).find(GetParam().message), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.err.substr(firstLine + 1), usage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepsBadInput, ::testing::ValuesIn(BAD_INPUT));
+
+// Good input taken for bad: the ends of the coordinate range (an off-by-one in the range
+// check), signs and leading zeros, negative values taken for options, options anywhere.
+TEST(StepsCommand, AcceptsEveryValueInRangeAndOptionsAnywhere) {
+    const Strings ACCEPTED[] = {
+        {"line", "-32768", "32767", "32767", "-32768"},
+        {"circle", "32767", "-32768", "32767", "-32767"},
+        {"ellipse", "-32768", "-32768", "-32760", "-32762"},
+        {"line", "+5", "007", "-0", "10"},
+        {"--csv", "line", "0", "0", "3", "1"},
+        {"line", "0", "--dashed", "0", "3", "--csv", "1"},
+        {"line", "1", "1", "1", "1"},
+    };
+    for (const Strings &args : ACCEPTED) {
+        const ChildRun ran = runSteps(args, {OUTPUT_COUNT});
+        EXPECT_EQ(ran.exitCode, 0) << args.at(0) << " " << args.at(1) << ": " << ran.err;
+        EXPECT_EQ(ran.err, "");
+    }
+}
+
+// A help that fails, goes to standard error, or is not the usage the errors give.
+TEST(StepsCommand, HelpPrintsTheUsage) {
+    for (const Strings &args :
+         {Strings{"--help"}, Strings{"-h"}, Strings{"line", "1", "x", "--help"}}) {
+        const ChildRun ran = runSteps(args);
+        EXPECT_EQ(ran.exitCode, 0);
+        EXPECT_EQ(ran.err, "");
+        EXPECT_EQ(ran.out.rfind("usage: torvenne-steps line X1 Y1 X2 Y2", 0), 0u) << ran.out;
+        EXPECT_NE(ran.out.find("torvenne-steps circle XC YC XR YR"), std::string::npos);
+        EXPECT_NE(ran.out.find("torvenne-steps ellipse XC YC XE YE"), std::string::npos);
+    }
+}
+
+const Strings LONGEST = {"line", "-32768", "-32768", "32767", "32767"};
+
+// The longest segment there is: every row printed (none lost, none twice), up to the end
+// point.
+TEST(StepsCommand, TheLongestSegmentIsPrintedWhole) {
+    Strings args = LONGEST;
+    args.push_back("--csv");
+    const ChildRun ran = runSteps(args);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const Strings lines = linesOf(ran.out);
+    ASSERT_EQ(lines.size(), 65537u);
+    EXPECT_EQ(lines[1], ",,-32768,-32768,start,");
+    EXPECT_EQ(lines[2], "0,65535,-32767,-32767,diagonal,65535");
+    EXPECT_EQ(lines.back(), "65534,65535,32767,32767,diagonal,65535");
+}
+
+// A command that holds its rows, or their text (about 2.4 MB of CSV), before printing: the
+// longest segment's peak memory must stay within 1 MiB of a 100-point segment's.
+TEST(StepsCommand, PeakMemoryDoesNotGrowWithTheTrace) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator keeps and shadows freed blocks, which would "
+                    "read as growth; the plain build measures this";
+#endif
+    // What earlier tests in this process freed goes back to the system, not into the copy.
+    malloc_trim(0);
+    for (const bool csv : {true, false}) {
+        Strings large = LONGEST, small = {"line", "0", "0", "99", "99"};
+        if (csv) {
+            large.push_back("--csv");
+            small.push_back("--csv");
+        }
+        const ChildRun a = runSteps(large, {OUTPUT_COUNT}), b = runSteps(small, {OUTPUT_COUNT});
+        ASSERT_EQ(a.exitCode, 0) << a.err;
+        ASSERT_EQ(b.exitCode, 0) << b.err;
+        // Else the peak read would be this process's, copied, and no growth could show.
+        ASSERT_LT(ownAnonymousKb(), b.maxRssKb / 2) << b.maxRssKb << " kB for 100 points";
+        EXPECT_LT(a.maxRssKb - b.maxRssKb, 1024)
+            << (csv ? "csv" : "aligned") << ": " << a.maxRssKb << " kB for 65536 points, "
+            << b.maxRssKb << " kB for 100";
+    }
+}
+
+// A reader that stops after one line: a crash, an error message, or a run that goes on
+// writing; with SIGPIPE ignored, EPIPE must end it as quietly (status 1, nothing said).
+TEST(StepsCommand, AClosedPipeEndsItQuietly) {
+    const ChildRun ran = runSteps(LONGEST, {OUTPUT_FIRST_LINE});
+    EXPECT_TRUE(ran.signal == SIGPIPE || ran.exitCode == 0)
+        << "signal " << ran.signal << ", status " << ran.exitCode;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(wordsAfter(linesOf(ran.out).at(0), 0).at(0), "k");
+
+    const ChildRun ignoring = runSteps(LONGEST, {OUTPUT_FIRST_LINE, true});
+    EXPECT_EQ(ignoring.signal, 0);
+    EXPECT_EQ(ignoring.exitCode, 1);
+    EXPECT_EQ(ignoring.err, "");
+}
+
+// A write error other than a closed pipe that goes unreported, or reports as success.
+TEST(StepsCommand, AFullDiskIsReported) {
+    const ChildRun ran = runSteps({"circle", "0", "0", "10", "0"}, {OUTPUT_DEV_FULL});
+    EXPECT_EQ(ran.exitCode, 1);
+    EXPECT_EQ(ran.err, "torvenne-steps: write error: No space left on device\n");
+}
+
+// A command that links GL, GLU or GLUT, which it never calls: it would need their
+// libraries where there may be no display or GL driver at all.
+TEST(StepsCommand, LinksNoGl) {
+    FILE *readelf = popen(("readelf -d '" + std::string(STEPS_BINARY) + "'").c_str(), "r");
+    ASSERT_NE(readelf, nullptr);
+    std::string needed;
+    char line[512];
+    while (std::fgets(line, sizeof line, readelf)) {
+        if (std::strstr(line, "(NEEDED)")) {
+            needed += line;
+        }
+    }
+    ASSERT_EQ(pclose(readelf), 0);
+    EXPECT_NE(needed.find("libc.so"), std::string::npos) << needed;
+    for (const char *library : {"libGL", "libOpenGL", "libGLX", "libGLU", "libglut"}) {
+        EXPECT_EQ(needed.find(library), std::string::npos) << needed;
+    }
+}
+
+// The quoting no trace's cells need yet: a comma, a quote or a line break in a cell would
+// split or break the row.
+TEST(StepsCommand, CsvCellsAreQuotedOnlyWhereNeeded) {
+    const std::string CELLS[][2] = {
+        {"-5.75", "-5.75"},
+        {"", ""},
+        {"x drawn", "x drawn"},
+        {"1,2", "\"1,2\""},
+        {"say \"p\"", "\"say \"\"p\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto &cell : CELLS) {
+        EXPECT_EQ(csvCell(cell[0]), cell[1]);
+    }
+}
+
+} // namespace
