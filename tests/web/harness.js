@@ -290,8 +290,46 @@ function pageStatus(page) {
     });
 }
 
+// Opens steps.html at the address fragment (without '#') in a page with the given viewport,
+// collecting page errors in page.errors, and waits until the page has shown its first case.
+async function openSteps(browser, siteUrl, fragment, viewport = {width: 1280, height: 900},
+                         deadlineMs = 20000) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(String(error.message || error)));
+    await page.setViewport(viewport);
+    await page.goto(`${siteUrl}/steps.html${fragment ? `#${fragment}` : ''}`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading',
+                               {timeout: deadlineMs});
+    const state = await page.evaluate(() => [document.body.dataset.state,
+                                             document.getElementById('note').textContent]);
+    if (state[0] !== 'ready') {
+        throw new Error(`steps.html did not start: ${state.join(': ')}; page errors ` +
+                        `[${page.errors.join('; ')}]`);
+    }
+    return page;
+}
+
+// The steps table as the page shows it: the headings, the rows in the document (the page
+// leaves out rows far from view), the row count it announces, and the current row's cells.
+function readStepsTable(page) {
+    return page.evaluate(() => {
+        const table = document.getElementById('steps');
+        const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
+        const headings = [...table.tHead.rows[0].cells].map(text);
+        const rows = [...table.tBodies[0].rows].filter(row => row.cells.length === headings.length);
+        const current = rows.find(row => row.getAttribute('aria-current') === 'step');
+        return {
+            headings,
+            rows: rows.map(row => [...row.cells].map(text)),
+            count: Number(table.getAttribute('aria-rowcount')) - 1,
+            current: current ? [...current.cells].map(text) : null,
+        };
+    });
+}
+
 module.exports = {
     PROGRAMS, WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
     readPicture, waitForPicture, browserSquares, paintSquares, differences, samePicture, at,
-    moveTo, drag, click, pageStatus,
+    moveTo, drag, click, pageStatus, openSteps, readStepsTable,
 };
