@@ -415,15 +415,19 @@ async function keyboard(env) {
     const buttons = await page.$$eval('button', list => list.filter(b => !b.disabled)
                                                             .map(b => b.id || b.textContent));
     const reached = new Set();
-    let forward = false;
-    for (let i = 0; i < 40 && !forward; ++i) {
+    // Tab to the next control: it shows its focus, and a button or a box has a name.
+    const tab = async () => {
         await page.keyboard.press('Tab');
         const f = await focused(page);
         check(f.outline, `${f.tag} "${f.name}" shows no focus outline`);
-        if (f.tag === 'BUTTON' || f.tag === 'INPUT') check(f.name.length > 0, `${f.tag} without a name`);
+        if (f.tag === 'BUTTON' || f.tag === 'INPUT') {
+            check(f.name.length > 0, `${f.tag} #${f.id} has no name`);
+        }
         if (f.tag === 'BUTTON') reached.add(f.id || f.name);
-        forward = f.id === 'forward';
-    }
+        return f;
+    };
+    let forward = false;
+    for (let i = 0; i < 40 && !forward; ++i) forward = (await tab()).id === 'forward';
     check(forward, 'Tab never reached the Forward button');
     const keys = [
         ['Enter', ['0', '6', '21', '11']], ['ArrowRight', ['1', '2', '22', '12']],
@@ -451,11 +455,7 @@ async function keyboard(env) {
           `space did not pause: ${paused.current} then ${later.current}`);
     // Tab on from the step buttons: every remaining button, the table last.
     for (let i = 0; i < 20; ++i) {
-        await page.keyboard.press('Tab');
-        const f = await focused(page);
-        check(f.outline, `${f.tag} "${f.name}" shows no focus outline`);
-        if (f.tag === 'BUTTON') reached.add(f.id || f.name);
-        if (f.id === 'table-scroll') break;
+        if ((await tab()).id === 'table-scroll') break;
     }
     const missed = buttons.filter(b => !reached.has(b));
     check(missed.length === 0, `Tab never reached: ${missed.join(', ')}`);
