@@ -6,7 +6,8 @@
 // (stepsFields, stepsValues, stepsPoints; STEP_FIELDS ints per step, in the order of the
 // Field enum below) and the text cells on demand: a row's cells (tab-separated), a step's
 // sentence, the headings, the whole table as CSV. A text answer stays valid until the next
-// call that answers in text; the views until the next trace, which may grow the heap.
+// call that answers in text. Any call may grow the heap, which leaves views made before it
+// empty: steps.js makes them afresh when the heap's buffer has changed.
 
 #include "raster/trace.h"
 #include "steps/step_table.h"
@@ -16,8 +17,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace {
 
 // web/steps.js reads walks, step kinds and placements by these numbers.
 static_assert(WALK_NOTHING == 0 && WALK_COLUMN == 1 && WALK_ROW == 2 && WALK_X_MAJOR == 3 &&
@@ -45,19 +44,19 @@ enum Field {
 
 // The set-up as the page reads it: walk, placement, from.x, from.y, to.x, to.y, dMajor,
 // dMinor, radius, rx, ry, step count, point count.
-const int SETUP_FIELDS = 13;
+static const int SETUP_FIELDS = 13;
 
-TraceSetup setup;
-std::vector<TraceStep> steps;
-std::vector<int32_t> fields; // STEP_FIELDS per step
-std::vector<double> values;  // value4, next4 per step: exact, they stay below 2^53
-std::vector<int32_t> points; // x, y per point drawn, in drawing order
-int32_t setupFields[SETUP_FIELDS];
-std::string text;
+static TraceSetup setup;
+static std::vector<TraceStep> steps;
+static std::vector<int32_t> fields; // STEP_FIELDS per step
+static std::vector<double> values;  // value4, next4 per step: exact, they stay below 2^53
+static std::vector<int32_t> points; // x, y per point drawn, in drawing order
+static int32_t setupFields[SETUP_FIELDS];
+static std::string text;
 
-void onSetup(void *, const TraceSetup &s) { setup = s; }
+static void onSetup(void *, const TraceSetup &s) { setup = s; }
 
-void onStep(void *, const TraceStep &step) {
+static void onStep(void *, const TraceStep &step) {
     steps.push_back(step);
     const int32_t row[STEP_FIELDS] = {
         step.kind,
@@ -82,9 +81,9 @@ void onStep(void *, const TraceStep &step) {
     }
 }
 
-const TraceSink SINK = {onSetup, onStep, nullptr};
+static const TraceSink SINK = {onSetup, onStep, nullptr};
 
-void clear() {
+static void clear() {
     setup = TraceSetup();
     steps.clear();
     fields.clear();
@@ -93,7 +92,7 @@ void clear() {
 }
 
 // Fills the set-up the page reads and answers the number of steps.
-int finish() {
+static int finish() {
     const int32_t s[SETUP_FIELDS] = {
         setup.walk,
         setup.placement,
@@ -115,7 +114,7 @@ int finish() {
     return int(steps.size());
 }
 
-const char *joined(const std::vector<std::string> &cells, char separator) {
+static const char *joined(const std::vector<std::string> &cells, char separator) {
     text.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i) {
@@ -125,8 +124,6 @@ const char *joined(const std::vector<std::string> &cells, char separator) {
     }
     return text.c_str();
 }
-
-} // namespace
 
 extern "C" {
 
