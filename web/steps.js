@@ -8,18 +8,19 @@
 const LOWEST = -32768;
 const HIGHEST = 32767;
 
-// The shapes, their drawing call's arguments and what their two handles are.
+// The shapes: their drawing call, its arguments' names, the case each opens with.
 const SHAPES = {
     line: {call: 'drawLine', names: ['x1', 'y1', 'x2', 'y2'], defaults: [20, 10, 30, 18]},
     circle: {call: 'drawCircle', names: ['xc', 'yc', 'xr', 'yr'], defaults: [0, 0, 10, 0]},
     ellipse: {call: 'drawEllipse', names: ['xc', 'yc', 'xe', 'ye'], defaults: [0, 0, 8, 6]},
 };
-const DEFAULT_CASE = {shape: 'line', args: [20, 10, 30, 18], dashed: false, k: null};
+// The textbook line: what an empty or a malformed address opens.
+const DEFAULT_CASE = {shape: 'line', args: SHAPES.line.defaults, dashed: false, k: null};
 
 // The module's numbering of walks and step kinds (raster/trace.h; steps_module.cpp asserts it).
-const WALK_NOTHING = 0, WALK_COLUMN = 1, WALK_ROW = 2, WALK_X_MAJOR = 3, WALK_Y_MAJOR = 4, WALK_CIRCLE = 5,
-      WALK_ELLIPSE = 6;
-const STEP_START = 0, STEP_RUN = 3;
+const WALK_NOTHING = 0, WALK_COLUMN = 1, WALK_ROW = 2, WALK_X_MAJOR = 3, WALK_Y_MAJOR = 4,
+      WALK_CIRCLE = 5, WALK_ELLIPSE = 6;
+const STEP_START = 0, STEP_STRAIGHT = 1, STEP_DIAGONAL = 2;
 const PLACEMENT_DASHED = 1;
 // The ints the module keeps per step, in its order (steps_module.cpp's Field).
 const F_KIND = 0, F_REGION = 1, F_K = 2, F_AT_X = 3, F_AT_Y = 4, F_STRAIGHT_X = 5,
@@ -29,9 +30,8 @@ const SETUP_FIELDS = 13;
 
 const COLOURS = {
     background: '#ffffff', gridLine: '#d9d9d9', label: '#777777', later: '#cfe9d2',
-    drawn: '#2e9e44', chosen: '#ff8c00', reflection: '#b35c00', candidate: '#1565c0', candidateLabel: '#0d3c75',
-    midpoint: '#c62828',
-    ideal: '#222222', handle: '#6a1b9a', notDrawn: '#c62828', plain: '#888888', arrow: '#555555',
+    drawn: '#2e9e44', chosen: '#ff8c00', reflection: '#b35c00', candidate: '#1565c0',
+    candidateLabel: '#0d3c75', midpoint: '#c62828', ideal: '#222222', handle: '#6a1b9a', notDrawn: '#c62828', plain: '#888888', arrow: '#555555',
 };
 // Cell sizes in CSS pixels: the grid fits a case up to the largest, and when it cannot fit
 // it at the smallest it follows the current step at the default.
@@ -51,7 +51,7 @@ const inputs = Array.from(document.querySelectorAll('#arguments input'));
 
 let module = null;
 // The case shown, its trace as read from the module, the current row and the grid's view.
-let shown = {...DEFAULT_CASE};
+let shown = {shape: DEFAULT_CASE.shape, args: DEFAULT_CASE.args, dashed: false};
 const lastArgs = {line: SHAPES.line.defaults, circle: SHAPES.circle.defaults,
                   ellipse: SHAPES.ellipse.defaults};
 let trace = null;
@@ -99,7 +99,10 @@ function runTrace(c) {
 function field(i, f) { return heapViews(trace).fields[i * trace.fieldCount + f]; }
 function rowCells(i) { return module.UTF8ToString(module._stepsRow(i)).split('\t'); }
 function sentence(i) { return module.UTF8ToString(module._stepsSentence(i)); }
-function isDecided(i) { const kind = field(i, F_KIND); return kind === 1 || kind === 2; }
+function isDecided(i) {
+    const kind = field(i, F_KIND);
+    return kind === STEP_STRAIGHT || kind === STEP_DIAGONAL;
+}
 
 // The row index of table k N, or -1 when the trace has none.
 function rowOfK(k) {
@@ -213,7 +216,7 @@ function openAddress() {
 // given and there is one; fit says to fit the grid to it. Answers whether such a k was found.
 function openCase(c, row, fit, k = null) {
     stopPlaying();
-    shown = {shape: c.shape, args: c.args.slice(), dashed: c.shape === 'line' && c.dashed, k: null};
+    shown = {shape: c.shape, args: c.args.slice(), dashed: c.shape === 'line' && c.dashed};
     lastArgs[c.shape] = shown.args.slice();
     trace = runTrace(shown);
     const kRow = k === null ? -1 : rowOfK(k);
@@ -374,8 +377,8 @@ function showStep(follow) {
     } else {
         const k = field(current, F_K);
         const last = field(t.count - 1, F_K);
-        $('position').textContent = k < 0 ? `Start (then k = 0 to ${last})`
-                                          : `k = ${k} of 0 to ${last}`;
+        const range = last < 0 ? 'the only step' : `k runs from 0 to ${last}`;
+        $('position').textContent = k < 0 ? `The start (${range})` : `Step k = ${k} (${range})`;
         sentenceLine.textContent = sentence(current);
     }
     // aria-disabled, not disabled: a button that has the focus keeps it at either end.
@@ -387,7 +390,6 @@ function showStep(follow) {
     ensureRowVisible(current);
     renderTable();
     renderGrid();
-    table.dataset.current = String(current);
 }
 
 // ---- the table -----------------------------------------------------------------------------
@@ -402,7 +404,6 @@ function showHeadings() {
         row.appendChild(cell);
     }
     table.setAttribute('aria-rowcount', String(trace.count + 1));
-    table.dataset.rows = String(trace.count);
     $('table-note').textContent = trace.curve
         ? 'One row per step; x and y are relative to the centre, as the textbook lists them. ' +
               'Click a row to go to it.'

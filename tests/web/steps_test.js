@@ -117,8 +117,7 @@ async function rules(env) {
         const page = await h.openSteps(env.browser, env.url, fragment);
         const shown = await page.evaluate(() => [...document.querySelectorAll('#rules li')]
                                                     .map(li => [li.dataset.rule, li.textContent]));
-        const names = shown.map(([name]) => name).filter(name => name !== 'circle-radius' ||
-                                                                 expected.includes(name));
+        const names = shown.map(([name]) => name);
         check(same(names, expected), `${fragment}: rules ${JSON.stringify(shown)}`);
         check(shown.every(([, text]) => text.length > 20), `${fragment}: a rule has no sentence`);
         const table = await h.readStepsTable(page);
