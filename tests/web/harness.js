@@ -328,8 +328,46 @@ function readStepsTable(page) {
     });
 }
 
+// A check that did not hold: the case runner reports its message alone, without a stack.
+class Failure extends Error {}
+
+function check(condition, message) {
+    if (!condition) throw new Failure(message);
+}
+
+// Runs the case named on the command line (`node SCRIPT CASE SITE_DIR`) from `cases` with a
+// browser and a server of its own, which it always ends, and exits 0 when the case passed.
+// A case is handed {browser, url, site}; it must end within deadlineMs.
+async function runCase(script, cases, deadlineMs) {
+    const [name, site] = process.argv.slice(2);
+    if (!cases[name] || !site) {
+        console.error(`usage: ${script} CASE SITE_DIR; cases: ${Object.keys(cases).join(' ')}`);
+        process.exit(2);
+    }
+    const {server, url} = await serveSite(site);
+    const browser = await launchBrowser();
+    const timer = setTimeout(() => {
+        console.error(`FAIL ${name}: no result within ${deadlineMs} ms`);
+        browser.process().kill('SIGKILL');
+        process.exit(1);
+    }, deadlineMs);
+    let status = 1;
+    try {
+        await cases[name]({browser, url, site: path.resolve(site)});
+        console.log(`PASS ${name}`);
+        status = 0;
+    } catch (error) {
+        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+    } finally {
+        clearTimeout(timer);
+        await closeBrowser(browser);
+        server.close();
+    }
+    process.exit(status);
+}
+
 module.exports = {
     PROGRAMS, WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
     readPicture, waitForPicture, browserSquares, paintSquares, differences, samePicture, at,
-    moveTo, drag, click, pageStatus, openSteps, readStepsTable,
+    moveTo, drag, click, pageStatus, openSteps, readStepsTable, check, runCase,
 };

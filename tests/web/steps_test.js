@@ -15,11 +15,7 @@ const h = require('./harness');
 // The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
 const CASE_DEADLINE_MS = 100000;
 
-class Failure extends Error {}
-
-function check(condition, message) {
-    if (!condition) throw new Failure(message);
-}
+const check = h.check;
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
@@ -664,31 +660,4 @@ const CASES = {
     drag_mouse: env => drags(env, 'mouse'),
 };
 
-async function main() {
-    const [name, site] = process.argv.slice(2);
-    if (!CASES[name] || !site) {
-        console.error(`usage: steps_test.js CASE SITE_DIR; cases: ${Object.keys(CASES).join(' ')}`);
-        return 2;
-    }
-    const {server, url: siteUrl} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    const timer = setTimeout(() => {
-        console.error(`FAIL ${name}: no result within ${CASE_DEADLINE_MS} ms`);
-        browser.process().kill('SIGKILL');
-        process.exit(1);
-    }, CASE_DEADLINE_MS);
-    try {
-        await CASES[name]({browser, url: siteUrl, site: path.resolve(site)});
-        console.log(`PASS ${name}`);
-        return 0;
-    } catch (error) {
-        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-        return 1;
-    } finally {
-        clearTimeout(timer);
-        await h.closeBrowser(browser);
-        server.close();
-    }
-}
-
-main().then(status => process.exit(status));
+h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);
