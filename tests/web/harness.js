@@ -299,9 +299,85 @@ function pageStatus(page) {
     });
 }
 
+// Opens steps.html at the address fragment (without '#') in a page with the given viewport,
+// collecting page errors in page.errors, and waits until the page has shown its first case.
+async function openSteps(browser, siteUrl, fragment, viewport = {width: 1280, height: 900},
+                         deadlineMs = 20000) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(String(error.message || error)));
+    await page.setViewport(viewport);
+    await page.goto(`${siteUrl}/steps.html${fragment ? `#${fragment}` : ''}`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading',
+                               {timeout: deadlineMs});
+    const state = await page.evaluate(() => [document.body.dataset.state,
+                                             document.getElementById('note').textContent]);
+    if (state[0] !== 'ready') {
+        throw new Error(`steps.html did not start: ${state.join(': ')}; page errors ` +
+                        `[${page.errors.join('; ')}]`);
+    }
+    return page;
+}
+
+// The steps table as the page shows it: the headings, the rows in the document (the page
+// leaves out rows far from view), the row count it announces, and the current row's cells.
+function readStepsTable(page) {
+    return page.evaluate(() => {
+        const table = document.getElementById('steps');
+        const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
+        const headings = [...table.tHead.rows[0].cells].map(text);
+        const rows = [...table.tBodies[0].rows].filter(row => row.cells.length === headings.length);
+        const current = rows.find(row => row.getAttribute('aria-current') === 'step');
+        return {
+            headings,
+            rows: rows.map(row => [...row.cells].map(text)),
+            count: Number(table.getAttribute('aria-rowcount')) - 1,
+            current: current ? [...current.cells].map(text) : null,
+        };
+    });
+}
+
+// A check that did not hold: the case runner reports its message alone, without a stack.
+class Failure extends Error {}
+
+function check(condition, message) {
+    if (!condition) throw new Failure(message);
+}
+
+// Runs the case named on the command line (`node SCRIPT CASE SITE_DIR`) from `cases` with a
+// browser and a server of its own, which it always ends, and exits 0 when the case passed.
+// A case is handed {browser, url, site}; it must end within deadlineMs.
+async function runCase(script, cases, deadlineMs) {
+    const [name, site] = process.argv.slice(2);
+    if (!cases[name] || !site) {
+        console.error(`usage: ${script} CASE SITE_DIR; cases: ${Object.keys(cases).join(' ')}`);
+        process.exit(2);
+    }
+    const {server, url} = await serveSite(site);
+    const browser = await launchBrowser();
+    const timer = setTimeout(() => {
+        console.error(`FAIL ${name}: no result within ${deadlineMs} ms`);
+        browser.process().kill('SIGKILL');
+        process.exit(1);
+    }, deadlineMs);
+    let status = 1;
+    try {
+        await cases[name]({browser, url, site: path.resolve(site)});
+        console.log(`PASS ${name}`);
+        status = 0;
+    } catch (error) {
+        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+    } finally {
+        clearTimeout(timer);
+        await closeBrowser(browser);
+        server.close();
+    }
+    process.exit(status);
+}
+
 module.exports = {
     PROGRAMS, WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
     waitForStart,
     readPicture, waitForPicture, browserSquares, paintSquares, differences, samePicture, at,
-    moveTo, drag, click, pageStatus,
+    moveTo, drag, click, pageStatus, openSteps, readStepsTable, check, runCase,
 };

@@ -12,11 +12,7 @@ const h = require('./harness');
 // The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
 const CASE_DEADLINE_MS = 100000;
 
-class Failure extends Error {}
-
-function check(condition, message) {
-    if (!condition) throw new Failure(message);
-}
+const check = h.check;
 
 // Waits for the segment's picture and fails with the first differing pixels if it never comes.
 async function expectSegment(page, program, segment, what) {
@@ -505,32 +501,4 @@ for (const program of Object.keys(h.PROGRAMS)) {
     CASES[`right_press_${program}`] = env => rightPress(env, program);
 }
 
-async function main() {
-    const [name, siteArgument] = process.argv.slice(2);
-    const site = siteArgument && require('path').resolve(siteArgument);
-    if (!CASES[name] || !site) {
-        console.error(`usage: web_test.js CASE SITE_DIR; cases: ${Object.keys(CASES).join(' ')}`);
-        return 2;
-    }
-    const {server, url} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    const timer = setTimeout(() => {
-        console.error(`FAIL ${name}: no result within ${CASE_DEADLINE_MS} ms`);
-        browser.process().kill('SIGKILL');
-        process.exit(1);
-    }, CASE_DEADLINE_MS);
-    try {
-        await CASES[name]({browser, url, site});
-        console.log(`PASS ${name}`);
-        return 0;
-    } catch (error) {
-        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-        return 1;
-    } finally {
-        clearTimeout(timer);
-        await h.closeBrowser(browser);
-        server.close();
-    }
-}
-
-main().then(status => process.exit(status));
+h.runCase('web_test.js', CASES, CASE_DEADLINE_MS);

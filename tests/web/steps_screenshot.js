@@ -1,0 +1,31 @@
+// The README's picture of steps.html: the textbook line in headless Chromium, mid-way
+// through its steps, with the step's sentence and the table.
+//
+// usage: node steps_screenshot.js SITE_DIR OUT_DIR   (writes OUT_DIR/steps.png)
+
+'use strict';
+
+const path = require('path');
+const h = require('./harness');
+
+async function main() {
+    const [site, out] = process.argv.slice(2);
+    const {server, url} = await h.serveSite(site);
+    const browser = await h.launchBrowser();
+    try {
+        const page = await h.openSteps(browser, url, 'line=20,10,30,18&k=3',
+                                       {width: 1100, height: 1400});
+        const file = path.join(out, 'steps.png');
+        await (await page.$('main')).screenshot({path: file});
+        console.log(file);
+        return 0;
+    } finally {
+        await h.closeBrowser(browser);
+        server.close();
+    }
+}
+
+main().then(status => process.exit(status), error => {
+    console.error(`steps_screenshot: ${error.stack || error}`);
+    process.exit(1);
+});
