@@ -31,7 +31,9 @@ mergeInto(LibraryManager.library, {
           if (webInput.ended) return;
           webInput.queue.push({handler: handlers[type], event: event});
           webInput.drain();
-        }, true);
+          // Not passive: Chromium makes wheel listeners on the window passive by default,
+          // which would let a wheel turned over the canvas scroll the page under it.
+        }, {capture: true, passive: false});
       });
       Module['canvas'].addEventListener('contextmenu', function(event) {
         event.preventDefault();

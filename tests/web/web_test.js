@@ -178,6 +178,10 @@ async function wipes(env, program) {
         await act();
         if (outcome === 'white') {
             await expectWhite(page, `after ${what}`);
+            // A wheel over the canvas is the program's, not the page's: a page taller than the
+            // window must not scroll, or the next drag lands elsewhere on the canvas.
+            const scrolled = await page.evaluate(() => window.scrollY);
+            check(scrolled === 0, `after ${what} the page scrolled by ${scrolled} px`);
         } else {
             // Nothing shows that a key was handled, so give it time to do something.
             await h.sleep(300);
