@@ -156,6 +156,13 @@ static void drawFloor(int points, int x, int y, int rise) {
     }
 }
 
+// Puts the medians and their ratio in Google Benchmark's own report as well.
+static void showInReport(benchmark::State &state, double oursMs, double floorMs, double ratio) {
+    state.counters["ours_ms"] = oursMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = ratio;
+}
+
 // The median of ours[i] / floor[i] over the pairs.
 static double pairRatio(const std::vector<double> &ours, const std::vector<double> &floor) {
     std::vector<double> ratios;
@@ -217,9 +224,7 @@ static void benchMesaDraw(benchmark::State &state) {
         state.SetIterationTime(ours.back() / 1000);
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     addRatioResult("2 Mesa draw 601 pts, median of " + std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.05);
 }
@@ -293,9 +298,7 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
     const double aKb = median(oursKb), bKb = median(floorKb);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     state.counters["rss_ratio"] = aKb / bKb;
     const std::string name = program.name;
     const std::string runs = std::to_string(ours.size()) + " pairs";
@@ -379,28 +382,24 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
         return;
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     addRatioResult("4 response " + std::string(program.name) + ", release to last of 100 pts, " +
                        "median of " + std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.20);
 }
 
 int main(int argc, char **argv) {
-    // Take this program's own flags out before Google Benchmark reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
+    takeOwnFlags(argc, argv, [](const char *argument) {
+        if (std::strcmp(argument, "--smoke") == 0) {
             pairs = 1;
             idleSeconds = 0.2;
-        } else if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::atoi(argv[i] + 8);
+        } else if (const char *value = flagValue(argument, "--pairs=")) {
+            pairs = std::atoi(value);
         } else {
-            argv[kept++] = argv[i];
+            return false;
         }
-    }
-    argc = kept;
+        return true;
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
