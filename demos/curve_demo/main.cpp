@@ -17,19 +17,6 @@
 // Draws one curve from its centre and the point the release gives.
 typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
 
-static ProgramSettings demo = {
-    /* title          */ nullptr,
-    /* window         */ 640,
-    480,
-    /* position       */ 10,
-    30,
-    /* clear colour   */ {1, 1, 1, 0},
-    /* initial colour */ {0, 0, 0},
-    /* point size     */ 4,
-    /* gesture        */ nullptr,
-    /* placement      */ PLAIN,
-};
-
 static CurveDrawer drawCurve;
 static Point centre;
 static bool pressed;
@@ -50,6 +37,19 @@ static void onMouseCurveGesture(int button, int state, int x, int y) {
     }
 }
 
+static ProgramSettings demo = {
+    .title = nullptr, // the curve's, from the command line
+    .width = 640,
+    .height = 480,
+    .x = 10,
+    .y = 30,
+    .clearColour = {1, 1, 1, 0},
+    .initialColour = {0, 0, 0},
+    .pointSize = 4,
+    .onMouse = onMouseCurveGesture,
+    .placement = PLAIN,
+};
+
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "circle") == 0) {
         demo.title = "Torvenne - CIRCLE - DEMO";
@@ -61,7 +61,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: curve_demo circle|ellipse [GLUT options...]\n");
         return 2;
     }
-    demo.onMouse = onMouseCurveGesture;
     // The curve's name is ours; GLUT gets the program name and the rest.
     argv[1] = argv[0];
     return runProgram(demo, argc - 1, argv + 1);
