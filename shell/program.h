@@ -68,6 +68,10 @@ void initRenderState();
 // Wipes the window on every redisplay.
 void onDisplay();
 
+// What every mouse callback does first (the gestures', the curve demo's): wipes the window,
+// and ends the program with exit(1) on a right press.
+void wipeOrExit(int button, int state);
+
 // Draws a segment once a left press and a left release have been seen.
 void onMousePairGesture(int button, int state, int x, int y);
 

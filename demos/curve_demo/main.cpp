@@ -11,7 +11,6 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 // Draws one curve from its centre and the point the release gives.
@@ -23,7 +22,7 @@ static bool pressed;
 
 // A left press then its release draws; a release with no press before it only wipes.
 static void onMouseCurveGesture(int button, int state, int x, int y) {
-    onDisplay();
+    wipeOrExit(button, state);
     if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
         centre = {x, y};
         pressed = true;
@@ -31,9 +30,6 @@ static void onMouseCurveGesture(int button, int state, int x, int y) {
     if (button == GLUT_LEFT_BUTTON && state == GLUT_UP && pressed) {
         pressed = false;
         drawCurve(centre.x, centre.y, x, y);
-    }
-    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
-        exit(1);
     }
 }
 
