@@ -24,9 +24,6 @@ static void wipe() {
 
 int runProgram(const ProgramSettings &settings, int argc, char **argv) {
     program = settings;
-    if (settings.onMouse == onMousePairGesture) {
-        eventCount = 0;
-    }
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(settings.width, settings.height);

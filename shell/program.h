@@ -54,7 +54,8 @@ struct ProgramSettings {
     PointPlacement placement;
 };
 
-// Gesture state, zero when the process starts.
+// Gesture state, zero when the process starts. eventCount is the pair gesture's: 1 once a
+// left press has opened a pair.
 extern Point startPoint;
 extern Point endPoint;
 extern int eventCount;

@@ -15,4 +15,8 @@ static const ProgramSettings MIRAVEL = {
     .placement = PLAIN,
 };
 
-int main(int argc, char **argv) { return runProgram(MIRAVEL, argc, argv); }
+int main(int argc, char **argv) {
+    // No press seen yet, so a release before the first press only wipes.
+    eventCount = 0;
+    return runProgram(MIRAVEL, argc, argv);
+}

@@ -133,13 +133,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, Startup, testing::ValuesIn(PROGRAMS),
                              return std::string(info.param.name);
                          });
 
-// A pair left half-done before start-up must not survive it in miravel.
+// A pair left half-done before start-up must not survive it in miravel: a release before
+// its first press only wipes, and draws no segment from the press made before start-up.
 TEST(Startup, MiravelStartsWithNoPairOpen) {
-    eventCount = 1;
     char arg0[] = "miravel";
     char *argv[] = {arg0, nullptr};
+    onMousePairGesture(LEFT, DOWN, 100, 100);
     miravelMain(1, argv);
-    EXPECT_EQ(eventCount, 0);
+    const MouseCallback mouse = registeredMouse;
+    resetCalls();
+    mouse(LEFT, UP, 300, 160);
+    EXPECT_EQ(calls, wipeCalls());
 }
 
 // The redisplay only wipes, and the wipe reaches the screen: a clear without a flush would
