@@ -153,7 +153,8 @@ static void addRow(const std::string &row, const Measured &here, bool band) {
         ours.push_back(m.ours);
         floor.push_back(m.floor);
         ratios.push_back(m.ratio);
-        spread += " " + formatValue(m.ratio, 3);
+        spread += ' ';
+        spread += formatValue(m.ratio, 3);
     }
     spreads.push_back(spread);
     const std::string oursText = formatValue(median(ours), 2, "ns/pt");
