@@ -8,9 +8,9 @@
 // rounds' ratios: a change in the load lasting longer than a round falls on both alike.
 //
 // A loop of a few instructions a point also runs faster or slower by where its code lands,
-// with the very same instructions. So the same sources are built at several code placements
-// (bench/CMakeLists.txt); this program runs the other builds first, and each row is the
-// median over all of them.
+// with the very same instructions. So the same objects are linked at several code
+// placements (bench/CMakeLists.txt); this program runs the other builds first, and each row
+// is the median over all of them.
 //
 // Flags besides Google Benchmark's: --rounds=N (default 2000; ctest's smoke run uses a few),
 // --one-placement (measure this build alone and print each row's figures for the program
@@ -40,14 +40,8 @@ extern char **environ;
 
 using Clock = std::chrono::steady_clock;
 
-// The other builds of this program, as "PATH:PATH:...", and the flags this one was built
-// with beyond the project's own (bench/CMakeLists.txt).
-#ifndef OTHER_PLACEMENTS
-#define OTHER_PLACEMENTS ""
-#endif
-#ifndef PLACEMENT_FLAGS
-#define PLACEMENT_FLAGS ""
-#endif
+// The other builds of this program, as "PATH:PATH:..." (bench/placements.cpp).
+extern const char *const OTHER_PLACEMENT_BINARIES;
 
 // Points of a segment, radii of a curve.
 static const int SIZES[] = {10, 100, 1000, 10000};
@@ -328,17 +322,21 @@ int main(int argc, char **argv) {
 
     bool othersRan = true;
     if (!onePlacement) {
-        std::istringstream others(OTHER_PLACEMENTS);
+        std::istringstream others(OTHER_PLACEMENT_BINARIES);
         std::string binary;
         while (std::getline(others, binary, ':')) {
+            std::printf("== placement: %s\n", binary.c_str());
+            std::fflush(stdout);
             if (!binary.empty() && !runPlacement(binary, passedOn)) {
                 std::fprintf(stderr, "bench_raster: %s failed\n", binary.c_str());
                 othersRan = false;
             }
         }
     }
-    std::printf("== placement: %s\n", *PLACEMENT_FLAGS ? PLACEMENT_FLAGS : "as the project builds");
-    std::fflush(stdout);
+    if (!onePlacement) {
+        std::printf("== placement: this build, with no padding\n");
+        std::fflush(stdout);
+    }
     // Google Benchmark's console report without colours, whose escapes would run into the
     // result lines.
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
