@@ -17,15 +17,21 @@
 #include "raster/line.h"
 #include "result_table.h"
 #include "shell/program.h"
-#include "x_bench.h"
+#include "x_client.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
 
 static XServer server;
 static Window benchWindow;
@@ -56,6 +62,10 @@ static const ProgramCase PROGRAMS[] = {
     {"kelvash", KELVASH_BINARY, 600, 300, 150, 150, 10, {100, 100}, {200, 100}, {199, 100}},
 };
 
+struct Position {
+    int x, y;
+};
+
 // Milliseconds from `start` to now.
 static double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -69,6 +79,55 @@ static void fail(benchmark::State &state, const char *why) {
 
 // The pair count given with --pairs or --smoke, else the benchmark's own.
 static int pairsOr(int fallback) { return pairs > 0 ? pairs : fallback; }
+
+// Whether every pixel of the window reads back as this colour.
+static bool windowIs(Window window, uint32_t colour) {
+    const Picture now = grab(server, window);
+    return !now.pixels.empty() && std::all_of(now.pixels.begin(), now.pixels.end(),
+                                              [&](uint32_t p) { return p == colour; });
+}
+
+// How many pixels of the window read back as this colour.
+static long countOf(Window window, uint32_t colour) {
+    const Picture now = grab(server, window);
+    return now.pixels.empty() ? -1 : long(std::count(now.pixels.begin(), now.pixels.end(), colour));
+}
+
+// Resident memory in kB, from /proc.
+static long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// User plus system CPU time in ms, from /proc.
+static double cpuMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold spaces: the
+    // state comes first, utime and stime are the 12th and 13th from it (fields 14 and 15).
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12) {
+            utime = std::stol(field);
+        }
+        if (i == 13) {
+            stime = std::stol(field);
+        }
+    }
+    return 1000.0 * double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
 
 // A pixel only the square of world point `last` covers in a window of this size, when the
 // segment ends going right: the rightmost pixel column whose centre the square holds, on
@@ -97,6 +156,13 @@ static void drawFloor(int points, int x, int y, int rise) {
     }
 }
 
+// Puts the medians and their ratio in Google Benchmark's own report as well.
+static void showInReport(benchmark::State &state, double oursMs, double floorMs, double ratio) {
+    state.counters["ours_ms"] = oursMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["ratio"] = ratio;
+}
+
 // The median of ours[i] / floor[i] over the pairs.
 static double pairRatio(const std::vector<double> &ours, const std::vector<double> &floor) {
     std::vector<double> ratios;
@@ -119,7 +185,7 @@ static bool openBenchWindow() {
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(BENCH_WIDTH, BENCH_HEIGHT);
     glutInitWindowPosition(BENCH_X, BENCH_Y);
-    dropEvents(server);
+    followWindows(server);
     glutWindow = glutCreateWindow("bench");
     glutDisplayFunc(onBenchDisplay);
     glClearColor(1, 1, 1, 1);
@@ -137,7 +203,7 @@ static bool openBenchWindow() {
     }
     glutMainLoopEvent();
     wipe();
-    return windowIs(server, benchWindow, WHITE);
+    return windowIs(benchWindow, PAPER);
 }
 
 // 2. drawLine of a 601-point segment against the bare loop of 601 batches, in turn.
@@ -158,9 +224,7 @@ static void benchMesaDraw(benchmark::State &state) {
         state.SetIterationTime(ours.back() / 1000);
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     addRatioResult("2 Mesa draw 601 pts, median of " + std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.05);
 }
@@ -177,29 +241,29 @@ struct StartRun {
 static StartRun startOnce(const std::string &binary, const std::vector<std::string> &args,
                           bool measureIdle) {
     StartRun run;
-    dropEvents(server);
+    followWindows(server);
     const Clock::time_point start = Clock::now();
-    const pid_t pid = launch(server, binary, args);
-    if (pid < 0) {
+    Program program;
+    if (startProgram(program, server, binary, args, DISCARD_OUTPUT) != "") {
         return run;
     }
     const Clock::time_point deadline = start + std::chrono::seconds(20);
     const Window window = waitForMap(server, deadline);
     bool white = false;
     while (window && !white && Clock::now() < deadline) {
-        white = windowIs(server, window, WHITE);
+        white = windowIs(window, PAPER);
         if (!white) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
     run.ms = msSince(start);
-    run.rssKb = residentKb(pid);
+    run.rssKb = residentKb(program.pid);
     if (white && measureIdle) {
-        const double before = cpuMs(pid);
+        const double before = cpuMs(program.pid);
         std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-        run.idleCpuMs = cpuMs(pid) - before;
+        run.idleCpuMs = cpuMs(program.pid) - before;
     }
-    stopProcess(pid);
+    stopProgram(program);
     // The next run must not see this window's pixels, so its end is waited for.
     run.ok = white && waitForDestroy(server, window, Clock::now() + std::chrono::seconds(5));
     return run;
@@ -234,9 +298,7 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
     const double aKb = median(oursKb), bKb = median(floorKb);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     state.counters["rss_ratio"] = aKb / bKb;
     const std::string name = program.name;
     const std::string runs = std::to_string(ours.size()) + " pairs";
@@ -253,23 +315,24 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
 // Whether the window's picture is already final: on the first pair, proof that the pixel
 // watched really is the last point's and the time taken ends with the segment.
 static bool settled(Window window) {
-    const long green = countOf(server, window, GREEN);
+    const long green = countOf(window, INK);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    return green > 0 && countOf(server, window, GREEN) == green;
+    return green > 0 && countOf(window, INK) == green;
 }
 
 // 4. From an XTest release to the last square of a 100-point segment on screen, against the
 // bare loop of 100 batches in this program's window until its last square reads back.
 static void benchResponse(benchmark::State &state, const ProgramCase &program) {
-    dropEvents(server);
-    const pid_t pid = launch(server, program.binary);
+    followWindows(server);
+    Program running;
+    const bool started = startProgram(running, server, program.binary, {}, DISCARD_OUTPUT) == "";
     const Clock::time_point ready = Clock::now() + std::chrono::seconds(20);
-    const Window window = pid > 0 ? waitForMap(server, ready) : 0;
-    while (window && !windowIs(server, window, WHITE) && Clock::now() < ready) {
+    const Window window = started ? waitForMap(server, ready) : 0;
+    while (window && !windowIs(window, PAPER) && Clock::now() < ready) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!window || !windowIs(server, window, WHITE)) {
-        stopProcess(pid);
+    if (!window || !windowIs(window, PAPER)) {
+        stopProgram(running);
         fail(state, "the program showed no white window");
         return;
     }
@@ -283,25 +346,27 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
     bool ok = true;
     for (auto _ : state) {
         movePointer(server, window, program.press.x, program.press.y);
-        pressButton(server, 1);
+        queueButton(server, 1, true);
+        flushInput(server);
         // The press wipes the window; the release must meet it settled and white.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        ok = waitForPixel(server, window, target.x, target.y, WHITE,
+        ok = waitForPixel(server, window, target.x, target.y, PAPER,
                           Clock::now() + std::chrono::seconds(5));
         movePointer(server, window, program.release.x, program.release.y);
         Clock::time_point start = Clock::now();
-        releaseButton(server, 1);
-        ok = ok && waitForPixel(server, window, target.x, target.y, GREEN,
+        queueButton(server, 1, false);
+        flushInput(server);
+        ok = ok && waitForPixel(server, window, target.x, target.y, INK,
                                 Clock::now() + std::chrono::seconds(20));
         ours.push_back(msSince(start));
         ok = ok && (ours.size() > 1 || settled(window));
 
         wipe();
-        ok = ok && waitForPixel(server, benchWindow, floorTarget.x, floorTarget.y, WHITE,
+        ok = ok && waitForPixel(server, benchWindow, floorTarget.x, floorTarget.y, PAPER,
                                 Clock::now() + std::chrono::seconds(5));
         start = Clock::now();
         drawFloor(100, 100, 100, 0);
-        ok = ok && waitForPixel(server, benchWindow, floorTarget.x, floorTarget.y, GREEN,
+        ok = ok && waitForPixel(server, benchWindow, floorTarget.x, floorTarget.y, INK,
                                 Clock::now() + std::chrono::seconds(20));
         floor.push_back(msSince(start));
         ok = ok && (floor.size() > 1 || settled(benchWindow));
@@ -310,41 +375,39 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
         }
         state.SetIterationTime(ours.back() / 1000);
     }
-    stopProcess(pid);
+    stopProgram(running);
     waitForDestroy(server, window, Clock::now() + std::chrono::seconds(5));
     if (!ok) {
         fail(state, "a last square did not read back green in time, or was not last");
         return;
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
-    state.counters["ours_ms"] = a;
-    state.counters["floor_ms"] = b;
-    state.counters["ratio"] = ratio;
+    showInReport(state, a, b, ratio);
     addRatioResult("4 response " + std::string(program.name) + ", release to last of 100 pts, " +
                        "median of " + std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.20);
 }
 
 int main(int argc, char **argv) {
-    // Take this program's own flags out before Google Benchmark reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
+    takeOwnFlags(argc, argv, [](const char *argument) {
+        if (std::strcmp(argument, "--smoke") == 0) {
             pairs = 1;
             idleSeconds = 0.2;
-        } else if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::atoi(argv[i] + 8);
+        } else if (const char *value = flagValue(argument, "--pairs=")) {
+            pairs = std::atoi(value);
         } else {
-            argv[kept++] = argv[i];
+            return false;
         }
-    }
-    argc = kept;
+        return true;
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
 
-    if (!startXServer(server, 1600, 1200)) {
+    const std::string why = startXvfb(server, 1600, 1200);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 1;
     }
     if (!openBenchWindow()) {

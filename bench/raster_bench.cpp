@@ -7,7 +7,14 @@
 // rounds of a few tens of microseconds each, and reports the medians and the median of the
 // rounds' ratios: a change in the load lasting longer than a round falls on both alike.
 //
-// Flags besides Google Benchmark's: --rounds=N (default 2000; ctest's smoke run uses a few).
+// A loop of a few instructions a point also runs faster or slower by where its code lands,
+// with the very same instructions. So the same objects are linked at several code
+// placements (bench/CMakeLists.txt); this program runs the other builds first, and each row
+// is the median over all of them.
+//
+// Flags besides Google Benchmark's: --rounds=N (default 2000; ctest's smoke run uses a few),
+// --one-placement (measure this build alone and print each row's figures for the program
+// that runs it; the other builds are run so).
 
 #include "gl_noop.h"
 #include "raster/curve.h"
@@ -18,18 +25,29 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <spawn.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+extern char **environ;
+
 using Clock = std::chrono::steady_clock;
+
+// The other builds of this program, as "PATH:PATH:..." (bench/placements.cpp).
+extern const char *const OTHER_PLACEMENT_BINARIES;
 
 // Points of a segment, radii of a curve.
 static const int SIZES[] = {10, 100, 1000, 10000};
 
 static int rounds = 2000;
+static bool onePlacement = false;
 
 // Calls per round for each side: enough points that the clock's own cost vanishes, few
 // enough that a round is rarely cut by the scheduler.
@@ -73,12 +91,16 @@ template <typename Draw> static double nsPerPoint(int64_t points, Draw draw) {
     return nsSince(start) / double(calls * points);
 }
 
+struct Measured {
+    double ours, floor, ratio; // ns per point, and their ratio
+};
+
 // Times `ours` and `floor` (drawing `oursPoints` and `floorPoints` points a call) in
-// alternating rounds, which one goes first alternating too, and leaves the medians per point
-// and the median of the rounds' ratios in the counters.
+// alternating rounds, which one goes first alternating too: the medians per point and the
+// median of the rounds' ratios, also shown in Google Benchmark's report.
 template <typename Ours, typename Floor>
-static void timePairs(benchmark::State &state, int64_t oursPoints, Ours ours, int64_t floorPoints,
-                      Floor floor) {
+static Measured timePairs(benchmark::State &state, int64_t oursPoints, Ours ours,
+                          int64_t floorPoints, Floor floor) {
     std::vector<double> oursNs, floorNs, ratios;
     bool oursFirst = true;
     for (auto _ : state) {
@@ -96,14 +118,108 @@ static void timePairs(benchmark::State &state, int64_t oursPoints, Ours ours, in
         ratios.push_back(a / b);
         state.SetIterationTime(a * double(std::max(oursPoints, POINTS_PER_ROUND)) * 1e-9);
     }
-    state.counters["ours_ns"] = median(oursNs);
-    state.counters["floor_ns"] = median(floorNs);
-    state.counters["ratio"] = median(ratios);
+    const Measured measured = {median(oursNs), median(floorNs), median(ratios)};
+    state.counters["ours_ns"] = measured.ours;
+    state.counters["floor_ns"] = measured.floor;
+    state.counters["ratio"] = measured.ratio;
+    return measured;
 }
+
+// What the other placements measured, by row.
+static std::map<std::string, std::vector<Measured>> placed;
+// Each row's ratio at every placement, for the report.
+static std::vector<std::string> spreads;
+
+// Hands on a benchmark's figures: printed for the program that runs this build, or, in that
+// program, added as its row, each figure the median over every placement. A row's goal is
+// a ceiling of 1.10, or with `band` to stay within 0.90 to 1.10.
+static void addRow(const std::string &row, const Measured &here, bool band) {
+    if (onePlacement) {
+        std::printf("PLACED\t%s\t%.17g\t%.17g\t%.17g\n", row.c_str(), here.ours, here.floor,
+                    here.ratio);
+        return;
+    }
+    std::vector<Measured> all = placed[row];
+    all.push_back(here);
+    std::vector<double> ours, floor, ratios;
+    std::string spread = row + ":";
+    for (const Measured &m : all) {
+        ours.push_back(m.ours);
+        floor.push_back(m.floor);
+        ratios.push_back(m.ratio);
+        spread += ' ';
+        spread += formatValue(m.ratio, 3);
+    }
+    spreads.push_back(spread);
+    const std::string oursText = formatValue(median(ours), 2, "ns/pt");
+    const std::string floorText = formatValue(median(floor), 2, "ns/pt");
+    if (band) {
+        addBandResult(row, oursText, floorText, median(ratios), 0.90, 1.10);
+    } else {
+        addRatioResult(row, oursText, floorText, median(ratios), 1.10);
+    }
+}
+
+// Runs one other build with --one-placement and these flags: its report goes to this
+// program's output, its figures to `placed`. Whether it ran to the end.
+static bool runPlacement(const std::string &binary, const std::vector<std::string> &flags) {
+    std::vector<std::string> strings = {binary, "--one-placement"};
+    strings.insert(strings.end(), flags.begin(), flags.end());
+    std::vector<char *> argv;
+    for (std::string &s : strings) {
+        argv.push_back(&s[0]);
+    }
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = -1;
+    const bool spawned =
+        posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    FILE *output = fdopen(fds[0], "r");
+    char *line = nullptr;
+    size_t capacity = 0;
+    while (output && getline(&line, &capacity, output) > 0) {
+        std::istringstream fields(line);
+        std::string tag, row;
+        Measured m;
+        if (std::getline(fields, tag, '\t') && tag == "PLACED" && std::getline(fields, row, '\t') &&
+            fields >> m.ours >> m.floor >> m.ratio) {
+            placed[row].push_back(m);
+        } else {
+            std::fputs(line, stdout);
+        }
+    }
+    std::free(line);
+    if (output) {
+        std::fclose(output);
+    }
+    int status = 1;
+    if (spawned) {
+        waitpid(pid, &status, 0);
+    }
+    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "line plain" or "line dashed".
+static std::string lineLabel(PointPlacement placement) {
+    return placement == PLAIN ? "line plain" : "line dashed";
+}
+
+static std::string pointsLabel(int points) { return std::to_string(points) + " pts"; }
+
+static std::string radiusLabel(int r) { return "r = " + std::to_string(r); }
 
 static void benchLine(benchmark::State &state, PointPlacement placement) {
     const int points = static_cast<int>(state.range(0));
-    timePairs(
+    const Measured measured = timePairs(
         state, points, [&] { drawSegment(points, placement); }, points,
         [&] {
             // The floor: one batch and one flush per point, nothing decided between them.
@@ -114,12 +230,14 @@ static void benchLine(benchmark::State &state, PointPlacement placement) {
                 glFlush();
             }
         });
+    addRow("1 " + lineLabel(placement) + ", " + pointsLabel(points) + ", no-op GL", measured,
+           false);
 }
 
 static void benchCurve(benchmark::State &state, bool circle) {
     const int r = static_cast<int>(state.range(0));
     const std::vector<Point> caught = curvePoints(circle, r);
-    timePairs(
+    const Measured measured = timePairs(
         state, int64_t(caught.size()), [&] { drawCurve(circle, r); }, int64_t(caught.size()),
         [&] {
             // The floor: the same calls for the same points, read from where they were caught.
@@ -130,129 +248,106 @@ static void benchCurve(benchmark::State &state, bool circle) {
                 glFlush();
             }
         });
+    addRow(std::string("1 ") + (circle ? "circle" : "ellipse") + ", " + radiusLabel(r) +
+               ", no-op GL",
+           measured, false);
 }
 
 // Cost per point at one size against another, timed in alternation like a floor: drift in
 // the machine's load between two separate benchmarks would otherwise pass for a slope.
 static void benchLineFlatness(benchmark::State &state, PointPlacement placement) {
     const int large = static_cast<int>(state.range(0)), small = static_cast<int>(state.range(1));
-    timePairs(
+    const Measured measured = timePairs(
         state, large, [&] { drawSegment(large, placement); }, small,
         [&] { drawSegment(small, placement); });
+    addRow("1 " + lineLabel(placement) + ", cost per point, " + pointsLabel(large) + " vs " +
+               pointsLabel(small),
+           measured, true);
 }
 
 static void benchCurveFlatness(benchmark::State &state, bool circle) {
     const int large = static_cast<int>(state.range(0)), small = static_cast<int>(state.range(1));
-    timePairs(
+    const Measured measured = timePairs(
         state, int64_t(curvePoints(circle, large).size()), [&] { drawCurve(circle, large); },
         int64_t(curvePoints(circle, small).size()), [&] { drawCurve(circle, small); });
+    addRow(std::string("1 ") + (circle ? "circle" : "ellipse") + ", cost per point, " +
+               radiusLabel(large) + " vs " + radiusLabel(small),
+           measured, true);
 }
 
-struct Measured {
-    double ours, floor, ratio;
-};
-
-// Google Benchmark's console report (without colours, whose escapes would run into the
-// result lines), keeping each run's counters by name; with repetitions the median is kept.
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    std::map<std::string, Measured> measured;
-
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool isMedian =
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || isMedian) {
-                auto counter = [&](const char *name) {
-                    const auto found = run.counters.find(name);
-                    return found == run.counters.end() ? -1.0 : double(found->second);
-                };
-                measured[run.run_name.str()] = {counter("ours_ns"), counter("floor_ns"),
-                                                counter("ratio")};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 int main(int argc, char **argv) {
-    // Take this program's own flag out before Google Benchmark reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
-            rounds = std::max(1, std::atoi(argv[i] + 9));
+    std::vector<std::string> passedOn; // for the other placements
+    takeOwnFlags(argc, argv, [&](const char *argument) {
+        if (const char *value = flagValue(argument, "--rounds=")) {
+            rounds = std::max(1, std::atoi(value));
+            passedOn.push_back(argument);
+        } else if (std::strcmp(argument, "--one-placement") == 0) {
+            onePlacement = true;
         } else {
-            argv[kept++] = argv[i];
+            return false;
         }
+        return true;
+    });
+    for (int i = 1; i < argc; ++i) {
+        passedOn.push_back(argv[i]);
     }
-    argc = kept;
 
+    // Each kind in turn, the sizes first, then the same cost per point at a large size
+    // against a small one: the line against 100 points, the curves against radius 10.
     auto registered = [&](benchmark::internal::Benchmark *b) {
         b->Iterations(rounds)->UseManualTime()->Unit(benchmark::kNanosecond);
     };
-    for (int size : SIZES) {
-        registered(benchmark::RegisterBenchmark("line_plain", benchLine, PLAIN)->Arg(size));
-        registered(benchmark::RegisterBenchmark("line_dashed", benchLine, DASHED)->Arg(size));
-        registered(benchmark::RegisterBenchmark("circle", benchCurve, true)->Arg(size));
-        registered(benchmark::RegisterBenchmark("ellipse", benchCurve, false)->Arg(size));
+    for (const PointPlacement placement : {PLAIN, DASHED}) {
+        const std::string name = placement == PLAIN ? "line_plain" : "line_dashed";
+        for (int size : SIZES) {
+            registered(benchmark::RegisterBenchmark(name.c_str(), benchLine, placement)->Arg(size));
+        }
+        registered(
+            benchmark::RegisterBenchmark((name + "_flat").c_str(), benchLineFlatness, placement)
+                ->Args({10000, 100}));
     }
-    // The line against 100 points, the curves against radius 10.
-    registered(benchmark::RegisterBenchmark("line_plain_flat", benchLineFlatness, PLAIN)
-                   ->Args({10000, 100}));
-    registered(benchmark::RegisterBenchmark("line_dashed_flat", benchLineFlatness, DASHED)
-                   ->Args({10000, 100}));
-    registered(
-        benchmark::RegisterBenchmark("circle_flat", benchCurveFlatness, true)->Args({10000, 10}));
-    registered(
-        benchmark::RegisterBenchmark("ellipse_flat", benchCurveFlatness, false)->Args({10000, 10}));
+    for (const bool circle : {true, false}) {
+        const std::string name = circle ? "circle" : "ellipse";
+        for (int size : SIZES) {
+            registered(benchmark::RegisterBenchmark(name.c_str(), benchCurve, circle)->Arg(size));
+        }
+        registered(
+            benchmark::RegisterBenchmark((name + "_flat").c_str(), benchCurveFlatness, circle)
+                ->Args({10000, 10}));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    CollectingReporter reporter;
+
+    bool othersRan = true;
+    if (!onePlacement) {
+        std::istringstream others(OTHER_PLACEMENT_BINARIES);
+        std::string binary;
+        while (std::getline(others, binary, ':')) {
+            std::printf("== placement: %s\n", binary.c_str());
+            std::fflush(stdout);
+            if (!binary.empty() && !runPlacement(binary, passedOn)) {
+                std::fprintf(stderr, "bench_raster: %s failed\n", binary.c_str());
+                othersRan = false;
+            }
+        }
+    }
+    if (!onePlacement) {
+        std::printf("== placement: this build, with no padding\n");
+        std::fflush(stdout);
+    }
+    // Google Benchmark's console report without colours, whose escapes would run into the
+    // result lines.
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    // Google Benchmark names a run by the given name, the arguments and the settings
-    // ("circle/10/iterations:2000/manual_time").
-    auto find = [&](const std::string &prefix) {
-        for (const auto &entry : reporter.measured) {
-            if (entry.first.compare(0, prefix.size(), prefix) == 0) {
-                return entry.second;
-            }
+    if (!onePlacement) {
+        std::printf("Ratio at each placement, this build's last:\n");
+        for (const std::string &spread : spreads) {
+            std::printf("  %s\n", spread.c_str());
         }
-        return Measured{-1, -1, -1};
-    };
-    auto addRows = [&](const std::string &label, const std::string &what, bool curve) {
-        auto sized = [&](int size) {
-            return curve ? "r = " + std::to_string(size) : std::to_string(size) + " pts";
-        };
-        for (int size : SIZES) {
-            const Measured m = find(what + "/" + std::to_string(size) + "/");
-            if (m.ratio > 0) {
-                addRatioResult("1 " + label + ", " + sized(size) + ", no-op GL",
-                               formatValue(m.ours, 2, "ns/pt"), formatValue(m.floor, 2, "ns/pt"),
-                               m.ratio, 1.10);
-            }
-        }
-        const int small = curve ? 10 : 100;
-        const Measured flat = find(what + "_flat/");
-        if (flat.ratio > 0) {
-            addBandResult("1 " + label + ", cost per point, " + sized(10000) + " vs " +
-                              sized(small),
-                          formatValue(flat.ours, 2, "ns/pt"), formatValue(flat.floor, 2, "ns/pt"),
-                          flat.ratio, 0.90, 1.10);
-        }
-    };
-    addRows("line plain", "line_plain", false);
-    addRows("line dashed", "line_dashed", false);
-    addRows("circle", "circle", true);
-    addRows("ellipse", "ellipse", true);
-    printResults();
-    return 0;
+        printResults();
+    }
+    return othersRan ? 0 : 1;
 }

@@ -1,12 +1,32 @@
 // The rows a benchmark program hands to scripts/bench: one tab-separated line per result,
 // "RESULT name ours floor ratio goal met", printed after Google Benchmark's own report; met
-// is "yes" or "MISSED", so the script can say which rows miss their goals.
+// is "yes" or "MISSED", so the script can say which rows miss their goals. Each benchmark
+// adds its own rows when it has measured; printResults prints them all at the end.
 #pragma once
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+// Takes this program's own flags out of argv before Google Benchmark reads the rest: `own`
+// is shown each argument and returns whether it is one of them (having read it).
+template <typename Own> void takeOwnFlags(int &argc, char **argv, Own own) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (!own(argv[i])) {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+}
+
+// The value of a "--name=value" argument when it is the flag `prefix` ("--name="), else null.
+inline const char *flagValue(const char *argument, const char *prefix) {
+    const size_t length = std::strlen(prefix);
+    return std::strncmp(argument, prefix, length) == 0 ? argument + length : nullptr;
+}
 
 struct ResultRow {
     std::string name, ours, floor, ratio, goal;

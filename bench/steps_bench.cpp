@@ -122,17 +122,16 @@ static void benchPrint(benchmark::State &state, bool csv) {
 
 int main(int argc, char **argv) {
     // Take this program's own flags out before Google Benchmark reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
+    takeOwnFlags(argc, argv, [](const char *argument) {
+        if (std::strcmp(argument, "--smoke") == 0) {
             pairs = 1;
-        } else if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::max(1, std::atoi(argv[i] + 8));
+        } else if (const char *value = flagValue(argument, "--pairs=")) {
+            pairs = std::max(1, std::atoi(value));
         } else {
-            argv[kept++] = argv[i];
+            return false;
         }
-    }
-    argc = kept;
+        return true;
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

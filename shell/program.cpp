@@ -2,8 +2,8 @@
 
 #include "shell/program.h"
 
-#include <GL/glut.h>
 #include <GL/glu.h>
+#include <GL/glut.h>
 #include <cstdlib>
 
 Point startPoint;
@@ -24,9 +24,6 @@ static void wipe() {
 
 int runProgram(const ProgramSettings &settings, int argc, char **argv) {
     program = settings;
-    if (settings.onMouse == onMousePairGesture) {
-        eventCount = 0;
-    }
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(settings.width, settings.height);
@@ -52,8 +49,15 @@ void initRenderState() {
 
 void onDisplay() { wipe(); }
 
-void onMousePairGesture(int button, int state, int x, int y) {
+void wipeOrExit(int button, int state) {
     wipe();
+    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
+        exit(1);
+    }
+}
+
+void onMousePairGesture(int button, int state, int x, int y) {
+    wipeOrExit(button, state);
     if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
         startPoint = {x, y};
         eventCount = 1;
@@ -67,9 +71,6 @@ void onMousePairGesture(int button, int state, int x, int y) {
             eventCount = 2;
         }
     }
-    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
-        exit(1);
-    }
     if (eventCount == 2) {
         drawLine(startPoint.x, startPoint.y, endPoint.x, endPoint.y, program.placement);
         eventCount = 0;
@@ -77,7 +78,7 @@ void onMousePairGesture(int button, int state, int x, int y) {
 }
 
 void onMouseReleaseGesture(int button, int state, int x, int y) {
-    wipe();
+    wipeOrExit(button, state);
     if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
         startPoint = {x, y};
     }
@@ -85,8 +86,5 @@ void onMouseReleaseGesture(int button, int state, int x, int y) {
         endPoint = {x, y};
         glPointSize(10);
         drawLine(startPoint.x, startPoint.y, endPoint.x, endPoint.y, program.placement);
-    }
-    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
-        exit(1);
     }
 }

@@ -54,7 +54,8 @@ struct ProgramSettings {
     PointPlacement placement;
 };
 
-// Gesture state, zero when the process starts.
+// Gesture state, zero when the process starts. eventCount is the pair gesture's: 1 once a
+// left press has opened a pair.
 extern Point startPoint;
 extern Point endPoint;
 extern int eventCount;
@@ -67,6 +68,10 @@ void initRenderState();
 
 // Wipes the window on every redisplay.
 void onDisplay();
+
+// What every mouse callback does first (the gestures', the curve demo's): wipes the window,
+// and ends the program with exit(1) on a right press.
+void wipeOrExit(int button, int state);
 
 // Draws a segment once a left press and a left release have been seen.
 void onMousePairGesture(int button, int state, int x, int y);

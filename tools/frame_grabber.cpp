@@ -6,8 +6,7 @@
 // usage: frame_grabber WINDOW_ID OUT_DIR MAX_FRAMES STILL_MS
 // OUT_DIR/ready appears once the first picture is taken, so the caller knows when to start
 // the drawing.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_client.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,35 +23,20 @@ using Clock = std::chrono::steady_clock;
 // of them fit in a few megabytes.
 using Runs = std::vector<std::pair<uint32_t, uint32_t>>; // (length, 0xRRGGBB)
 
-static Runs grabRuns(Display *display, Window window, int width, int height) {
-    XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) {
+static Runs grabRuns(const XServer &server, Window window) {
+    const Picture picture = grab(server, window);
+    if (picture.pixels.empty()) {
         std::fprintf(stderr, "frame_grabber: cannot read the window\n");
         std::exit(1);
     }
-    // A 24-bit TrueColor picture holds one 32-bit pixel per word: read it directly, since
-    // XGetPixel per pixel would halve the frame rate.
-    const bool words = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                       image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
     Runs runs;
-    for (int y = 0; y < height; ++y) {
-        const char *row = image->data + static_cast<long>(y) * image->bytes_per_line;
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            if (words) {
-                std::memcpy(&pixel, row + 4 * x, 4);
-            } else {
-                pixel = XGetPixel(image, x, y);
-            }
-            pixel &= 0xFFFFFF;
-            if (!runs.empty() && runs.back().second == pixel) {
-                ++runs.back().first;
-            } else {
-                runs.push_back({1, pixel});
-            }
+    for (const uint32_t pixel : picture.pixels) {
+        if (!runs.empty() && runs.back().second == pixel) {
+            ++runs.back().first;
+        } else {
+            runs.push_back({1, pixel});
         }
     }
-    XDestroyImage(image);
     return runs;
 }
 
@@ -83,23 +67,22 @@ int main(int argc, char **argv) {
     const std::string outDir = argv[2];
     const long maxFrames = std::atol(argv[3]);
     const std::chrono::milliseconds stillFor(std::atol(argv[4]));
-    Display *display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    XServer server;
+    if (!connectToXServer(server, "").empty()) {
         std::fprintf(stderr, "frame_grabber: cannot open the display\n");
         return 1;
     }
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    const int width = attributes.width, height = attributes.height;
+    const WindowGeometry geometry = geometryOf(server, window);
+    const int width = geometry.width, height = geometry.height;
 
-    std::vector<Runs> frames{grabRuns(display, window, width, height)};
+    std::vector<Runs> frames{grabRuns(server, window)};
     std::fclose(std::fopen((outDir + "/ready").c_str(), "w"));
     const Clock::time_point start = Clock::now();
     Clock::time_point changed = start;
     long grabs = 1;
     // Still means unchanged since the last change, and only after the drawing has begun.
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        Runs now = grabRuns(display, window, width, height);
+        Runs now = grabRuns(server, window);
         ++grabs;
         if (now != frames.back()) {
             frames.push_back(std::move(now));
@@ -108,7 +91,7 @@ int main(int argc, char **argv) {
             break;
         }
     }
-    XCloseDisplay(display);
+    stopXServer(server);
 
     // The first picture, then evenly spaced ones that end with the last.
     const long last = static_cast<long>(frames.size()) - 1;

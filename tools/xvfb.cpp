@@ -1,9 +1,10 @@
-// Starting and stopping a private Xvfb.
+// Starting and stopping a private Xvfb, and connecting to a server.
 
 #include "xvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +12,17 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+
+std::string connectToXServer(XServer &server, const std::string &display) {
+    server.connection = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!server.connection) {
+        return "cannot open the display " + (display.empty() ? "in DISPLAY" : display);
+    }
+    server.display = DisplayString(server.connection);
+    return "";
+}
 
 std::string startXvfb(XServer &server, int screenWidth, int screenHeight) {
     int fds[2];
@@ -55,22 +67,20 @@ std::string startXvfb(XServer &server, int screenWidth, int screenHeight) {
     }
     close(fds[0]);
     if (number.empty()) {
-        stopXvfb(server);
+        stopXServer(server);
         return "Xvfb did not report a display (is the xvfb package in?)";
     }
-    server.display = ":" + number;
-    server.connection = XOpenDisplay(server.display.c_str());
+    const std::string display = ":" + number;
     int event, error, major, minor;
-    if (!server.connection ||
+    if (!connectToXServer(server, display).empty() ||
         !XTestQueryExtension(server.connection, &event, &error, &major, &minor)) {
-        const std::string why = "cannot use " + server.display + " with XTest";
-        stopXvfb(server);
-        return why;
+        stopXServer(server);
+        return "cannot use " + display + " with XTest";
     }
     return "";
 }
 
-void stopXvfb(XServer &server) {
+void stopXServer(XServer &server) {
     if (server.connection) {
         XCloseDisplay(server.connection);
         server.connection = nullptr;

@@ -1,24 +1,17 @@
-// A private X server for the tests and benchmarks: Xvfb on a display number it picks itself,
-// and one client connection to it with XTest available.
+// A connection to an X server for the tests, benchmarks and tools: a private Xvfb on a
+// display number it picks itself, with XTest available, or a server that is already running.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <string>
 #include <sys/types.h>
-
-using Clock = std::chrono::steady_clock;
 
 // Xlib's own types, declared here so users need not take in Xlib's macros (None, True,
 // Status...), which clash with GoogleTest.
 typedef struct _XDisplay Display;
 typedef unsigned long Window;
 
-const uint32_t WHITE = 0xFFFFFF;
-const uint32_t GREEN = 0x00FF00;
-
 struct XServer {
-    pid_t pid = -1;
+    pid_t pid = -1;      // the Xvfb this process started, if it did
     std::string display; // ":N"
     Display *connection = nullptr;
 };
@@ -27,4 +20,10 @@ struct XServer {
 // server accepts clients and offers XTest, otherwise why not (and leaves nothing running).
 // The server dies with the calling process, so none outlives a crashed run.
 std::string startXvfb(XServer &server, int screenWidth, int screenHeight);
-void stopXvfb(XServer &server);
+
+// Connects to a server that is already running: the display named ("" for $DISPLAY).
+// Returns "" or why not.
+std::string connectToXServer(XServer &server, const std::string &display);
+
+// Closes the connection, and ends the server if startXvfb started it.
+void stopXServer(XServer &server);

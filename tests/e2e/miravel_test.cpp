@@ -44,7 +44,7 @@ TEST_F(Miravel, SegmentGrowsPointByPointInOrder) {
     Picture frame = grab(server, window);
     while (!(frame == full) && Clock::now() < deadline) {
         size_t shown = 0;
-        while (shown < points.size() && frame.at(points[shown].x + 1, points[shown].y) == GREEN) {
+        while (shown < points.size() && frame.at(points[shown].x + 1, points[shown].y) == INK) {
             ++shown;
         }
         const Picture prefix = expectedPicture(
@@ -113,10 +113,10 @@ TEST_F(Miravel, ResizedWindowScalesTheWorld) {
     expectPicture(expected, "world (100,100)-(199,100) at twice the scale");
     // On screen, the run's first square is centred on window (200, 200), its last on
     // (398, 200).
-    EXPECT_EQ(screenAt(198, 198), GREEN);
-    EXPECT_EQ(screenAt(197, 198), WHITE);
-    EXPECT_EQ(screenAt(399, 201), GREEN);
-    EXPECT_EQ(screenAt(400, 200), WHITE);
+    EXPECT_EQ(screenAt(198, 198), INK);
+    EXPECT_EQ(screenAt(197, 198), PAPER);
+    EXPECT_EQ(screenAt(399, 201), INK);
+    EXPECT_EQ(screenAt(400, 200), PAPER);
 }
 
 // A press outside the window goes to the root and starts no grab, so after moving in, the

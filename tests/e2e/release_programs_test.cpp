@@ -27,8 +27,8 @@ TEST_P(ReleasePrograms, DragDrawsTheScaledSquares) {
     const Picture expected = segmentPicture(100, 100, 300, 160);
     expectPicture(expected, "segment (100,100)-(300,160)");
     // On screen, the first square is centred on window (93.75, 62.5): columns 89 to 98.
-    EXPECT_EQ(screenAt(89, 58), GREEN);
-    EXPECT_EQ(screenAt(88, 58), WHITE);
+    EXPECT_EQ(screenAt(89, 58), INK);
+    EXPECT_EQ(screenAt(88, 58), PAPER);
 }
 
 // A vertical drag is a continuous run in both programs: world (320, 240) to (320, 289),
@@ -37,9 +37,9 @@ TEST_P(ReleasePrograms, VerticalDragIsAContinuousRun) {
     drag(server, window, 320, 240, 320, 290);
     const Picture expected = segmentPicture(320, 240, 320, 290);
     expectPicture(expected, "run (320,240)-(320,289)");
-    EXPECT_EQ(screenAt(300, 150), GREEN);
-    EXPECT_EQ(screenAt(300, 185), GREEN);
-    EXPECT_EQ(screenAt(300, 186), WHITE);
+    EXPECT_EQ(screenAt(300, 150), INK);
+    EXPECT_EQ(screenAt(300, 185), INK);
+    EXPECT_EQ(screenAt(300, 186), PAPER);
 }
 
 // Rightward, leftward, steep and long segments, and one that ends outside the window.

@@ -1,4 +1,5 @@
-// Xvfb, program processes, XTest input and XGetImage read-back for the end-to-end tests.
+// The end-to-end tests' side of the X library: its calls asserted and kept to the test's time,
+// and the X helpers only the tests need.
 
 #include <gtest/gtest.h>
 
@@ -8,33 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-// Has the child die with the test process, so no server or program outlives a crashed run.
-void dieWithParent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
-
-[[noreturn]] void execOrDie(const std::vector<std::string> &argv) {
-    std::vector<char *> args;
-    for (const std::string &a : argv) {
-        args.push_back(const_cast<char *>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-int statusOf(int wstatus) {
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
 
 // Time left at the end of a test for stopping the program, openbox and Xvfb (up to 5 s) and
 // reporting.
@@ -79,214 +57,38 @@ void startXServer(XServer &server, int screenWidth, int screenHeight) {
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 }
 
-void stopXServer(XServer &server) { stopXvfb(server); }
-
 void launch(Program &program, const XServer &server, const std::string &binary,
             const std::vector<std::string> &args) {
-    char path[] = "/tmp/e2e-output-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    program.outputPath = path;
-    program.exitStatus = -1;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dieWithParent();
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        setenv("DISPLAY", server.display.c_str(), 1);
-        std::vector<std::string> argv = {binary};
-        argv.insert(argv.end(), args.begin(), args.end());
-        execOrDie(argv);
-    }
-    close(fd);
-    program.pid = pid;
-}
-
-static bool findByTitle(Display *dpy, Window parent, const std::string &title, Window &found) {
-    Window root, parentOut, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, parent, &root, &parentOut, &children, &count)) {
-        return false;
-    }
-    bool ok = false;
-    for (unsigned int i = 0; i < count && !ok; ++i) {
-        char *name = nullptr;
-        if (XFetchName(dpy, children[i], &name) && name) {
-            XWindowAttributes attributes;
-            if (title == name && XGetWindowAttributes(dpy, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-                found = children[i];
-                ok = true;
-            }
-            XFree(name);
-        }
-        if (!ok) {
-            ok = findByTitle(dpy, children[i], title, found);
-        }
-    }
-    if (children) {
-        XFree(children);
-    }
-    return ok;
+    const std::string why = startProgram(program, server, binary, args, KEEP_OUTPUT);
+    ASSERT_EQ(why, "");
 }
 
 Window waitForWindow(const XServer &server, const std::string &title,
                      std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = deadlineWithin(timeout);
-    Display *dpy = server.connection;
-    while (Clock::now() < deadline) {
-        Window found = 0;
-        if (findByTitle(dpy, DefaultRootWindow(dpy), title, found)) {
-            return found;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const Window window = waitForWindow(server, title, deadlineWithin(timeout));
+    if (!window) {
+        noteIfOutOfTime(("waiting for the window \"" + title + "\"").c_str());
     }
-    noteIfOutOfTime(("waiting for the window \"" + title + "\"").c_str());
-    return 0;
+    return window;
 }
 
 bool waitForExit(Program &program, std::chrono::milliseconds timeout) {
-    if (program.pid <= 0) {
-        return true;
+    const bool ended = waitForExit(program, deadlineWithin(timeout));
+    if (!ended) {
+        noteIfOutOfTime("waiting for a process to end");
     }
-    const Clock::time_point deadline = deadlineWithin(timeout);
-    int status;
-    for (;;) {
-        const pid_t r = waitpid(program.pid, &status, WNOHANG);
-        if (r == program.pid) {
-            program.exitStatus = statusOf(status);
-            program.pid = -1;
-            return true;
-        }
-        if (Clock::now() >= deadline) {
-            noteIfOutOfTime("waiting for a process to end");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-void stopProgram(Program &program) {
-    if (program.pid > 0) {
-        kill(program.pid, SIGKILL);
-        int status;
-        waitpid(program.pid, &status, 0);
-        program.pid = -1;
-    }
-    if (!program.outputPath.empty()) {
-        unlink(program.outputPath.c_str());
-        program.outputPath.clear();
-    }
-}
-
-std::string outputOf(const Program &program) {
-    std::ifstream in(program.outputPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-WindowGeometry geometryOf(const XServer &server, Window window) {
-    Display *dpy = server.connection;
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy, window, &a);
-    int rx = 0, ry = 0;
-    Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
-    return {rx, ry, a.width, a.height};
-}
-
-std::string titleOf(const XServer &server, Window window) {
-    char *name = nullptr;
-    std::string title;
-    if (XFetchName(server.connection, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
-Picture grab(const XServer &server, Window window) {
-    Display *dpy = server.connection;
-    XWindowAttributes a;
-    Picture picture;
-    if (!XGetWindowAttributes(dpy, window, &a)) {
-        return picture; // the window is gone
-    }
-    XImage *image = XGetImage(dpy, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) {
-        return picture;
-    }
-    picture.width = a.width;
-    picture.height = a.height;
-    picture.pixels.resize(size_t(a.width) * a.height);
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-    for (int y = 0; y < a.height; ++y) {
-        const auto *row =
-            reinterpret_cast<const uint32_t *>(image->data + size_t(y) * image->bytes_per_line);
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned long p = direct ? row[x] : XGetPixel(image, x, y);
-            picture.pixels[size_t(y) * a.width + x] =
-                uint32_t(p & (image->red_mask | image->green_mask | image->blue_mask));
-        }
-    }
-    XDestroyImage(image);
-    return picture;
+    return ended;
 }
 
 Picture waitForPicture(const XServer &server, Window window,
                        const std::function<bool(const Picture &)> &done,
                        std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = deadlineWithin(timeout);
-    Picture last = grab(server, window);
-    while (!done(last) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        last = grab(server, window);
-    }
+    const Picture last = waitForPicture(server, window, done, deadlineWithin(timeout));
     if (!done(last)) {
         noteIfOutOfTime("waiting for a picture");
     }
     return last;
 }
-
-void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y) {
-    Display *dpy = server.connection;
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), window.x + x, window.y + y, CurrentTime);
-}
-
-void queueButton(const XServer &server, int button, bool press) {
-    XTestFakeButtonEvent(server.connection, button, press ? True : False, CurrentTime);
-}
-
-void movePointer(const XServer &server, Window window, int x, int y) {
-    queueMotion(server, geometryOf(server, window), x, y);
-    XSync(server.connection, False);
-}
-
-void pressButton(const XServer &server, int button) {
-    queueButton(server, button, true);
-    XSync(server.connection, False);
-}
-
-void releaseButton(const XServer &server, int button) {
-    queueButton(server, button, false);
-    XSync(server.connection, False);
-}
-
-void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, int button) {
-    movePointer(server, window, x1, y1);
-    pressButton(server, button);
-    movePointer(server, window, x2, y2);
-    releaseButton(server, button);
-}
-
-void click(const XServer &server, Window window, int x, int y, int button) {
-    drag(server, window, x, y, x, y, button);
-}
-
-void flushInput(const XServer &server) { XFlush(server.connection); }
 
 bool tapKey(const XServer &server, const char *keysymName) {
     Display *dpy = server.connection;

@@ -1,20 +1,18 @@
-// A private X display for end-to-end tests: Xvfb started on a free display number, the real
-// program binaries run on it, real pointer input through XTest, and window pixels read back
-// with XGetImage.
+// The end-to-end tests' side of the X library (tools/x_client.h): its calls wrapped in
+// assertions, its waits given timeouts that keep to the test's own time, and what only the
+// tests need: keys, window-manager messages, openbox, and windows of the test's own that
+// cover or underlie a program's.
 #pragma once
 
-#include "picture_model.h"
-#include "xvfb.h"
+#include "x_client.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-// The X helpers' colour names and the picture model's are the same colours.
-static_assert(WHITE == PAPER && GREEN == INK, "one white and one green");
+using Clock = std::chrono::steady_clock;
 
 // The end of a wait of `timeout` from now, brought forward to the end of the test's own time:
 // its ctest TIMEOUT, which tests/e2e/CMakeLists.txt also hands over in E2E_TIMEOUT_SECONDS,
@@ -29,61 +27,23 @@ Clock::time_point deadlineWithin(std::chrono::milliseconds timeout);
 void noteIfOutOfTime(const char *what);
 
 // Starts Xvfb with a screen of the given size on a display number it picks itself, and
-// connects to it. Fails the test (fatally) when the server does not come up.
+// connects to it. Fails the test (fatally) when the server does not come up. stopXServer
+// (tools/xvfb.h) ends it.
 void startXServer(XServer &server, int screenWidth = 1600, int screenHeight = 1200);
-void stopXServer(XServer &server);
 
-// A program under test, its output captured in a file.
-struct Program {
-    pid_t pid = -1;
-    Window window = 0;
-    std::string outputPath; // stdout and stderr together
-    int exitStatus = -1;    // once it ended: the exit code, or 128 + signal
-};
-
-// Runs the binary on the server with DISPLAY set; the output goes to a temporary file.
+// Runs the binary on the server with its output kept for outputOf; fails the test (fatally)
+// when it cannot be started.
 void launch(Program &program, const XServer &server, const std::string &binary,
             const std::vector<std::string> &args = {});
 
-// Waits until the program has a viewable window with this title; 0 when none came in time.
+// The library's waits, each ending `timeout` from now or at the end of the test's time, with
+// a note when that ended it.
 Window waitForWindow(const XServer &server, const std::string &title,
                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
-
-// Waits for the program to end; false if it is still running after the timeout.
 bool waitForExit(Program &program, std::chrono::milliseconds timeout);
-
-// Ends the program if it still runs and removes its output file.
-void stopProgram(Program &program);
-
-// Everything the program printed so far.
-std::string outputOf(const Program &program);
-
-struct WindowGeometry {
-    int x, y, width, height; // position on the root window, size in pixels
-};
-WindowGeometry geometryOf(const XServer &server, Window window);
-std::string titleOf(const XServer &server, Window window);
-
-// Reads the window's pixels back from the X server.
-Picture grab(const XServer &server, Window window);
-
-// Polls the window until `done` holds for a grab or the deadline passes; returns the last grab.
 Picture waitForPicture(const XServer &server, Window window,
                        const std::function<bool(const Picture &)> &done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
-
-// Real pointer input through XTest, at window-relative pixel positions (may lie outside).
-void movePointer(const XServer &server, Window window, int x, int y);
-void pressButton(const XServer &server, int button);
-void releaseButton(const XServer &server, int button);
-void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, int button = 1);
-void click(const XServer &server, Window window, int x, int y, int button);
-
-// Pointer input queued without waiting: the requests go out in order at the next
-// flushInput (or any later synced call), so a program meets them as one burst.
-void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y);
-void queueButton(const XServer &server, int button, bool press);
-void flushInput(const XServer &server);
 
 // A key pressed and released through XTest; the key is named as an X keysym ("a", "Escape",
 // "F1"...). Returns false when the server's keyboard has no such key.

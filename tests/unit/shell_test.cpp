@@ -55,39 +55,45 @@ struct StartupCase {
 void PrintTo(const StartupCase &c, std::ostream *os) { *os << c.name; }
 
 const StartupCase PROGRAMS[] = {
-    {"miravel",
-     miravelMain,
-     "Torvenne - MIRAVEL - SECTION 3",
-     640,
-     480,
-     10,
-     30,
-     {1, 1, 1, 0},
-     {0, 0, 0},
-     4,
-     onMousePairGesture},
-    {"ostrand",
-     ostrandMain,
-     "Torvenne - OSTRAND - SECTION 3",
-     600,
-     300,
-     150,
-     150,
-     {1, 1, 1, 1},
-     {1, 0, 0},
-     10,
-     onMouseReleaseGesture},
-    {"kelvash",
-     kelvashMain,
-     "Torvenne - KELVASH - SECTION 3",
-     600,
-     300,
-     150,
-     150,
-     {1, 1, 1, 1},
-     {1, 0, 0},
-     10,
-     onMouseReleaseGesture},
+    {
+        .name = "miravel",
+        .programMain = miravelMain,
+        .title = "Torvenne - MIRAVEL - SECTION 3",
+        .width = 640,
+        .height = 480,
+        .x = 10,
+        .y = 30,
+        .clear = {1, 1, 1, 0},
+        .initial = {0, 0, 0},
+        .pointSize = 4,
+        .mouse = onMousePairGesture,
+    },
+    {
+        .name = "ostrand",
+        .programMain = ostrandMain,
+        .title = "Torvenne - OSTRAND - SECTION 3",
+        .width = 600,
+        .height = 300,
+        .x = 150,
+        .y = 150,
+        .clear = {1, 1, 1, 1},
+        .initial = {1, 0, 0},
+        .pointSize = 10,
+        .mouse = onMouseReleaseGesture,
+    },
+    {
+        .name = "kelvash",
+        .programMain = kelvashMain,
+        .title = "Torvenne - KELVASH - SECTION 3",
+        .width = 600,
+        .height = 300,
+        .x = 150,
+        .y = 150,
+        .clear = {1, 1, 1, 1},
+        .initial = {1, 0, 0},
+        .pointSize = 10,
+        .mouse = onMouseReleaseGesture,
+    },
 };
 
 class Startup : public testing::TestWithParam<StartupCase> {};
@@ -127,13 +133,17 @@ INSTANTIATE_TEST_SUITE_P(Programs, Startup, testing::ValuesIn(PROGRAMS),
                              return std::string(info.param.name);
                          });
 
-// A pair left half-done before start-up must not survive it in miravel.
+// A pair left half-done before start-up must not survive it in miravel: a release before
+// its first press only wipes, and draws no segment from the press made before start-up.
 TEST(Startup, MiravelStartsWithNoPairOpen) {
-    eventCount = 1;
     char arg0[] = "miravel";
     char *argv[] = {arg0, nullptr};
+    onMousePairGesture(LEFT, DOWN, 100, 100);
     miravelMain(1, argv);
-    EXPECT_EQ(eventCount, 0);
+    const MouseCallback mouse = registeredMouse;
+    resetCalls();
+    mouse(LEFT, UP, 300, 160);
+    EXPECT_EQ(calls, wipeCalls());
 }
 
 // The redisplay only wipes, and the wipe reaches the screen: a clear without a flush would
@@ -183,8 +193,18 @@ std::vector<Call> segmentCalls(const Step &s, PointPlacement placement) {
 // Runs start-up with a gesture and placement so the shell holds them as a program would,
 // then puts the gesture state back to what a new process has.
 void startAs(MouseCallback mouse, PointPlacement placement) {
-    ProgramSettings settings = {"test",       600,       300, 0,     0,
-                                {1, 1, 1, 1}, {1, 0, 0}, 10,  mouse, placement};
+    const ProgramSettings settings = {
+        .title = "test",
+        .width = 600,
+        .height = 300,
+        .x = 0,
+        .y = 0,
+        .clearColour = {1, 1, 1, 1},
+        .initialColour = {1, 0, 0},
+        .pointSize = 10,
+        .onMouse = mouse,
+        .placement = placement,
+    };
     char arg0[] = "test";
     char *argv[] = {arg0, nullptr};
     runProgram(settings, 1, argv);

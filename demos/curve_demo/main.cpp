@@ -11,24 +11,10 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 // Draws one curve from its centre and the point the release gives.
 typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
-
-static ProgramSettings demo = {
-    /* title          */ nullptr,
-    /* window         */ 640,
-    480,
-    /* position       */ 10,
-    30,
-    /* clear colour   */ {1, 1, 1, 0},
-    /* initial colour */ {0, 0, 0},
-    /* point size     */ 4,
-    /* gesture        */ nullptr,
-    /* placement      */ PLAIN,
-};
 
 static CurveDrawer drawCurve;
 static Point centre;
@@ -36,7 +22,7 @@ static bool pressed;
 
 // A left press then its release draws; a release with no press before it only wipes.
 static void onMouseCurveGesture(int button, int state, int x, int y) {
-    onDisplay();
+    wipeOrExit(button, state);
     if (button == GLUT_LEFT_BUTTON && state == GLUT_DOWN) {
         centre = {x, y};
         pressed = true;
@@ -45,10 +31,20 @@ static void onMouseCurveGesture(int button, int state, int x, int y) {
         pressed = false;
         drawCurve(centre.x, centre.y, x, y);
     }
-    if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
-        exit(1);
-    }
 }
+
+static ProgramSettings demo = {
+    .title = nullptr, // the curve's, from the command line
+    .width = 640,
+    .height = 480,
+    .x = 10,
+    .y = 30,
+    .clearColour = {1, 1, 1, 0},
+    .initialColour = {0, 0, 0},
+    .pointSize = 4,
+    .onMouse = onMouseCurveGesture,
+    .placement = PLAIN,
+};
 
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "circle") == 0) {
@@ -61,7 +57,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: curve_demo circle|ellipse [GLUT options...]\n");
         return 2;
     }
-    demo.onMouse = onMouseCurveGesture;
     // The curve's name is ours; GLUT gets the program name and the rest.
     argv[1] = argv[0];
     return runProgram(demo, argc - 1, argv + 1);
