@@ -14,6 +14,7 @@
 // Flags besides Google Benchmark's: --smoke (one pair each, short idle: keeps it working,
 // times nothing), --pairs=N.
 
+#include "programs_table.h"
 #include "raster/line.h"
 #include "result_table.h"
 #include "shell/program.h"
@@ -45,11 +46,20 @@ static double idleSeconds = 2.0;
 // This program's own window: the miravel size, out of the way of the programs' windows.
 const int BENCH_WIDTH = 640, BENCH_HEIGHT = 480, BENCH_X = 900, BENCH_Y = 600;
 
+// A program's window settings, from the table the build writes from its main.cpp.
+static const ProgramTableRow &settingsOf(const char *name) {
+    for (const ProgramTableRow &row : PROGRAM_TABLE) {
+        if (std::strcmp(row.name, name) == 0) {
+            return row;
+        }
+    }
+    std::fprintf(stderr, "no settings for %s in the programs' table\n", name);
+    std::exit(2);
+}
+
 struct ProgramCase {
-    const char *name;
+    const ProgramTableRow &settings; // its name, window and point size
     const char *binary;
-    int width, height, x, y; // the window it opens
-    float pointSize;
     Point press, release; // the drag of the response benchmark, 100 points
     Point last;           // the last point of that segment
 };
@@ -57,9 +67,9 @@ struct ProgramCase {
 // kelvash gets a level segment: it is drawn solid, where a slanted one would spread its
 // dashes out of the window.
 static const ProgramCase PROGRAMS[] = {
-    {"miravel", MIRAVEL_BINARY, 640, 480, 10, 30, 4, {100, 100}, {199, 140}, {199, 140}},
-    {"ostrand", OSTRAND_BINARY, 600, 300, 150, 150, 10, {100, 100}, {199, 140}, {199, 140}},
-    {"kelvash", KELVASH_BINARY, 600, 300, 150, 150, 10, {100, 100}, {200, 100}, {199, 100}},
+    {settingsOf("miravel"), MIRAVEL_BINARY, {100, 100}, {199, 140}, {199, 140}},
+    {settingsOf("ostrand"), OSTRAND_BINARY, {100, 100}, {199, 140}, {199, 140}},
+    {settingsOf("kelvash"), KELVASH_BINARY, {100, 100}, {200, 100}, {199, 100}},
 };
 
 struct Position {
@@ -272,8 +282,8 @@ static StartRun startOnce(const std::string &binary, const std::vector<std::stri
 // 3. A program's start-up against start_floor with a window of the same size, in turn.
 static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     const std::vector<std::string> floorArgs = {
-        std::to_string(program.width), std::to_string(program.height), std::to_string(program.x),
-        std::to_string(program.y)};
+        std::to_string(program.settings.width), std::to_string(program.settings.height),
+        std::to_string(program.settings.x), std::to_string(program.settings.y)};
     std::vector<double> ours, floor, oursKb, floorKb;
     double oursIdle = 0, floorIdle = 0;
     bool first = true;
@@ -300,7 +310,7 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     const double aKb = median(oursKb), bKb = median(floorKb);
     showInReport(state, a, b, ratio);
     state.counters["rss_ratio"] = aKb / bKb;
-    const std::string name = program.name;
+    const std::string name = program.settings.name;
     const std::string runs = std::to_string(ours.size()) + " pairs";
     addRatioResult("3 start-up " + name + ", exec to white frame, median of " + runs,
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.10);
@@ -336,11 +346,11 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
         fail(state, "the program showed no white window");
         return;
     }
-    const Position target =
-        lastSquarePixel(program.width, program.height, program.pointSize, program.last);
+    const Position target = lastSquarePixel(program.settings.width, program.settings.height,
+                                            program.settings.pointSize, program.last);
     const Position floorTarget =
-        lastSquarePixel(BENCH_WIDTH, BENCH_HEIGHT, program.pointSize, {199, 100});
-    glPointSize(program.pointSize);
+        lastSquarePixel(BENCH_WIDTH, BENCH_HEIGHT, program.settings.pointSize, {199, 100});
+    glPointSize(program.settings.pointSize);
 
     std::vector<double> ours, floor;
     bool ok = true;
@@ -383,8 +393,9 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
     showInReport(state, a, b, ratio);
-    addRatioResult("4 response " + std::string(program.name) + ", release to last of 100 pts, " +
-                       "median of " + std::to_string(ours.size()) + " pairs",
+    addRatioResult("4 response " + std::string(program.settings.name) +
+                       ", release to last of 100 pts, " + "median of " +
+                       std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.20);
 }
 
@@ -421,14 +432,14 @@ int main(int argc, char **argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (const ProgramCase &program : PROGRAMS) {
-        benchmark::RegisterBenchmark(("startup/" + std::string(program.name)).c_str(), benchStartup,
-                                     program)
+        benchmark::RegisterBenchmark(("startup/" + std::string(program.settings.name)).c_str(),
+                                     benchStartup, program)
             ->Iterations(pairsOr(40))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (const ProgramCase &program : PROGRAMS) {
-        benchmark::RegisterBenchmark(("response/" + std::string(program.name)).c_str(),
+        benchmark::RegisterBenchmark(("response/" + std::string(program.settings.name)).c_str(),
                                      benchResponse, program)
             ->Iterations(pairsOr(40))
             ->UseManualTime()

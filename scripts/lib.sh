@@ -92,3 +92,18 @@ ensure_web_test_modules() {
         (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >&2)
     fi
 }
+
+# One of a program's settings from the table the build writes from programs/<name>/main.cpp
+# (programs.tsv in build tree $1): $2 the program, $3 title, width, height, x, y, point_size
+# or placement. Fails, saying so, where the table has no such program.
+program_setting() {
+    local column
+    case "$3" in
+    title) column=2 ;; width) column=3 ;; height) column=4 ;; x) column=5 ;; y) column=6 ;;
+    point_size) column=7 ;; placement) column=8 ;;
+    *) echo "program_setting: no setting '$3'" >&2 && return 2 ;;
+    esac
+    awk -F '\t' -v name="$2" -v column="$column" \
+        '$1 == name { print $column; found = 1 } END { exit !found }' "$1/programs.tsv" ||
+        { echo "no settings for $2 in $1/programs.tsv" >&2 && return 1; }
+}

@@ -222,6 +222,8 @@ write_stand_in() {
         echo "$2"
     } >"$1/miravel"
     chmod +x "$1/miravel"
+    # scripts/run reads the window's title from the build's table of settings.
+    cp "$programs_dir/programs.tsv" "$1/"
 }
 
 case_ending() {
