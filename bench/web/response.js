@@ -2,7 +2,7 @@
 // headless Chromium against the native miravel on a private Xvfb, pair after pair in one
 // run, so both meet the same load on the machine.
 //
-// usage: node bench_response.js SITE_DIR NATIVE_RESPONSE NATIVE_MIRAVEL [PAIRS]
+// usage: node bench/web/response.js SITE_DIR NATIVE_RESPONSE NATIVE_MIRAVEL [PAIRS]
 // Prints one line "RESULT<TAB>name<TAB>ours<TAB>floor<TAB>ratio<TAB>goal<TAB>met": the
 // medians of the browser's and the native times, the median of the pairs' ratios, and
 // whether that meets the goal.
@@ -11,7 +11,7 @@
 
 const childProcess = require('child_process');
 const readline = require('readline');
-const h = require('./harness');
+const h = require('../../tools/browser');
 
 // The drag, in window pixels, and a pixel only the last point's square covers: the points
 // before it have x below 620, so their 4-pixel squares end left of column 621.
@@ -93,7 +93,7 @@ async function main() {
     const [site, tool, binary, pairsArg] = process.argv.slice(2);
     const pairs = Number(pairsArg || 15);
     setTimeout(() => {
-        console.error(`bench_response: no result within ${RUN_DEADLINE_MS} ms`);
+        console.error(`response.js: no result within ${RUN_DEADLINE_MS} ms`);
         process.exit(1);
     }, pairs * 5000 + RUN_DEADLINE_MS).unref();
     const {server, url} = await h.serveSite(site);
@@ -127,6 +127,6 @@ async function main() {
 }
 
 main().then(status => process.exit(status), error => {
-    console.error(`bench_response: ${error.stack || error}`);
+    console.error(`response.js: ${error.stack || error}`);
     process.exit(1);
 });

@@ -2,16 +2,16 @@
 // after one real drag, once the segment has stopped growing, with the drag's press and
 // release marked as in the X pictures (scripts/mark_drag).
 //
-// usage: node screenshot.js SITE_DIR OUT_DIR   (writes OUT_DIR/web-<program>.png)
+// usage: node tools/web_pictures.js SITE_DIR OUT_DIR   (writes OUT_DIR/web-<program>.png)
 
 'use strict';
 
 const childProcess = require('child_process');
 const path = require('path');
-const h = require('./harness');
+const h = require('./browser');
 
 const DRAGS = {miravel: [40, 420, 600, 60], ostrand: [30, 260, 560, 40], kelvash: [20, 40, 140, 260]};
-const MARK_DRAG = path.join(__dirname, '..', '..', 'scripts', 'mark_drag');
+const MARK_DRAG = path.join(__dirname, '..', 'scripts', 'mark_drag');
 
 async function main() {
     const [site, out] = process.argv.slice(2);
@@ -50,6 +50,6 @@ async function main() {
 }
 
 main().then(status => process.exit(status), error => {
-    console.error(`screenshot: ${error.stack || error}`);
+    console.error(`web_pictures.js: ${error.stack || error}`);
     process.exit(1);
 });

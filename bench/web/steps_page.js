@@ -3,14 +3,14 @@
 // frame with the new table and grid, and the time from a key press to the first frame after
 // it has been handled while the trace is shown.
 //
-// usage: node bench_steps.js SITE_DIR [PAIRS]
+// usage: node bench/web/steps_page.js SITE_DIR [PAIRS]
 // Prints two lines "RESULT<TAB>name<TAB>ours<TAB>floor<TAB>ratio<TAB>goal<TAB>met": the
 // medians of the long and the short trace's times, the median of the pairs' ratios, and
 // whether that meets the goal.
 
 'use strict';
 
-const h = require('./harness');
+const h = require('../../tools/browser');
 
 const LONG = 'line=-32768,-32768,32767,32767';
 // 100 points: the start and 99 steps.
@@ -74,7 +74,7 @@ async function main() {
     const [site, pairsArg] = process.argv.slice(2);
     const pairs = Number(pairsArg || 40);
     setTimeout(() => {
-        console.error(`bench_steps: no result within ${RUN_DEADLINE_MS} ms`);
+        console.error(`steps_page.js: no result within ${RUN_DEADLINE_MS} ms`);
         process.exit(1);
     }, pairs * 2000 + RUN_DEADLINE_MS).unref();
     const {server, url} = await h.serveSite(site);
@@ -112,6 +112,6 @@ async function main() {
 }
 
 main().then(status => process.exit(status), error => {
-    console.error(`bench_steps: ${error.stack || error}`);
+    console.error(`steps_page.js: ${error.stack || error}`);
     process.exit(1);
 });

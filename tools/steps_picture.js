@@ -1,12 +1,12 @@
 // The README's picture of steps.html: the textbook line in headless Chromium, mid-way
 // through its steps, with the step's sentence and the table.
 //
-// usage: node steps_screenshot.js SITE_DIR OUT_DIR   (writes OUT_DIR/steps.png)
+// usage: node tools/steps_picture.js SITE_DIR OUT_DIR   (writes OUT_DIR/steps.png)
 
 'use strict';
 
 const path = require('path');
-const h = require('./harness');
+const h = require('./browser');
 
 async function main() {
     const [site, out] = process.argv.slice(2);
@@ -26,6 +26,6 @@ async function main() {
 }
 
 main().then(status => process.exit(status), error => {
-    console.error(`steps_screenshot: ${error.stack || error}`);
+    console.error(`steps_picture.js: ${error.stack || error}`);
     process.exit(1);
 });
