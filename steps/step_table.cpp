@@ -23,7 +23,15 @@ static std::string number(int64_t value, const char *minus = MINUS) {
     return quarterText(4 * value, minus);
 }
 
-static std::string point(Point p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
+static std::string point(Point p) {
+    std::string text = "(";
+    text += number(p.x);
+    text += ", ";
+    text += number(p.y);
+    text += ")";
+    return text;
+}
 
 static bool isDecided(const TraceStep &step) {
     return step.kind == STEP_STRAIGHT || step.kind == STEP_DIAGONAL;

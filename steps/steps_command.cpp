@@ -66,7 +66,13 @@ static ValueFault parseCoordinate(const char *text, int &value) {
     return VALUE_OK;
 }
 
-static std::string quoted(const char *text) { return "'" + std::string(text) + "'"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + a string.
+static std::string quoted(const char *text) {
+    std::string out = "'";
+    out += text;
+    out += "'";
+    return out;
+}
 
 bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
                          std::string &error) {

@@ -7,7 +7,7 @@
 # (-sSINGLE_FILE): a browser refuses to fetch a .wasm beside a page opened from its folder
 # (file://), so the site works served or not. The emulation's heuristics for skipping GL
 # state (GL_UNSAFE_OPTS) are left out: they save nothing measurable here, and say at every
-# start that they may misdraw (docs/browser-notes.md).
+# start that they may misdraw (docs/browser.md).
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the static site is written")
 
 add_library(web_runtime OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/web/flush.cpp)

@@ -376,7 +376,7 @@ async function index(env) {
         check(facts.table.includes(`${p.width} × ${p.height}`),
               `the settings table lacks ${p.width} × ${p.height}`);
     }
-    for (const name of ['index', ...Object.keys(h.PROGRAMS)]) {
+    for (const name of ['index', 'steps', ...Object.keys(h.PROGRAMS)]) {
         const response = await page.goto(`${env.url}/${name}.html`);
         check(response.ok(), `${name}.html: HTTP ${response.status()}`);
         const icon = await page.evaluate(async () => {
@@ -459,7 +459,7 @@ async function denseScreen(env) {
 }
 
 // What the browser's console shows: each page loads, and a program page draws, with nothing
-// logged but what the toolchain cannot be kept from saying (docs/browser-notes.md).
+// logged but what the toolchain cannot be kept from saying (docs/browser.md).
 const EXPECTED_CONSOLE = [
     // Emscripten's GL emulation, at every start.
     /^WARNING: using emscripten GL emulation\. This is a collection of limited workarounds, do not expect it to work\.$/,
@@ -469,7 +469,7 @@ const EXPECTED_CONSOLE = [
 ];
 
 async function quiet(env) {
-    for (const name of ['index', ...Object.keys(h.PROGRAMS)]) {
+    for (const name of ['index', 'steps', ...Object.keys(h.PROGRAMS)]) {
         const page = await env.browser.newPage();
         const said = [];
         page.on('console', message => said.push(message.text()));
@@ -477,7 +477,10 @@ async function quiet(env) {
             if (response.status() >= 400) said.push(`HTTP ${response.status()} ${response.url()}`);
         });
         await page.goto(`${env.url}/${name}.html`);
-        if (name !== 'index') {
+        if (name === 'steps') {
+            await page.waitForFunction(() => document.body.dataset.state === 'ready',
+                                       {timeout: 20000});
+        } else if (name !== 'index') {
             await page.waitForFunction(() => document.getElementById('status').dataset.state ===
                                              'running', {timeout: 20000});
             page.box = await (await page.$('#canvas')).boundingBox();
