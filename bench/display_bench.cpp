@@ -400,17 +400,9 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
 }
 
 int main(int argc, char **argv) {
-    takeOwnFlags(argc, argv, [](const char *argument) {
-        if (std::strcmp(argument, "--smoke") == 0) {
-            pairs = 1;
-            idleSeconds = 0.2;
-        } else if (const char *value = flagValue(argument, "--pairs=")) {
-            pairs = std::atoi(value);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    if (takePairFlags(argc, argv, pairs)) {
+        idleSeconds = 0.2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,24 @@ template <typename Own> void takeOwnFlags(int &argc, char **argv, Own own) {
 inline const char *flagValue(const char *argument, const char *prefix) {
     const size_t length = std::strlen(prefix);
     return std::strncmp(argument, prefix, length) == 0 ? argument + length : nullptr;
+}
+
+// The flags of the benchmarks that time whole runs in pairs: --smoke, one pair to keep the
+// benchmark working, and --pairs=N. Takes them out of argv; returns whether --smoke was given.
+inline bool takePairFlags(int &argc, char **argv, int &pairs) {
+    bool smoke = false;
+    takeOwnFlags(argc, argv, [&](const char *argument) {
+        if (std::strcmp(argument, "--smoke") == 0) {
+            smoke = true;
+            pairs = 1;
+        } else if (const char *value = flagValue(argument, "--pairs=")) {
+            pairs = std::atoi(value);
+        } else {
+            return false;
+        }
+        return true;
+    });
+    return smoke;
 }
 
 struct ResultRow {

@@ -122,16 +122,8 @@ static void benchPrint(benchmark::State &state, bool csv) {
 
 int main(int argc, char **argv) {
     // Take this program's own flags out before Google Benchmark reads the rest.
-    takeOwnFlags(argc, argv, [](const char *argument) {
-        if (std::strcmp(argument, "--smoke") == 0) {
-            pairs = 1;
-        } else if (const char *value = flagValue(argument, "--pairs=")) {
-            pairs = std::max(1, std::atoi(value));
-        } else {
-            return false;
-        }
-        return true;
-    });
+    takePairFlags(argc, argv, pairs);
+    pairs = std::max(1, pairs);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -255,7 +255,30 @@ async function openSteps(browser, siteUrl, fragment, viewport = {width: 1280, he
     return page;
 }
 
+// Serves the site and starts a browser of its own for `work(browser, url)`, and ends both
+// however the work ends; resolves to what the work resolves to.
+async function withBrowser(site, work) {
+    const {server, url} = await serveSite(site);
+    const browser = await launchBrowser();
+    try {
+        return await work(browser, url);
+    } finally {
+        await closeBrowser(browser);
+        server.close();
+    }
+}
+
+// Runs `main` as a script's whole work: exits with 0 when it resolves, and with 1 when it
+// throws, after saying why under the script's name.
+function runScript(script, main) {
+    main().then(() => process.exit(0), error => {
+        console.error(`${script}: ${error.stack || error}`);
+        process.exit(1);
+    });
+}
+
 module.exports = {
-    WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, openProgram,
-    waitForStart, readPicture, waitForPicture, at, moveTo, drag, click, pageStatus, openSteps,
+    WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, withBrowser, runScript,
+    openProgram, waitForStart, readPicture, waitForPicture, at, moveTo, drag, click, pageStatus,
+    openSteps,
 };

@@ -10,22 +10,13 @@ const h = require('./browser');
 
 async function main() {
     const [site, out] = process.argv.slice(2);
-    const {server, url} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    try {
+    await h.withBrowser(site, async (browser, url) => {
         const page = await h.openSteps(browser, url, 'line=20,10,30,18&k=3',
                                        {width: 1100, height: 1400});
         const file = path.join(out, 'steps.png');
         await (await page.$('main')).screenshot({path: file});
         console.log(file);
-        return 0;
-    } finally {
-        await h.closeBrowser(browser);
-        server.close();
-    }
+    });
 }
 
-main().then(status => process.exit(status), error => {
-    console.error(`steps_picture.js: ${error.stack || error}`);
-    process.exit(1);
-});
+h.runScript('steps_picture.js', main);

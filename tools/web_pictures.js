@@ -15,9 +15,7 @@ const MARK_DRAG = path.join(__dirname, '..', 'scripts', 'mark_drag');
 
 async function main() {
     const [site, out] = process.argv.slice(2);
-    const {server, url} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    try {
+    await h.withBrowser(site, async (browser, url) => {
         for (const [program, segment] of Object.entries(DRAGS)) {
             const page = await h.openProgram(browser, url, program);
             await h.drag(page, ...segment);
@@ -42,14 +40,7 @@ async function main() {
             console.log(file);
             await page.close();
         }
-        return 0;
-    } finally {
-        await h.closeBrowser(browser);
-        server.close();
-    }
+    });
 }
 
-main().then(status => process.exit(status), error => {
-    console.error(`web_pictures.js: ${error.stack || error}`);
-    process.exit(1);
-});
+h.runScript('web_pictures.js', main);

@@ -96,37 +96,31 @@ async function main() {
         console.error(`response.js: no result within ${RUN_DEADLINE_MS} ms`);
         process.exit(1);
     }, pairs * 5000 + RUN_DEADLINE_MS).unref();
-    const {server, url} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    const native = startNative(tool, binary);
-    try {
-        const ready = await native.ready;
-        if (ready !== 'ready') throw new Error(`native program: ${ready}`);
-        const page = await h.openProgram(browser, url, 'miravel');
-        const ours = [];
-        const floor = [];
-        const ratios = [];
-        for (let i = 0; i < pairs; ++i) {
-            ours.push(await measureBrowser(page));
-            floor.push(await native.measure());
-            ratios.push(ours[i] / floor[i]);
+    await h.withBrowser(site, async (browser, url) => {
+        const native = startNative(tool, binary);
+        try {
+            const ready = await native.ready;
+            if (ready !== 'ready') throw new Error(`native program: ${ready}`);
+            const page = await h.openProgram(browser, url, 'miravel');
+            const ours = [];
+            const floor = [];
+            const ratios = [];
+            for (let i = 0; i < pairs; ++i) {
+                ours.push(await measureBrowser(page));
+                floor.push(await native.measure());
+                ratios.push(ours[i] / floor[i]);
+            }
+            console.error(`browser ms: ${ours.map(v => v.toFixed(1)).join(' ')}`);
+            console.error(`native ms:  ${floor.map(v => v.toFixed(1)).join(' ')}`);
+            const ratio = median(ratios);
+            console.log(['RESULT', `web response, release to last of 601 pts, browser vs ` +
+                                       `native, median of ${pairs} pairs`,
+                         `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
+                         ratio.toFixed(3), '<= 1.50', ratio <= 1.5 ? 'yes' : 'MISSED'].join('\t'));
+        } finally {
+            native.stop();
         }
-        console.error(`browser ms: ${ours.map(v => v.toFixed(1)).join(' ')}`);
-        console.error(`native ms:  ${floor.map(v => v.toFixed(1)).join(' ')}`);
-        const ratio = median(ratios);
-        console.log(['RESULT', `web response, release to last of 601 pts, browser vs native, ` +
-                                   `median of ${pairs} pairs`,
-                     `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
-                     ratio.toFixed(3), '<= 1.50', ratio <= 1.5 ? 'yes' : 'MISSED'].join('\t'));
-        return 0;
-    } finally {
-        native.stop();
-        await h.closeBrowser(browser);
-        server.close();
-    }
+    });
 }
 
-main().then(status => process.exit(status), error => {
-    console.error(`response.js: ${error.stack || error}`);
-    process.exit(1);
-});
+h.runScript('response.js', main);

@@ -77,9 +77,7 @@ async function main() {
         console.error(`steps_page.js: no result within ${RUN_DEADLINE_MS} ms`);
         process.exit(1);
     }, pairs * 2000 + RUN_DEADLINE_MS).unref();
-    const {server, url} = await h.serveSite(site);
-    const browser = await h.launchBrowser();
-    try {
+    await h.withBrowser(site, async (browser, url) => {
         const page = await h.openSteps(browser, url, SHORT);
         const open = {long: [], short: [], ratios: []};
         const key = {long: [], short: [], ratios: []};
@@ -104,14 +102,7 @@ async function main() {
         console.log(result('web steps, key to the next frame while shown, 65536 pts vs 100 pts, ' +
                                `median of ${pairs} pairs`, key.long, key.short, key.ratios,
                            KEY_GOAL));
-        return 0;
-    } finally {
-        await h.closeBrowser(browser);
-        server.close();
-    }
+    });
 }
 
-main().then(status => process.exit(status), error => {
-    console.error(`steps_page.js: ${error.stack || error}`);
-    process.exit(1);
-});
+h.runScript('steps_page.js', main);

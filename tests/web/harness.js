@@ -8,7 +8,7 @@ const childProcess = require('child_process');
 const path = require('path');
 const browser = require('../../tools/browser');
 
-const {WHITE, GREEN, closeBrowser, launchBrowser, serveSite} = browser;
+const {WHITE, GREEN} = browser;
 
 // The programs as the pages present them.
 const PROGRAMS = {
@@ -115,25 +115,23 @@ async function runCase(script, cases, deadlineMs) {
         console.error(`usage: ${script} CASE SITE_DIR; cases: ${Object.keys(cases).join(' ')}`);
         process.exit(2);
     }
-    const {server, url} = await serveSite(site);
-    const browser = await launchBrowser();
-    const timer = setTimeout(() => {
-        console.error(`FAIL ${name}: no result within ${deadlineMs} ms`);
-        browser.process().kill('SIGKILL');
-        process.exit(1);
-    }, deadlineMs);
-    let status = 1;
-    try {
-        await cases[name]({browser, url, site: path.resolve(site)});
-        console.log(`PASS ${name}`);
-        status = 0;
-    } catch (error) {
-        console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
-    } finally {
-        clearTimeout(timer);
-        await closeBrowser(browser);
-        server.close();
-    }
+    const status = await browser.withBrowser(site, async (started, url) => {
+        const timer = setTimeout(() => {
+            console.error(`FAIL ${name}: no result within ${deadlineMs} ms`);
+            started.process().kill('SIGKILL');
+            process.exit(1);
+        }, deadlineMs);
+        try {
+            await cases[name]({browser: started, url, site: path.resolve(site)});
+            console.log(`PASS ${name}`);
+            return 0;
+        } catch (error) {
+            console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+            return 1;
+        } finally {
+            clearTimeout(timer);
+        }
+    });
     process.exit(status);
 }
 
