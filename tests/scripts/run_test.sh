@@ -168,7 +168,7 @@ case_user_display() {
     local user=$DISPLAY
     unset DISPLAY
     forbid apt-get sudo cmake Xvfb
-    local row display args title window tries
+    local row display args title window
     # DISPLAY for the run | arguments | the window's title
     local rows=(
         "|kelvash -display $user|Torvenne - KELVASH - SECTION 3"
@@ -179,15 +179,10 @@ case_user_display() {
         read -r -a argv <<<"$args"
         DISPLAY_FOR_RUN=$display start_run 30 "${argv[@]}"
         # The window comes up on the user's server, and a right press there ends the run with
-        # the program's status.
-        window=
-        for ((tries = 0; tries < 300; tries++)); do
-            window=$(DISPLAY=$user xwininfo -name "$title" 2>/dev/null |
-                awk '/Window id:/ { print $4 }' || true)
-            [ -z "$window" ] || break
-            kill -0 "$run_pid" 2>/dev/null || break
-            sleep 0.05
-        done
+        # the program's status. The press waits until the window is mapped: one sent to a
+        # window that exists but is not yet viewable reaches nobody (seen on a loaded machine:
+        # the program then ran on until the run's deadline).
+        window=$(DISPLAY=$user wait_for_window "$title" "$run_pid" 2>/dev/null || true)
         if [ -n "$window" ]; then
             DISPLAY=$user xdotool mousemove --window "$window" 50 50 click 3
         else
