@@ -229,3 +229,26 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
     }
     return text;
 }
+
+std::string csvCell(const std::string &cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        return cell;
+    }
+    std::string text = "\"";
+    for (char c : cell) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+    return text + "\"";
+}
+
+std::string csvLine(const std::vector<std::string> &cells) {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        line += i ? "," : "";
+        line += csvCell(cells[i]);
+    }
+    return line;
+}

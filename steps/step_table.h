@@ -12,7 +12,8 @@
 //   - x, y: where the step went; a curve's relative to its centre;
 //   - x drawn: where a dashed line drew the point; region: 1, 2 or "closing";
 //   - step: start, straight, diagonal or run; points: how many reflections the step drew.
-//   Cells are plain ASCII ('-' for minus), so they serve CSV and aligned columns alike.
+//   Cells are plain ASCII ('-' for minus), so they serve CSV and aligned columns alike;
+//   csvLine writes a row as the terminal's --csv and the page's copy both give it.
 //
 //   explainStep(setup, step, previous, next) says what the step did in one line of UTF-8, the
 //   value tested, the test, the choice and the update, with the textbook's increment written
@@ -32,6 +33,13 @@ std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step
 
 std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,
                         const TraceStep *next);
+
+// A cell as RFC 4180 writes it: in double quotes, inner quotes doubled, when it holds a
+// comma, a quote or a line break; as it is otherwise.
+std::string csvCell(const std::string &cell);
+
+// A row's cells as one CSV line, without its line end.
+std::string csvLine(const std::vector<std::string> &cells);
 
 // Four times a value, written as the value itself: "6", "-5.75", "0.5"; minus as `minus`.
 std::string quarterText(int64_t value4, const char *minus = "-");

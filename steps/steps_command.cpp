@@ -145,20 +145,6 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
     return true;
 }
 
-std::string csvCell(const std::string &cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        return cell;
-    }
-    std::string text = "\"";
-    for (char c : cell) {
-        text += c;
-        if (c == '"') {
-            text += '"';
-        }
-    }
-    return text + "\"";
-}
-
 // A cell of a numeric column: -12, 6, -5.75. Empty cells leave a column numeric.
 static bool isNumber(const std::string &cell) {
     size_t i = cell[0] == '-' ? 1 : 0;
@@ -191,7 +177,6 @@ struct TablePrinter {
     TraceSetup setup;
     std::vector<size_t> widths;
     std::vector<bool> numeric;
-    std::string line;
     int error; // the first write error's errno: nothing more is written after it
 };
 
@@ -204,23 +189,23 @@ static void measure(TablePrinter &table, const std::vector<std::string> &cells) 
     }
 }
 
-static void writeLine(TablePrinter &table, const std::vector<std::string> &cells) {
-    std::string &line = table.line;
-    line.clear();
+// The cells in the measured columns, two spaces apart, with no blanks at the end.
+static std::string alignedLine(const TablePrinter &table, const std::vector<std::string> &cells) {
+    std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (table.csv) {
-            line += i ? "," : "";
-            line += csvCell(cells[i]);
-            continue;
-        }
         const std::string padding(table.widths[i] - cells[i].size(), ' ');
         line += i ? "  " : "";
         line += table.numeric[i] ? padding + cells[i] : cells[i] + padding;
     }
     // Empty or left-aligned last cells would leave blanks at the end of the line.
-    while (!table.csv && !line.empty() && line.back() == ' ') {
+    while (!line.empty() && line.back() == ' ') {
         line.pop_back();
     }
+    return line;
+}
+
+static void writeLine(TablePrinter &table, const std::vector<std::string> &cells) {
+    std::string line = table.csv ? csvLine(cells) : alignedLine(table, cells);
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), table.out) != line.size() && !table.error) {
         table.error = errno ? errno : EIO;
@@ -273,7 +258,7 @@ static void traceRequest(const StepsRequest &request, TablePrinter &table) {
 }
 
 int printSteps(const StepsRequest &request, std::FILE *out) {
-    TablePrinter table = {out, request.csv, false, {}, {}, {}, {}, 0};
+    TablePrinter table = {out, request.csv, false, {}, {}, {}, 0};
     // Aligned columns need their widths before the first line. They come from a first walk
     // of the same trace, measuring the very cells the second prints, rather than from bounds
     // worked out from the set-up, which would have to follow the formatter and the walks'

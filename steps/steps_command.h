@@ -35,7 +35,3 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
                          std::string &error);
 
 int printSteps(const StepsRequest &request, std::FILE *out);
-
-// A cell as RFC 4180 writes it: in double quotes, inner quotes doubled, when it holds a
-// comma, a quote or a line break; as it is otherwise.
-std::string csvCell(const std::string &cell);

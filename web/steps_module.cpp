@@ -114,11 +114,12 @@ static int finish() {
     return int(steps.size());
 }
 
-static const char *joined(const std::vector<std::string> &cells, char separator) {
+// Cells joined by tabs, which no cell holds, kept in `text`.
+static const char *tabbed(const std::vector<std::string> &cells) {
     text.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i) {
-            text += separator;
+            text += '\t';
         }
         text += cells[i];
     }
@@ -156,14 +157,14 @@ EMSCRIPTEN_KEEPALIVE const double *stepsValues() { return values.data(); }
 EMSCRIPTEN_KEEPALIVE const int32_t *stepsPoints() { return points.data(); }
 
 // The column headings, tab-separated.
-EMSCRIPTEN_KEEPALIVE const char *stepsHeadings() { return joined(tableHeadings(setup), '\t'); }
+EMSCRIPTEN_KEEPALIVE const char *stepsHeadings() { return tabbed(tableHeadings(setup)); }
 
 // Step i's cells, tab-separated (no cell holds a tab).
 EMSCRIPTEN_KEEPALIVE const char *stepsRow(int i) {
     if (i < 0 || size_t(i) >= steps.size()) {
         return "";
     }
-    return joined(tableRow(setup, steps[i]), '\t');
+    return tabbed(tableRow(setup, steps[i]));
 }
 
 // Step i's sentence, in UTF-8.
@@ -177,12 +178,13 @@ EMSCRIPTEN_KEEPALIVE const char *stepsSentence(int i) {
     return text.c_str();
 }
 
-// The whole table: the headings, then a line per step. No cell holds a comma or a quote.
+// The whole table as CSV, the lines torvenne-steps --csv prints: the headings, then a line
+// per step.
 EMSCRIPTEN_KEEPALIVE const char *stepsCsv() {
-    std::string csv = joined(tableHeadings(setup), ',');
+    std::string csv = csvLine(tableHeadings(setup));
     csv += '\n';
     for (const TraceStep &step : steps) {
-        csv += joined(tableRow(setup, step), ',');
+        csv += csvLine(tableRow(setup, step));
         csv += '\n';
     }
     text.swap(csv);
