@@ -16,6 +16,7 @@
 // --one-placement (measure this build alone and print each row's figures for the program
 // that runs it; the other builds are run so).
 
+#include "child_process.h"
 #include "gl_noop.h"
 #include "raster/curve.h"
 #include "raster/line.h"
@@ -29,14 +30,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 using Clock = std::chrono::steady_clock;
 
@@ -163,30 +159,11 @@ static void addRow(const std::string &row, const Measured &here, bool band) {
 // Runs one other build with --one-placement and these flags: its report goes to this
 // program's output, its figures to `placed`. Whether it ran to the end.
 static bool runPlacement(const std::string &binary, const std::vector<std::string> &flags) {
-    std::vector<std::string> strings = {binary, "--one-placement"};
-    strings.insert(strings.end(), flags.begin(), flags.end());
-    std::vector<char *> argv;
-    for (std::string &s : strings) {
-        argv.push_back(&s[0]);
-    }
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = -1;
-    const bool spawned =
-        posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    FILE *output = fdopen(fds[0], "r");
-    char *line = nullptr;
-    size_t capacity = 0;
-    while (output && getline(&line, &capacity, output) > 0) {
+    std::vector<std::string> args = {binary, "--one-placement"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const ChildRun run = runChild(args);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string tag, row;
         Measured m;
@@ -194,18 +171,11 @@ static bool runPlacement(const std::string &binary, const std::vector<std::strin
             fields >> m.ours >> m.floor >> m.ratio) {
             placed[row].push_back(m);
         } else {
-            std::fputs(line, stdout);
+            std::printf("%s\n", line.c_str());
         }
     }
-    std::free(line);
-    if (output) {
-        std::fclose(output);
-    }
-    int status = 1;
-    if (spawned) {
-        waitpid(pid, &status, 0);
-    }
-    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::fputs(run.err.c_str(), stderr);
+    return run.started && run.exitCode == 0;
 }
 
 // "line plain" or "line dashed".

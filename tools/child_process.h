@@ -1,6 +1,6 @@
-// A command run to its end as a child process, for the tests and benchmarks of the terminal
-// command: its exit status or signal, what it wrote on standard output and error, how long it
-// ran and its own peak memory.
+// A command run to its end as a child process, for tests and benchmarks: its exit status or
+// signal, what it wrote on standard output and error, how long it ran and its own peak
+// memory.
 //
 // Contract
 //   runChild forks, execs argv[0] (looked up on PATH) without DISPLAY, and reads both of its
