@@ -1,17 +1,152 @@
-// Running a command to its end with its outputs read back.
+// Starting children, reading how they ended, and running a command to its end with its
+// outputs read back.
 
 #include "child_process.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char **environ;
+
+using Clock = std::chrono::steady_clock;
+
+ChildEnd endOf(int waitStatus) {
+    ChildEnd end;
+    if (WIFEXITED(waitStatus)) {
+        end.exitCode = WEXITSTATUS(waitStatus);
+    } else if (WIFSIGNALED(waitStatus)) {
+        end.signal = WTERMSIG(waitStatus);
+    }
+    return end;
+}
+
+std::string describeEnd(const ChildEnd &end) {
+    if (end.signal != 0) {
+        const char *name = sigabbrev_np(end.signal);
+        return "signal " + std::to_string(end.signal) + " (SIG" + (name ? name : "?") + ")";
+    }
+    if (end.exitCode >= 0) {
+        return "status " + std::to_string(end.exitCode);
+    }
+    return "no end yet";
+}
+
+// ---- children started and waited for -------------------------------------------------
+
+// Strings as the NULL-ended array of pointers exec takes; they point into `strings`.
+static std::vector<char *> execArray(std::vector<std::string> &strings) {
+    std::vector<char *> array;
+    for (std::string &s : strings) {
+        array.push_back(s.data());
+    }
+    array.push_back(nullptr);
+    return array;
+}
+
+// In the child: its descriptors and signals in place, then the command. Only system calls.
+[[noreturn]] static void execPrepared(char *const argv[], char *const envp[], const int from[3],
+                                      bool ignoreSigpipe, bool dieWithParent) {
+    if (dieWithParent) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    }
+    // Each source is first copied above the targets, so that placing one cannot overwrite
+    // another that sits where a target is; the copies close at exec.
+    int copies[3];
+    for (int i = 0; i < 3; ++i) {
+        copies[i] = from[i] < 0 ? -1 : fcntl(from[i], F_DUPFD_CLOEXEC, 10);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (copies[i] >= 0) {
+            dup2(copies[i], i + 1);
+        }
+    }
+    struct sigaction action = {};
+    action.sa_handler = ignoreSigpipe ? SIG_IGN : SIG_DFL;
+    sigaction(SIGPIPE, &action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execvpe(argv[0], argv, envp);
+    _exit(127);
+}
+
+pid_t startChild(const ChildStart &start) {
+    if (start.argv.empty()) {
+        return -1;
+    }
+    std::vector<std::string> argvStrings = start.argv;
+    std::vector<std::string> envStrings;
+    if (!start.display.empty()) {
+        envStrings.push_back("DISPLAY=" + start.display);
+    }
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+            envStrings.push_back(*e);
+        }
+    }
+    const std::vector<char *> argv = execArray(argvStrings), envp = execArray(envStrings);
+    int devNull = -1;
+    if (start.outputFd < 0 || start.errorFd < 0) {
+        devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull < 0) {
+            return -1;
+        }
+    }
+    const int from[3] = {start.outputFd < 0 ? devNull : start.outputFd,
+                         start.errorFd < 0 ? devNull : start.errorFd, start.extraFd};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execPrepared(argv.data(), envp.data(), from, start.ignoreSigpipe, start.dieWithParent);
+    }
+    if (devNull >= 0) {
+        close(devNull);
+    }
+    return pid < 0 ? -1 : pid;
+}
+
+bool reapChild(pid_t pid, bool block, ChildEnd &end, rusage *usage) {
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = wait4(pid, &status, block ? 0 : WNOHANG, usage)) < 0 && errno == EINTR) {
+    }
+    if (reaped != pid) {
+        return false;
+    }
+    end = endOf(status);
+    return true;
+}
+
+bool waitForChild(pid_t pid, ChildEnd &end, Clock::time_point deadline) {
+    while (!reapChild(pid, false, end)) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+ChildEnd endChild(pid_t pid, int signal, std::chrono::milliseconds grace) {
+    ChildEnd end;
+    kill(pid, signal);
+    if (!waitForChild(pid, end, Clock::now() + grace)) {
+        kill(pid, SIGKILL);
+        reapChild(pid, true, end);
+    }
+    return end;
+}
+
+// ---- a command run to its end -----------------------------------------------------------
 
 // Reads what is there on fd, counting its lines; false at the end of the data.
 static bool readSome(int fd, std::string *text, long *lines) {
@@ -32,52 +167,39 @@ static bool readSome(int fd, std::string *text, long *lines) {
     return true;
 }
 
-// In the child: its outputs in place, every other end of the pipes closed, then the command.
-[[noreturn]] static void execChild(const std::vector<std::string> &args, ChildOptions options,
-                                   const int out[2], const int err[2]) {
-    const int target = options.output == OUTPUT_DEV_FULL ? open("/dev/full", O_WRONLY) : out[1];
-    dup2(target, 1);
-    dup2(err[1], 2);
-    // The reading ends stay with the parent alone, or closing them would end no pipe.
-    for (int fd : {out[0], out[1], err[0], err[1], target}) {
-        if (fd > 2) {
-            close(fd);
-        }
-    }
-    std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-    unsetenv("DISPLAY");
-    std::vector<char *> argv;
-    for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-ChildRun runChild(const std::vector<std::string> &args, ChildOptions options) {
-    ChildRun run;
-    int out[2] = {-1, -1}, err[2] = {-1, -1};
-    if ((options.output != OUTPUT_DEV_FULL && pipe(out) != 0) || pipe(err) != 0) {
-        return run;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execChild(args, options, out, err);
-    }
-    for (int fd : {out[1], err[1]}) {
+static void closeAll(std::initializer_list<int> fds) {
+    for (int fd : fds) {
         if (fd >= 0) {
             close(fd);
         }
     }
+}
+
+ChildRun runChild(const std::vector<std::string> &args, ChildOptions options) {
+    ChildRun run;
+    // The parent's ends close at exec, so the child holds only its own; else closing the
+    // reading end would end no pipe.
+    int out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (options.output == OUTPUT_DEV_FULL) {
+        out[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else if (pipe2(out, O_CLOEXEC) != 0) {
+        return run;
+    }
+    if (out[1] < 0 || pipe2(err, O_CLOEXEC) != 0) {
+        closeAll({out[0], out[1]});
+        return run;
+    }
+    const auto start = Clock::now();
+    ChildStart child;
+    child.argv = args;
+    child.outputFd = out[1];
+    child.errorFd = err[1];
+    child.ignoreSigpipe = options.ignoreSigpipe;
+    const pid_t pid = startChild(child);
+    closeAll({out[1], err[1]});
     int outFd = out[0], errFd = err[0];
     if (pid < 0) {
-        for (int fd : {outFd, errFd}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        closeAll({outFd, errFd});
         return run;
     }
     run.started = true;
@@ -97,17 +219,9 @@ ChildRun runChild(const std::vector<std::string> &args, ChildOptions options) {
             errFd = -1;
         }
     }
-    int status = 0;
     rusage usage = {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    run.ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        run.signal = WTERMSIG(status);
-    }
+    reapChild(pid, true, run, &usage);
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     run.maxRssKb = usage.ru_maxrss;
     return run;
 }

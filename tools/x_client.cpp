@@ -13,89 +13,52 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 using Clock = std::chrono::steady_clock;
 
 // ---- programs -------------------------------------------------------------------------
 
-// Strings as the NULL-ended array of pointers exec takes; they point into `strings`.
-static std::vector<char *> execArray(std::vector<std::string> &strings) {
-    std::vector<char *> array;
-    for (std::string &s : strings) {
-        array.push_back(&s[0]);
-    }
-    array.push_back(nullptr);
-    return array;
-}
-
 std::string startProgram(Program &program, const XServer &server, const std::string &binary,
                          const std::vector<std::string> &args, ProgramOutput output) {
     program = Program();
-    int fd;
+    ChildStart start;
+    start.argv = {binary};
+    start.argv.insert(start.argv.end(), args.begin(), args.end());
+    start.display = server.display;
+    start.dieWithParent = true;
+    int fd = -1;
     if (output == KEEP_OUTPUT) {
         char path[] = "/tmp/x-program-output-XXXXXX";
         fd = mkostemp(path, O_CLOEXEC);
-        program.outputPath = fd >= 0 ? path : "";
-    } else {
-        fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        return "no file for the program's output: " + std::string(std::strerror(errno));
-    }
-    // Everything the child needs is made here: between fork and exec it only makes system
-    // calls, which is all a child of a process with threads (Mesa's, in a benchmark) may do.
-    std::vector<std::string> argvStrings = {binary};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<std::string> envStrings = {"DISPLAY=" + server.display};
-    for (char **e = environ; *e; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
-            envStrings.push_back(*e);
+        if (fd < 0) {
+            return "no file for the program's output: " + std::string(std::strerror(errno));
         }
+        program.outputPath = path;
+        start.outputFd = start.errorFd = fd;
     }
-    const std::vector<char *> argv = execArray(argvStrings), envp = execArray(envStrings);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
+    const pid_t pid = startChild(start);
+    if (fd >= 0) {
+        close(fd);
     }
-    close(fd);
     if (pid < 0) {
         stopProgram(program);
-        return "cannot fork for " + binary;
+        return "cannot start " + binary;
     }
     program.pid = pid;
     return "";
 }
 
-static int statusOf(int wstatus) {
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
 bool waitForExit(Program &program, Clock::time_point deadline) {
-    return pollUntil(deadline, std::chrono::milliseconds(10), [&] {
-        int status;
-        if (program.pid > 0 && waitpid(program.pid, &status, WNOHANG) == program.pid) {
-            program.exitStatus = statusOf(status);
-            program.pid = -1;
-        }
-        return program.pid <= 0;
-    });
+    if (program.pid > 0 && waitForChild(program.pid, program.ended, deadline)) {
+        program.pid = -1;
+    }
+    return program.pid <= 0;
 }
 
 void stopProgram(Program &program) {
     if (program.pid > 0) {
-        kill(program.pid, SIGKILL);
-        int status;
-        waitpid(program.pid, &status, 0);
+        program.ended = endChild(program.pid, SIGKILL, std::chrono::milliseconds(0));
         program.pid = -1;
     }
     if (!program.outputPath.empty()) {
@@ -321,4 +284,22 @@ void drag(const XServer &server, Window window, int x1, int y1, int x2, int y2, 
 
 void click(const XServer &server, Window window, int x, int y, int button) {
     drag(server, window, x, y, x, y, button);
+}
+
+bool tapKey(const XServer &server, const char *keysymName) {
+    Display *dpy = server.connection;
+    const KeySym keysym = XStringToKeysym(keysymName);
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+    if (keycode == 0) {
+        return false;
+    }
+    XTestFakeKeyEvent(dpy, keycode, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, keycode, False, CurrentTime);
+    XSync(dpy, False);
+    return true;
+}
+
+void focusWindow(const XServer &server, Window window) {
+    XSetInputFocus(server.connection, window, RevertToPointerRoot, CurrentTime);
+    XSync(server.connection, False);
 }

@@ -1,12 +1,14 @@
 // Talking to an X server (tools/xvfb.h) for the end-to-end tests, the benchmarks and the frame
-// grabber: programs started on it and stopped, their windows waited for, real pointer input
-// through XTest, and windows read back into pictures (tools/picture_model.h).
+// grabber: programs started on it and stopped (through the process runner,
+// tools/child_process.h), their windows waited for, real pointer and key input through XTest,
+// and windows read back into pictures (tools/picture_model.h). All XTest input goes out here.
 //
 // No test framework: each call says in its result how it went, and the caller decides what
 // a failure means. Waits end at a deadline on the steady clock and poll, since X has no
 // event for a picture being finished.
 #pragma once
 
+#include "child_process.h"
 #include "picture_model.h"
 #include "xvfb.h"
 
@@ -24,7 +26,7 @@
 struct Program {
     pid_t pid = -1;
     std::string outputPath; // stdout and stderr together; "" when they went to /dev/null
-    int exitStatus = -1;    // once it ended: the exit code, or 128 + signal
+    ChildEnd ended;         // once it ended: its exit status or the signal that killed it
 };
 
 // Where a program's stdout and stderr go: a temporary file outputOf reads, or nowhere.
@@ -120,3 +122,10 @@ void click(const XServer &server, Window window, int x, int y, int button);
 void queueMotion(const XServer &server, const WindowGeometry &window, int x, int y);
 void queueButton(const XServer &server, int button, bool press);
 void flushInput(const XServer &server);
+
+// A key pressed and released through XTest; the key is named as an X keysym ("a", "Escape",
+// "F1"...). Returns false when the server's keyboard has no such key.
+bool tapKey(const XServer &server, const char *keysymName);
+
+// Gives the window the keyboard focus, as a window manager would on a click.
+void focusWindow(const XServer &server, Window window);

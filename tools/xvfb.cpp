@@ -2,15 +2,14 @@
 
 #include "xvfb.h"
 
+#include "child_process.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -26,29 +25,22 @@ std::string connectToXServer(XServer &server, const std::string &display) {
 
 std::string startXvfb(XServer &server, int screenWidth, int screenHeight) {
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         return "no pipe for Xvfb's display number";
     }
-    const std::string fd = std::to_string(fds[1]);
     const std::string screen =
         std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-    const pid_t pid = fork();
+    ChildStart start;
+    start.argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                  screen, "-nolisten",  "tcp", "-noreset"};
+    start.extraFd = fds[1];
+    start.dieWithParent = true;
+    const pid_t pid = startChild(start);
+    close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
-        close(fds[1]);
-        return "cannot fork for Xvfb";
+        return "cannot start Xvfb";
     }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
     server.pid = pid;
 
     // Xvfb writes the display number it chose, then a newline, once it accepts clients.
@@ -88,16 +80,6 @@ void stopXServer(XServer &server) {
     if (server.pid <= 0) {
         return;
     }
-    kill(server.pid, SIGTERM);
-    int status;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-    while (waitpid(server.pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(server.pid, SIGKILL);
-            waitpid(server.pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    endChild(server.pid, SIGTERM, std::chrono::seconds(5));
     server.pid = -1;
 }

@@ -61,10 +61,9 @@ TEST_P(EachProgram, WindowManagerCloseEndsItWithoutASignal) {
     sendDeleteWindow(server, window);
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)))
         << "still running after WM_DELETE_WINDOW";
-    // Below 128 is an exit status; statusOf gives 128 + n for a signal n (a core dump too).
-    EXPECT_LT(program.exitStatus, 128) << "ended by signal " << program.exitStatus - 128;
+    EXPECT_EQ(program.ended.signal, 0) << "ended by " << describeEnd(program.ended);
     // freeglut's default on a closed window: leave the main loop and exit(0).
-    EXPECT_EQ(program.exitStatus, 0);
+    EXPECT_EQ(program.ended.exitCode, 0);
     EXPECT_EQ(outputOf(program), "");
 }
 
@@ -94,7 +93,7 @@ TEST_P(RightPressInADrag, EndsTheProgramAtOnceWithStatusOne) {
     pressButton(server, X_RIGHT);
     // The left button is still down: the program must not wait for its release.
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
-    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_EQ(program.ended.exitCode, 1) << describeEnd(program.ended);
     EXPECT_EQ(outputOf(program), "");
     releaseButton(server, X_RIGHT);
     releaseButton(server, X_LEFT);
@@ -132,7 +131,7 @@ TEST_P(NoDisplay, GetsGlutsMessageAndExitStatusOne) {
         launch(program, none, p.binary);
     }
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
-    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_EQ(program.ended.exitCode, 1) << describeEnd(program.ended);
     const std::string output = outputOf(program);
     EXPECT_NE(output.find("failed to open display ':65002'"), std::string::npos) << output;
     stopProgram(program);

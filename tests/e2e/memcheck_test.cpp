@@ -82,7 +82,8 @@ TEST_P(Memcheck, ASessionHasNoMemoryErrors) {
     expectSlowPicture(white(), "the middle click wipes");
     click(server, window, 200, 200, X_RIGHT);
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(60)));
-    EXPECT_EQ(program.exitStatus, 1) << "memcheck reported:\n" << outputOf(program);
+    EXPECT_EQ(program.ended.exitCode, 1) << describeEnd(program.ended) << "; memcheck reported:\n"
+                                         << outputOf(program);
     EXPECT_EQ(outputOf(program), "");
 }
 

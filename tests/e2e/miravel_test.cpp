@@ -146,7 +146,7 @@ TEST(MiravelStartup, UnopenableDisplayGetsGlutsMessageAndExit) {
     none.display = ":65000";
     launch(program, none, MIRAVEL_BINARY, {"-display", ":65000"});
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(10)));
-    EXPECT_EQ(program.exitStatus, 1);
+    EXPECT_EQ(program.ended.exitCode, 1) << describeEnd(program.ended);
     EXPECT_NE(outputOf(program).find("failed to open display"), std::string::npos)
         << outputOf(program);
     stopProgram(program);

@@ -103,7 +103,7 @@ class ProgramFixture : public testing::Test {
     void expectRightPressEndsIt() {
         click(server, window, 200, 200, X_RIGHT);
         ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)));
-        EXPECT_EQ(program.exitStatus, 1);
+        EXPECT_EQ(program.ended.exitCode, 1) << describeEnd(program.ended);
         EXPECT_EQ(outputOf(program), "");
     }
 

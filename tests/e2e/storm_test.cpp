@@ -266,7 +266,8 @@ TEST_P(StormTest, EndsOnExactlyTheLastSegmentAndStillAnswers) {
     sendDeleteWindow(server, window);
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(STORM_DEADLINE_SECONDS)))
         << "the program did not get through the storm to the close request";
-    EXPECT_EQ(program.exitStatus, 0) << "the close request after the storm";
+    EXPECT_EQ(program.ended.exitCode, 0)
+        << "the close request after the storm: " << describeEnd(program.ended);
     EXPECT_EQ(outputOf(program), "");
     const Picture expected = modelPicture(model);
     const Picture last = grab(server, underlay);

@@ -42,7 +42,7 @@ TEST_P(UnderOpenbox, WindowManagerCloseEndsItWithStatusZero) {
     ASSERT_EQ(closeThroughWindowManager(server, under.title), 0) << "wmctrl found no window";
     ASSERT_TRUE(waitForExit(program, std::chrono::seconds(20)))
         << "still running after the window manager closed its window";
-    EXPECT_EQ(program.exitStatus, 0);
+    EXPECT_EQ(program.ended.exitCode, 0) << describeEnd(program.ended);
     EXPECT_EQ(outputOf(program), "");
 }
 

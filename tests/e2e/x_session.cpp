@@ -8,7 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <cstdlib>
 #include <sstream>
 
@@ -90,24 +89,6 @@ Picture waitForPicture(const XServer &server, Window window,
     return last;
 }
 
-bool tapKey(const XServer &server, const char *keysymName) {
-    Display *dpy = server.connection;
-    const KeySym keysym = XStringToKeysym(keysymName);
-    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
-    if (keycode == 0) {
-        return false;
-    }
-    XTestFakeKeyEvent(dpy, keycode, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, keycode, False, CurrentTime);
-    XSync(dpy, False);
-    return true;
-}
-
-void focusWindow(const XServer &server, Window window) {
-    XSetInputFocus(server.connection, window, RevertToPointerRoot, CurrentTime);
-    XSync(server.connection, False);
-}
-
 void watchKeys(const XServer &server, Window window) {
     XSelectInput(server.connection, window, KeyPressMask);
     XSync(server.connection, False);
@@ -162,7 +143,7 @@ void startWindowManager(Program &windowManager, const XServer &server) {
         ASSERT_LT(Clock::now(), deadline)
             << "openbox did not take over the display; it printed: " << outputOf(windowManager);
         ASSERT_FALSE(waitForExit(windowManager, std::chrono::milliseconds(20)))
-            << "openbox ended with status " << windowManager.exitStatus
+            << "openbox ended with " << describeEnd(windowManager.ended)
             << "; it printed: " << outputOf(windowManager);
     }
 }
@@ -191,7 +172,7 @@ int closeThroughWindowManager(const XServer &server, const std::string &title) {
     launch(wmctrl, server, "wmctrl", {"-F", "-c", title});
     const bool ended = waitForExit(wmctrl, std::chrono::seconds(10));
     stopProgram(wmctrl);
-    return ended ? wmctrl.exitStatus : -1;
+    return ended ? wmctrl.ended.exitCode : -1;
 }
 
 Window coverRectangle(const XServer &server, int x, int y, int width, int height) {

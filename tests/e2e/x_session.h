@@ -1,7 +1,7 @@
 // The end-to-end tests' side of the X library (tools/x_client.h): its calls wrapped in
 // assertions, its waits given timeouts that keep to the test's own time, and what only the
-// tests need: keys, window-manager messages, openbox, and windows of the test's own that
-// cover or underlie a program's.
+// tests need: key presses watched, window-manager messages, openbox, and windows of the
+// test's own that cover or underlie a program's. Input itself goes through the X library.
 #pragma once
 
 #include "x_client.h"
@@ -45,13 +45,6 @@ Picture waitForPicture(const XServer &server, Window window,
                        const std::function<bool(const Picture &)> &done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
-// A key pressed and released through XTest; the key is named as an X keysym ("a", "Escape",
-// "F1"...). Returns false when the server's keyboard has no such key.
-bool tapKey(const XServer &server, const char *keysymName);
-
-// Gives the window the keyboard focus, as a window manager would on a click.
-void focusWindow(const XServer &server, Window window);
-
 // Has the test's own connection see the key presses the window gets, and counts those that
 // arrived since the last call: proof that keys sent did reach the window.
 void watchKeys(const XServer &server, Window window);
@@ -71,7 +64,8 @@ void startWindowManager(Program &windowManager, const XServer &server);
 Window frameOf(const XServer &server, Window window);
 
 // Asks the window manager to close the window with exactly this title, as its close button
-// does (wmctrl -F -c). Returns wmctrl's exit status, -1 if it did not end in time.
+// does (wmctrl -F -c). Returns wmctrl's exit status; -1 if it did not end in time or a
+// signal ended it.
 int closeThroughWindowManager(const XServer &server, const std::string &title);
 
 // A black window no window manager handles, mapped over the given screen rectangle on top of
