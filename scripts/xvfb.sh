@@ -76,15 +76,22 @@ END_LIMIT=10
 # Ends the program started last, named $1, with a right click, the way it is meant to end.
 # Fails, saying why on stderr, unless it then ends with status 1 within END_LIMIT: with its
 # own status if that is another failure, else with 1 (and a program still running is
-# stopped).
+# stopped). A program already gone is not pressed: it ended before, and that is said.
 right_click_to_end() {
+    local status=0
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        wait "$PROGRAM_PID" || status=$?
+        PROGRAM_PID=
+        echo "$(describe_end "$1" "$status") before the right press" >&2
+        [ "$status" -ne 0 ] || status=1
+        return "$status"
+    fi
     xdotool click 3
     if ! ended_within "$PROGRAM_PID" "$END_LIMIT"; then
         echo "$1 did not end within $END_LIMIT s of the right press" >&2
         stop_program
         return 1
     fi
-    local status=0
     wait "$PROGRAM_PID" || status=$?
     PROGRAM_PID=
     [ "$status" -ne 1 ] || return 0

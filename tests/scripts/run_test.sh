@@ -12,8 +12,9 @@
 #   user_display   a live server named by -display or DISPLAY gets the window, and the
 #                  program's end is the script's
 #   dying_program  a program that dies on the private display ends the demo at once
-#   ending         stand-ins for a program that fails at its start or at its end: the run
-#                  ends with a status and a message that say so, and never hangs
+#   ending         stand-ins for a program that fails at its start, during the demo or at its
+#                  end: the run ends with a status and a message that say so and when, prints
+#                  nothing of a demo it did not finish, and never hangs
 #   demo           with no display: one screenshot per program and curve, the drag said and
 #                  the screenshot's path printed last
 set -euo pipefail
@@ -234,8 +235,8 @@ case_ending() {
         'fails at once with its own status#echo "stand-in: cannot start" >&2; exit 3#3#stand-in: cannot start#empty'
         'ends with 0 at once#exit 0#1#miravel ended by itself#empty'
         'is killed at once#ulimit -c 0; kill -SEGV $$#139#miravel was killed by SIGSEGV (status 139)#empty'
-        'dies once its window is up#"$REAL" "$@" & until xwininfo -name "$TITLE" >/dev/null 2>&1; do sleep 0.05; done; kill -KILL $!; exit 3#3##any'
-        'dies while the drag draws#"$REAL" "$@" & until [ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:550 y:410" ]; do sleep 0.02; done; kill -KILL $!; exit 3#3##any'
+        'dies once its window is up#"$REAL" "$@" & until xwininfo -name "$TITLE" >/dev/null 2>&1; do sleep 0.05; done; kill -KILL $!; exit 3#3#miravel ended with status 3#empty'
+        'dies while the drag draws#"$REAL" "$@" & until [ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:550 y:410" ]; do sleep 0.02; done; kill -KILL $!; exit 3#3#miravel ended with status 3 during the demo drag#empty'
     )
     for row in "${rows[@]}"; do
         IFS='#' read -r what body want_status stderr_has stdout_is <<<"$row"
@@ -283,8 +284,9 @@ case_demo() {
         # drag's drawing.
         first=$(head -n 1 <<<"$out")
         last=$(tail -n 1 <<<"$out")
-        [ "$(wc -l <<<"$out")" -eq 2 ] && [ "$first" = "$drag" ] ||
+        if [ "$(wc -l <<<"$out")" -ne 2 ] || [ "$first" != "$drag" ]; then
             fail "scripts/run $args printed '$out', not the drag \"$drag\" and a path"
+        fi
         if [ "$last" != "$programs_dir/$shot_name.png" ] || [ ! -s "$last" ]; then
             fail "scripts/run $args printed '$out', not the path of a screenshot last"
             continue
