@@ -237,6 +237,7 @@ case_ending() {
         'is killed at once#ulimit -c 0; kill -SEGV $$#139#miravel was killed by SIGSEGV (status 139)#empty'
         'dies once its window is up#"$REAL" "$@" & until xwininfo -name "$TITLE" >/dev/null 2>&1; do sleep 0.05; done; kill -KILL $!; exit 3#3#miravel ended with status 3#empty'
         'dies while the drag draws#"$REAL" "$@" & until [ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:550 y:410" ]; do sleep 0.02; done; kill -KILL $!; exit 3#3#miravel ended with status 3 during the demo drag#empty'
+        'is killed while the drag draws#"$REAL" "$@" & until [ "$(xdotool getmouselocation | cut -d" " -f1-2)" = "x:550 y:410" ]; do sleep 0.02; done; kill -KILL $!; ulimit -c 0; kill -SEGV $$#139#miravel was killed by SIGSEGV (status 139) during the demo drag#empty'
     )
     for row in "${rows[@]}"; do
         IFS='#' read -r what body want_status stderr_has stdout_is <<<"$row"

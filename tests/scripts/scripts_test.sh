@@ -97,8 +97,9 @@ copy_tree() {
 case_installed() {
     copy_tree
     forbid apt-get sudo cmake mmdebstrap emcc
-    # apt-get is logged but succeeds, so that a script that calls it shows all it asks for.
-    sed -i 's/^exit 97$/exit 0/' "$work/bin/apt-get"
+    # apt-get and sudo are logged but succeed, so that a script that calls them shows all it
+    # asks for.
+    sed -i 's/^exit 97$/exit 0/' "$work/bin/apt-get" "$work/bin/sudo"
     # dpkg-query as on a machine that has every package, but $MISSING.
     cat >"$work/bin/dpkg-query" <<'EOF'
 #!/bin/sh
