@@ -43,8 +43,15 @@ function(write_settings_tables)
        ${PROJECT_SOURCE_DIR}/raster/*.h)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${source} ${headers})
+  # Node.js 18 and later have fetch, which Emscripten's loader then uses on the side .wasm
+  # file's path and fails; inside the script there is nothing to fetch.
+  set(link_options "")
+  if(EMSCRIPTEN)
+    set(link_options LINK_OPTIONS -sSINGLE_FILE)
+  endif()
   try_run(run_status compiled ${CMAKE_BINARY_DIR}/program_settings ${source}
           CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}
+          ${link_options}
           CXX_STANDARD 20
           CXX_STANDARD_REQUIRED ON
           CXX_EXTENSIONS OFF
