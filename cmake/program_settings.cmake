@@ -9,9 +9,10 @@
 # tab-separated:
 #   programs.tsv    name, title, width, height, x, y, point_size, placement (PLAIN or
 #                   DASHED) and gesture (pair or release): one row a program;
-#   curve_demo.tsv  curve, title, press_x, press_y, release_x, release_y: one row a curve.
-# read_settings_table(file) sets <ROW>_<COLUMN> in the caller's scope for every row and
-# column of such a table, the row named by its first cell: MIRAVEL_TITLE, OSTRAND_POINT_SIZE...
+#   curve_demo.tsv  name (circle or ellipse), title, press_x, press_y, release_x, release_y:
+#                   one row a curve.
+# read_settings_table(file) sets <NAME>_<COLUMN> in the caller's scope for every row and
+# column of such a table, NAME the row's cell under "name": MIRAVEL_TITLE, OSTRAND_WIDTH...
 
 function(read_settings_table file)
   file(READ ${file} table)
@@ -20,13 +21,17 @@ function(read_settings_table file)
   list(POP_FRONT lines header)
   string(REPLACE "\t" ";" columns "${header}")
   list(LENGTH columns count)
+  list(FIND columns name key)
+  if(key EQUAL -1)
+    message(FATAL_ERROR "${file}: no column \"name\" in the header row: ${header}")
+  endif()
   foreach(line ${lines})
     string(REPLACE "\t" ";" cells "${line}")
     list(LENGTH cells cellCount)
     if(NOT cellCount EQUAL count)
       message(FATAL_ERROR "${file}: ${cellCount} cells where the header has ${count}: ${line}")
     endif()
-    list(GET cells 0 row)
+    list(GET cells ${key} row)
     string(TOUPPER "${row}" row)
     foreach(column cell IN ZIP_LISTS columns cells)
       string(TOUPPER "${column}" column)

@@ -56,7 +56,7 @@ int main() {
                     gestureName(s.onMouse));
     }
     std::printf("\ncurve_demo.tsv\n");
-    std::printf("curve\ttitle\tpress_x\tpress_y\trelease_x\trelease_y\n");
+    std::printf("name\ttitle\tpress_x\tpress_y\trelease_x\trelease_y\n");
     for (const CurveSettings &c : CURVES) {
         std::printf("%s\t%s\t%d\t%d\t%d\t%d\n", cell(c.curve), cell(c.title), c.press.x, c.press.y,
                     c.release.x, c.release.y);
