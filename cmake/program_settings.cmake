@@ -69,7 +69,6 @@ function(write_settings_tables)
     message(FATAL_ERROR "cmake/program_settings.cpp failed (${run_status}):\n${tables}")
   endif()
   # Each table: its file's name on a line, its lines, an empty line.
-  string(REPLACE "\r" "" tables "${tables}")
   while(tables MATCHES "^([^\n]+)\n(([^\n]+\n)+)\n(.*)$")
     set(file ${CMAKE_MATCH_1})
     set(table "${CMAKE_MATCH_2}")
