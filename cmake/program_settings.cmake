@@ -54,8 +54,12 @@ function(write_settings_tables)
   if(EMSCRIPTEN)
     set(link_options LINK_OPTIONS -sSINGLE_FILE)
   endif()
+  # The project's warnings (and -Werror) hold for the tool too; try_run takes on no options.
+  get_directory_property(warnings DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  list(FILTER warnings INCLUDE REGEX "^-W")
   try_run(run_status compiled ${CMAKE_BINARY_DIR}/program_settings ${source}
           CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}
+          COMPILE_DEFINITIONS ${warnings}
           ${link_options}
           CXX_STANDARD 20
           CXX_STANDARD_REQUIRED ON
