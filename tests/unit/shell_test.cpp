@@ -1,5 +1,6 @@
-// The shell against the recording GL: start-up order and values, the wipe, and both
-// gestures as tables of mouse events with the calls each event must cause.
+// The shell against the recording GL: start-up order and values, the wipe, both gestures as
+// tables of mouse events with the calls each event must cause, and the build's settings
+// table against what each program does.
 
 #include "gl_double.h"
 #include "shell/program.h"
