@@ -46,7 +46,7 @@ static double idleSeconds = 2.0;
 // This program's own window: the miravel size, out of the way of the programs' windows.
 const int BENCH_WIDTH = 640, BENCH_HEIGHT = 480, BENCH_X = 900, BENCH_Y = 600;
 
-// A program's window settings, from the table the build writes from its main.cpp.
+// A program's name and settings, from programs/<name>/settings.h.
 static const ProgramTableRow &settingsOf(const char *name) {
     for (const ProgramTableRow &row : PROGRAM_TABLE) {
         if (std::strcmp(row.name, name) == 0) {
@@ -58,7 +58,7 @@ static const ProgramTableRow &settingsOf(const char *name) {
 }
 
 struct ProgramCase {
-    const ProgramTableRow &settings; // its name, window and point size
+    const ProgramTableRow &table; // its name, and its settings: window and point size
     const char *binary;
     Point press, release; // the drag of the response benchmark, 100 points
     Point last;           // the last point of that segment
@@ -281,9 +281,10 @@ static StartRun startOnce(const std::string &binary, const std::vector<std::stri
 
 // 3. A program's start-up against start_floor with a window of the same size, in turn.
 static void benchStartup(benchmark::State &state, const ProgramCase &program) {
+    const ProgramSettings &settings = program.table.settings;
     const std::vector<std::string> floorArgs = {
-        std::to_string(program.settings.width), std::to_string(program.settings.height),
-        std::to_string(program.settings.x), std::to_string(program.settings.y)};
+        std::to_string(settings.width), std::to_string(settings.height), std::to_string(settings.x),
+        std::to_string(settings.y)};
     std::vector<double> ours, floor, oursKb, floorKb;
     double oursIdle = 0, floorIdle = 0;
     bool first = true;
@@ -310,7 +311,7 @@ static void benchStartup(benchmark::State &state, const ProgramCase &program) {
     const double aKb = median(oursKb), bKb = median(floorKb);
     showInReport(state, a, b, ratio);
     state.counters["rss_ratio"] = aKb / bKb;
-    const std::string name = program.settings.name;
+    const std::string name = program.table.name;
     const std::string runs = std::to_string(ours.size()) + " pairs";
     addRatioResult("3 start-up " + name + ", exec to white frame, median of " + runs,
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.10);
@@ -333,6 +334,7 @@ static bool settled(Window window) {
 // 4. From an XTest release to the last square of a 100-point segment on screen, against the
 // bare loop of 100 batches in this program's window until its last square reads back.
 static void benchResponse(benchmark::State &state, const ProgramCase &program) {
+    const ProgramSettings &settings = program.table.settings;
     followWindows(server);
     Program running;
     const bool started = startProgram(running, server, program.binary, {}, DISCARD_OUTPUT) == "";
@@ -346,11 +348,11 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
         fail(state, "the program showed no white window");
         return;
     }
-    const Position target = lastSquarePixel(program.settings.width, program.settings.height,
-                                            program.settings.pointSize, program.last);
+    const Position target =
+        lastSquarePixel(settings.width, settings.height, settings.pointSize, program.last);
     const Position floorTarget =
-        lastSquarePixel(BENCH_WIDTH, BENCH_HEIGHT, program.settings.pointSize, {199, 100});
-    glPointSize(program.settings.pointSize);
+        lastSquarePixel(BENCH_WIDTH, BENCH_HEIGHT, settings.pointSize, {199, 100});
+    glPointSize(settings.pointSize);
 
     std::vector<double> ours, floor;
     bool ok = true;
@@ -393,7 +395,7 @@ static void benchResponse(benchmark::State &state, const ProgramCase &program) {
     }
     const double a = median(ours), b = median(floor), ratio = pairRatio(ours, floor);
     showInReport(state, a, b, ratio);
-    addRatioResult("4 response " + std::string(program.settings.name) +
+    addRatioResult("4 response " + std::string(program.table.name) +
                        ", release to last of 100 pts, " + "median of " +
                        std::to_string(ours.size()) + " pairs",
                    formatValue(a, 1, "ms"), formatValue(b, 1, "ms"), ratio, 1.20);
@@ -424,14 +426,14 @@ int main(int argc, char **argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (const ProgramCase &program : PROGRAMS) {
-        benchmark::RegisterBenchmark(("startup/" + std::string(program.settings.name)).c_str(),
+        benchmark::RegisterBenchmark(("startup/" + std::string(program.table.name)).c_str(),
                                      benchStartup, program)
             ->Iterations(pairsOr(40))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (const ProgramCase &program : PROGRAMS) {
-        benchmark::RegisterBenchmark(("response/" + std::string(program.settings.name)).c_str(),
+        benchmark::RegisterBenchmark(("response/" + std::string(program.table.name)).c_str(),
                                      benchResponse, program)
             ->Iterations(pairsOr(40))
             ->UseManualTime()

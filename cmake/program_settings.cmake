@@ -1,67 +1,88 @@
-# The programs' settings as everything that is not C++ or a test needs them: the pages, the
-# scripts and the benchmarks. programs/<name>/main.cpp is the one place they are written; this
-# reads its named settings (.title = "...", .width = 640, ...) back at configure time and
-# writes them out as one table, so a setting changed there changes everywhere.
+# The programs' settings as everything that is not C++ needs them: the scripts and the pages.
+# programs/<name>/settings.h and demos/curve_demo/settings.h are the one place they are
+# written; cmake/program_settings.cpp includes them, so the compiler reads them, and prints
+# them as tables. It is built and run here, at configure time, with the project's own
+# compiler: natively it runs as it is, in the browser's cross build under the emulator the
+# toolchain names (Node.js), so both builds read the settings the same way.
 #
-# read_program_settings(name) sets <NAME>_TITLE, <NAME>_WIDTH, <NAME>_HEIGHT, <NAME>_X,
-# <NAME>_Y, <NAME>_POINT_SIZE and <NAME>_PLACEMENT (PLAIN or DASHED) in the caller's scope.
-# write_program_table(names...) writes, in the build tree's root,
-#   programs.tsv       name, title, width, height, x, y, point size, placement: one line a
-#                      program, tab-separated, for the scripts;
-#   programs_table.h   the same rows as a C++ array, for the benchmarks.
-function(read_program_settings name)
-  set(source ${PROJECT_SOURCE_DIR}/programs/${name}/main.cpp)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(READ ${source} text)
-  string(TOUPPER ${name} prefix)
-  foreach(pair title:TITLE width:WIDTH height:HEIGHT x:X y:Y pointSize:POINT_SIZE
-               placement:PLACEMENT)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 field)
-    list(GET pair 1 variable)
-    if(field STREQUAL title)
-      set(pattern "\n[ ]*\\.title = \"([^\"]*)\",")
-    else()
-      set(pattern "\n[ ]*\\.${field} = ([A-Z0-9_]+),")
+# write_settings_tables() writes, in the build tree's root, each with a header row and
+# tab-separated:
+#   programs.tsv    name, title, width, height, x, y, point_size, placement (PLAIN or
+#                   DASHED) and gesture (pair or release): one row a program;
+#   curve_demo.tsv  name (circle or ellipse), title, press_x, press_y, release_x, release_y:
+#                   one row a curve.
+# read_settings_table(file) sets <NAME>_<COLUMN> in the caller's scope for every row and
+# column of such a table, NAME the row's cell under "name": MIRAVEL_TITLE, OSTRAND_WIDTH...
+
+function(read_settings_table file)
+  file(READ ${file} table)
+  string(REGEX REPLACE "\n$" "" table "${table}")
+  string(REPLACE "\n" ";" lines "${table}")
+  list(POP_FRONT lines header)
+  string(REPLACE "\t" ";" columns "${header}")
+  list(LENGTH columns count)
+  list(FIND columns name key)
+  if(key EQUAL -1)
+    message(FATAL_ERROR "${file}: no column \"name\" in the header row: ${header}")
+  endif()
+  foreach(line ${lines})
+    string(REPLACE "\t" ";" cells "${line}")
+    list(LENGTH cells cellCount)
+    if(NOT cellCount EQUAL count)
+      message(FATAL_ERROR "${file}: ${cellCount} cells where the header has ${count}: ${line}")
     endif()
-    if(NOT text MATCHES "${pattern}")
-      message(FATAL_ERROR "${source}: no setting .${field} = ... on a line of its own")
-    endif()
-    set(${prefix}_${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    list(GET cells ${key} row)
+    string(TOUPPER "${row}" row)
+    foreach(column cell IN ZIP_LISTS columns cells)
+      string(TOUPPER "${column}" column)
+      set(${row}_${column} "${cell}" PARENT_SCOPE)
+    endforeach()
   endforeach()
 endfunction()
 
-function(write_program_table)
-  set(tsv "")
-  set(rows "")
-  foreach(name ${ARGN})
-    read_program_settings(${name})
-    string(TOUPPER ${name} p)
-    string(APPEND tsv "${name}\t${${p}_TITLE}\t${${p}_WIDTH}\t${${p}_HEIGHT}\t${${p}_X}\t"
-           "${${p}_Y}\t${${p}_POINT_SIZE}\t${${p}_PLACEMENT}\n")
-    string(APPEND rows "    {\"${name}\", \"${${p}_TITLE}\", ${${p}_WIDTH}, ${${p}_HEIGHT}, "
-           "${${p}_X}, ${${p}_Y}, ${${p}_POINT_SIZE}, ${${p}_PLACEMENT}},\n")
-    foreach(variable TITLE WIDTH HEIGHT X Y POINT_SIZE PLACEMENT)
-      set(${p}_${variable} "${${p}_${variable}}" PARENT_SCOPE)
-    endforeach()
-  endforeach()
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/programs.tsv CONTENT "${tsv}" @ONLY)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/include/programs_table/programs_table.h CONTENT
-"// Written by cmake/program_settings.cmake from programs/<name>/main.cpp: each program's
-// window settings, for the benchmarks.
-#pragma once
-
-#include \"raster/line.h\"
-
-struct ProgramTableRow {
-    const char *name;
-    const char *title;
-    int width, height, x, y;
-    float pointSize;
-    PointPlacement placement;
-};
-
-const ProgramTableRow PROGRAM_TABLE[] = {
-${rows}};
-" @ONLY)
+function(write_settings_tables)
+  set(source ${PROJECT_SOURCE_DIR}/cmake/program_settings.cpp)
+  # What the tool includes: a change to any of them configures again.
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/programs/*.h
+       ${PROJECT_SOURCE_DIR}/demos/*.h ${PROJECT_SOURCE_DIR}/shell/*.h
+       ${PROJECT_SOURCE_DIR}/raster/*.h)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${source} ${headers})
+  # Node.js 18 and later have fetch, which Emscripten's loader then uses on the side .wasm
+  # file's path and fails; inside the script there is nothing to fetch.
+  set(link_options "")
+  if(EMSCRIPTEN)
+    set(link_options LINK_OPTIONS -sSINGLE_FILE)
+  endif()
+  # The project's warnings (and -Werror) hold for the tool too; try_run takes on no options.
+  get_directory_property(warnings DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  list(FILTER warnings INCLUDE REGEX "^-W")
+  try_run(run_status compiled ${CMAKE_BINARY_DIR}/program_settings ${source}
+          CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}
+          COMPILE_DEFINITIONS ${warnings}
+          ${link_options}
+          CXX_STANDARD 20
+          CXX_STANDARD_REQUIRED ON
+          CXX_EXTENSIONS OFF
+          COMPILE_OUTPUT_VARIABLE compile_output
+          RUN_OUTPUT_VARIABLE tables)
+  if(NOT compiled)
+    message(FATAL_ERROR "cmake/program_settings.cpp does not build:\n${compile_output}")
+  endif()
+  if(NOT run_status EQUAL 0)
+    message(FATAL_ERROR "cmake/program_settings.cpp failed (${run_status}):\n${tables}")
+  endif()
+  # Each table: its file's name on a line, its lines, an empty line.
+  while(tables MATCHES "^([^\n]+)\n(([^\n]+\n)+)\n(.*)$")
+    set(file ${CMAKE_MATCH_1})
+    set(table "${CMAKE_MATCH_2}")
+    set(tables "${CMAKE_MATCH_4}")
+    # Copied only when it changed, so what reads the file is not rebuilt for nothing.
+    file(WRITE ${CMAKE_BINARY_DIR}/program_settings/${file} "${table}")
+    configure_file(${CMAKE_BINARY_DIR}/program_settings/${file} ${CMAKE_BINARY_DIR}/${file}
+                   COPYONLY)
+  endwhile()
+  if(NOT tables STREQUAL "")
+    message(FATAL_ERROR "cmake/program_settings.cpp printed what is not a table: ${tables}")
+  endif()
 endfunction()

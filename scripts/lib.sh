@@ -93,17 +93,43 @@ ensure_web_test_modules() {
     fi
 }
 
-# One of a program's settings from the table the build writes from programs/<name>/main.cpp
-# (programs.tsv in build tree $1): $2 the program, $3 title, width, height, x, y, point_size
-# or placement. Fails, saying so, where the table has no such program.
-program_setting() {
+# One cell of a settings table the build writes from the programs' settings (build tree $1,
+# table $2: programs or curve_demo), found by the names in its header row: $3 the row's
+# name (its cell under "name"), $4 the column's name. Fails, saying so, where the table has
+# no such row or column.
+table_setting() {
+    [ -r "$1/$2.tsv" ] || { echo "no table $1/$2.tsv: not a configured build tree" >&2 && return 1; }
+    awk -F '\t' -v row="$3" -v name="$4" '
+        NR == 1 {
+            for (i = 1; i <= NF; i++) {
+                if ($i == "name") key = i
+                if ($i == name) column = i
+            }
+            next
+        }
+        key && column && $key == row { print $column; found = 1 }
+        END { exit !(key && column) ? 2 : !found }' "$1/$2.tsv" || {
+        local status=$?
+        if [ "$status" -eq 2 ]; then
+            echo "no setting '$4' in $1/$2.tsv" >&2
+        else
+            echo "no settings for $3 in $1/$2.tsv" >&2
+        fi
+        return "$status"
+    }
+}
+
+# One of a program's settings (programs.tsv in build tree $1): $2 the program, $3 title,
+# width, height, x, y, point_size, placement or gesture.
+program_setting() { table_setting "$1" programs "$2" "$3"; }
+
+# The drag the scripts show in curve_demo's window for curve $2 (circle or ellipse; build tree
+# $1), into the array named $3: press x, press y, release x, release y.
+curve_demo_drag() {
+    local -n curve_demo_drag_into=$3
     local column
-    case "$3" in
-    title) column=2 ;; width) column=3 ;; height) column=4 ;; x) column=5 ;; y) column=6 ;;
-    point_size) column=7 ;; placement) column=8 ;;
-    *) echo "program_setting: no setting '$3'" >&2 && return 2 ;;
-    esac
-    awk -F '\t' -v name="$2" -v column="$column" \
-        '$1 == name { print $column; found = 1 } END { exit !found }' "$1/programs.tsv" ||
-        { echo "no settings for $2 in $1/programs.tsv" >&2 && return 1; }
+    curve_demo_drag_into=()
+    for column in press_x press_y release_x release_y; do
+        curve_demo_drag_into+=("$(table_setting "$1" curve_demo "$2" "$column")") || return
+    done
 }

@@ -6,12 +6,20 @@
 #include <GL/glut.h>
 #include <cstdlib>
 
-Point startPoint;
-Point endPoint;
-int eventCount;
-
 // The running program's settings, copied once by runProgram.
 static ProgramSettings program;
+
+// The gestures' state: the last left press and release, and whether a press has opened a
+// pair (1) or a release has completed it (2). Zero when the process starts.
+static Point startPoint;
+static Point endPoint;
+static int eventCount;
+
+void resetGestures() {
+    startPoint = {0, 0};
+    endPoint = {0, 0};
+    eventCount = 0;
+}
 
 // Clears to the clear colour and sets green. The flush matters: Mesa keeps a clear that no
 // flush follows queued, so without it the window would stay black at start and a click
@@ -24,6 +32,7 @@ static void wipe() {
 
 int runProgram(const ProgramSettings &settings, int argc, char **argv) {
     program = settings;
+    resetGestures();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(settings.width, settings.height);
@@ -84,7 +93,7 @@ void onMouseReleaseGesture(int button, int state, int x, int y) {
     }
     if (button == GLUT_LEFT_BUTTON && state == GLUT_UP) {
         endPoint = {x, y};
-        glPointSize(10);
+        glPointSize(program.pointSize);
         drawLine(startPoint.x, startPoint.y, endPoint.x, endPoint.y, program.placement);
     }
 }

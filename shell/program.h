@@ -5,7 +5,7 @@
 //   glutInit untouched, opens one single-buffered RGB window with the settings' size,
 //   position and title, registers the settings' mouse callback and onDisplay (nothing else:
 //   motion, keys and reshape are not followed), sets the render state and enters
-//   glutMainLoop, which does not return.
+//   glutMainLoop, which does not return. The gestures start afresh before glutInit.
 //
 //   The world is 640 x 480 units, y downwards, whatever the window's size: mouse positions are
 //   used as world positions unchanged, so in a window of another size the picture is scaled.
@@ -19,8 +19,8 @@
 //     and a release with no press before it only wipes, so a stray release cannot put the
 //     gesture out of step.
 //   onMouseReleaseGesture (ostrand, kelvash): a left press records startPoint; every left
-//     release records endPoint, sets the point size to 10 and draws from startPoint, which is
-//     (0, 0) until the first press.
+//     release records endPoint, sets the point size to the settings' again and draws from
+//     startPoint, which is (0, 0) until the first press.
 //   Positions are never rejected: values outside the window, negative or at the X11 limits,
 //   and buttons beyond the three (the wheel) are handled like any others.
 #pragma once
@@ -54,11 +54,9 @@ struct ProgramSettings {
     PointPlacement placement;
 };
 
-// Gesture state, zero when the process starts. eventCount is the pair gesture's: 1 once a
-// left press has opened a pair.
-extern Point startPoint;
-extern Point endPoint;
-extern int eventCount;
+// Puts the gestures back to the state a new process starts in: no pair open, both end
+// points (0, 0). runProgram does it first, before glutInit.
+void resetGestures();
 
 // Runs the program described by settings; glutMainLoop does not return.
 int runProgram(const ProgramSettings &settings, int argc, char **argv);

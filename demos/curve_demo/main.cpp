@@ -6,15 +6,12 @@
 // corner. Any mouse event wipes first, and a right press ends the demo with status 1, as in
 // the programs. Not installed: it is for watching the rasterisers and for scripts/demo.
 
-#include "raster/curve.h"
+#include "settings.h"
 #include "shell/program.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
 #include <cstring>
-
-// Draws one curve from its centre and the point the release gives.
-typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
 
 static CurveDrawer drawCurve;
 static Point centre;
@@ -47,13 +44,13 @@ static ProgramSettings demo = {
 };
 
 int main(int argc, char **argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "circle") == 0) {
-        demo.title = "Torvenne - CIRCLE - DEMO";
-        drawCurve = drawCircle;
-    } else if (argc >= 2 && std::strcmp(argv[1], "ellipse") == 0) {
-        demo.title = "Torvenne - ELLIPSE - DEMO";
-        drawCurve = drawEllipse;
-    } else {
+    for (const CurveSettings &curve : CURVES) {
+        if (argc >= 2 && std::strcmp(argv[1], curve.curve) == 0) {
+            demo.title = curve.title;
+            drawCurve = curve.draw;
+        }
+    }
+    if (drawCurve == nullptr) {
         std::fprintf(stderr, "usage: curve_demo circle|ellipse [GLUT options...]\n");
         return 2;
     }

@@ -1,12 +1,18 @@
-// The shell against the recording GL: start-up order and values, the wipe, and both
-// gestures as tables of mouse events with the calls each event must cause.
+// The shell against the recording GL: start-up order and values, the wipe, both gestures as
+// tables of mouse events with the calls each event must cause, and the build's settings
+// table against what each program does.
 
 #include "gl_double.h"
 #include "shell/program.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 // The three programs' entry points, compiled from their main.cpp under these names.
@@ -190,9 +196,10 @@ std::vector<Call> segmentCalls(const Step &s, PointPlacement placement) {
     return calls;
 }
 
-// Runs start-up with a gesture and placement so the shell holds them as a program would,
-// then puts the gesture state back to what a new process has.
-void startAs(MouseCallback mouse, PointPlacement placement) {
+// Runs start-up with a gesture, placement and point size so the shell holds them as a
+// program would, then puts the gesture state back to what a new process has (whatever
+// start-up does to it, which Startup checks).
+void startAs(MouseCallback mouse, PointPlacement placement, float pointSize = 10) {
     const ProgramSettings settings = {
         .title = "test",
         .width = 600,
@@ -201,16 +208,14 @@ void startAs(MouseCallback mouse, PointPlacement placement) {
         .y = 0,
         .clearColour = {1, 1, 1, 1},
         .initialColour = {1, 0, 0},
-        .pointSize = 10,
+        .pointSize = pointSize,
         .onMouse = mouse,
         .placement = placement,
     };
     char arg0[] = "test";
     char *argv[] = {arg0, nullptr};
     runProgram(settings, 1, argv);
-    startPoint = {0, 0};
-    endPoint = {0, 0};
-    eventCount = 0;
+    resetGestures();
 }
 
 void expectSteps(const GestureCase &c, MouseCallback mouse, PointPlacement placement,
@@ -325,6 +330,21 @@ TEST(ReleaseGesture, KelvashSpreadsTheSlantedSegment) {
     EXPECT_EQ(points.back(), (Vertex{560, 103, true}));
 }
 
+// The size the release sets before each segment is the running program's own, not a number
+// of the gesture's: here 7, where the programs' 10 would hide the difference.
+TEST(ReleaseGesture, SetsTheRunningProgramsPointSize) {
+    std::vector<Call> expected = wipeCalls();
+    expected.push_back(call(Fn::PointSize, 7));
+    const std::vector<Call> segment = segmentCalls(draws(LEFT, UP, 12, 11, 10, 10), PLAIN);
+    expected.insert(expected.end(), segment.begin(), segment.end());
+
+    startAs(onMouseReleaseGesture, PLAIN, 7);
+    onMouseReleaseGesture(LEFT, DOWN, 10, 10);
+    resetCalls();
+    onMouseReleaseGesture(LEFT, UP, 12, 11);
+    EXPECT_EQ(calls, expected);
+}
+
 // A right press ends the program with status 1, whatever is under way.
 using RightPressDeathTest = testing::TestWithParam<MouseCallback>;
 
@@ -343,5 +363,108 @@ INSTANTIATE_TEST_SUITE_P(Gestures, RightPressDeathTest,
                              return std::string(info.param == onMousePairGesture ? "pair"
                                                                                  : "release");
                          });
+
+// ---- the settings table ---------------------------------------------------------------
+
+using TableRow = std::map<std::string, std::string>; // column name -> cell
+
+std::vector<std::string> cellsOf(const std::string &line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, '\t')) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// A table the build wrote, its rows by the names in its header row.
+std::vector<TableRow> readTable(const char *path) {
+    std::ifstream file(path);
+    std::string line;
+    std::vector<TableRow> rows;
+    if (!std::getline(file, line)) {
+        ADD_FAILURE() << "no header row in " << path;
+        return rows;
+    }
+    const std::vector<std::string> header = cellsOf(line);
+    while (std::getline(file, line)) {
+        const std::vector<std::string> cells = cellsOf(line);
+        EXPECT_EQ(cells.size(), header.size()) << "row: " << line;
+        TableRow row;
+        for (size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+            row[header[i]] = cells[i];
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The first call of `fn` since the last resetCalls(), or a call that matches no expectation.
+Call firstCallOf(Fn fn) {
+    const auto found =
+        std::find_if(calls.begin(), calls.end(), [fn](const Call &c) { return c.fn == fn; });
+    return found == calls.end() ? Call{fn, {-1, -1, -1, -1}, "(not called)"} : *found;
+}
+
+// The calls from the first point on: a segment's, after the wipe and any point size.
+std::vector<Call> fromFirstPoint(const std::vector<Call> &recorded) {
+    const auto first = std::find_if(recorded.begin(), recorded.end(),
+                                    [](const Call &c) { return c.fn == Fn::Begin; });
+    return std::vector<Call>(first, recorded.end());
+}
+
+struct ProgramMain {
+    const char *name;
+    int (*programMain)(int, char **);
+};
+
+const ProgramMain MAINS[] = {
+    {"miravel", miravelMain}, {"ostrand", ostrandMain}, {"kelvash", kelvashMain}};
+
+// The table the scripts and the pages read (programs.tsv) against the programs themselves:
+// each row is what its own program sets at start-up (window size, position, title, point
+// size, mouse callback) and how it places a slanted segment after a drag. Catches a row given
+// another program's values, cells under the wrong column, a program missing or twice.
+TEST(SettingsTable, EachRowIsWhatItsProgramDoes) {
+    const std::vector<TableRow> rows = readTable(PROGRAMS_TSV);
+    ASSERT_EQ(rows.size(), std::size(MAINS));
+    for (const ProgramMain &program : MAINS) {
+        SCOPED_TRACE(program.name);
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const TableRow &row) {
+            return row.count("name") && row.at("name") == program.name;
+        });
+        ASSERT_NE(found, rows.end());
+        TableRow row = *found;
+        const auto number = [&](const char *column) { return std::stod(row[column]); };
+
+        char arg0[] = "prog";
+        char *argv[] = {arg0, nullptr};
+        resetCalls();
+        program.programMain(1, argv);
+        EXPECT_EQ(firstCallOf(Fn::GlutInitWindowSize),
+                  call(Fn::GlutInitWindowSize, number("width"), number("height")));
+        EXPECT_EQ(firstCallOf(Fn::GlutInitWindowPosition),
+                  call(Fn::GlutInitWindowPosition, number("x"), number("y")));
+        EXPECT_EQ(firstCallOf(Fn::GlutCreateWindow),
+                  call(Fn::GlutCreateWindow, 0, 0, 0, 0, row["title"]));
+        EXPECT_EQ(firstCallOf(Fn::PointSize), call(Fn::PointSize, number("point_size")));
+        const std::map<std::string, MouseCallback> gestures = {{"pair", onMousePairGesture},
+                                                               {"release", onMouseReleaseGesture}};
+        ASSERT_EQ(gestures.count(row["gesture"]), 1u) << "gesture: " << row["gesture"];
+        EXPECT_EQ(registeredMouse, gestures.at(row["gesture"]));
+
+        const std::map<std::string, PointPlacement> placements = {{"PLAIN", PLAIN},
+                                                                  {"DASHED", DASHED}};
+        ASSERT_EQ(placements.count(row["placement"]), 1u) << "placement: " << row["placement"];
+        const MouseCallback mouse = registeredMouse;
+        const std::vector<Call> expected =
+            segmentCalls(draws(LEFT, UP, 110, 103, 100, 100), placements.at(row["placement"]));
+        mouse(LEFT, DOWN, 100, 100);
+        resetCalls();
+        mouse(LEFT, UP, 110, 103);
+        EXPECT_EQ(fromFirstPoint(calls), expected);
+    }
+}
 
 } // namespace

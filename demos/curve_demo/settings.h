@@ -1,0 +1,34 @@
+// curve_demo's settings, one row a curve: the argument that picks it, its window's title, the
+// rasteriser that draws it and the drag that scripts/run and scripts/demo show (the build's
+// table curve_demo.tsv is written from these rows).
+#pragma once
+
+#include "raster/curve.h"
+#include "raster/line.h"
+
+// Draws one curve from its centre and the point the release gives.
+typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
+
+struct CurveSettings {
+    const char *curve; // the demo's first argument
+    const char *title;
+    CurveDrawer draw;
+    Point press, release; // the scripts' drag: the centre, then the rim or the box's corner
+};
+
+static const CurveSettings CURVES[] = {
+    {
+        .curve = "circle",
+        .title = "Torvenne - CIRCLE - DEMO",
+        .draw = drawCircle,
+        .press = {320, 240},
+        .release = {470, 320},
+    },
+    {
+        .curve = "ellipse",
+        .title = "Torvenne - ELLIPSE - DEMO",
+        .draw = drawEllipse,
+        .press = {320, 240},
+        .release = {580, 370},
+    },
+};
