@@ -32,7 +32,7 @@ static int64_t nearestRoot(int64_t n) {
 }
 
 // The reflections of the first-quadrant point (x, y), each distinct one once.
-static void plotFourWays(Walk &walk, int xc, int yc, int x, int y) {
+static void plotFourWays(const Walk &walk, int xc, int yc, int x, int y) {
     walk.point(xc + x, yc + y);
     if (x != 0) {
         walk.point(xc - x, yc + y);
@@ -47,7 +47,7 @@ static void plotFourWays(Walk &walk, int xc, int yc, int x, int y) {
 
 // The reflections of the first-octant point (x, y), each distinct one once: on the axis and
 // on the diagonal they meet in pairs, and a point past the diagonal mirrors one drawn before.
-static void plotEightWays(Walk &walk, int xc, int yc, int x, int y) {
+static void plotEightWays(const Walk &walk, int xc, int yc, int x, int y) {
     if (x <= y) {
         plotFourWays(walk, xc, yc, x, y);
     }
@@ -56,7 +56,7 @@ static void plotEightWays(Walk &walk, int xc, int yc, int x, int y) {
     }
 }
 
-void walkCircle(Walk &walk, int xc, int yc, int xr, int yr) {
+void walkCircle(Walk walk, int xc, int yc, int xr, int yr) {
     const int64_t dx = int64_t(xr) - xc, dy = int64_t(yr) - yc;
     const int r = static_cast<int>(nearestRoot(dx * dx + dy * dy));
     walk.setup(
@@ -92,7 +92,7 @@ void walkCircle(Walk &walk, int xc, int yc, int xr, int yr) {
 // Pythagorean triple (2 ry X)^2 + (rx Y)^2 = (2 rx ry)^2 with Y odd (or the same with the axes
 // swapped), whose leg over hypotenuse, Y / (2 ry), has an even denominator in lowest terms,
 // where every triple's is odd. So no tie needs breaking.
-void walkEllipse(Walk &walk, int xc, int yc, int xe, int ye) {
+void walkEllipse(Walk walk, int xc, int yc, int xe, int ye) {
     const int rx = std::abs(xe - xc), ry = std::abs(ye - yc);
     const int64_t a2 = int64_t(rx) * rx, b2 = int64_t(ry) * ry; // each below 2^32
     walk.setup({.walk = WALK_ELLIPSE,

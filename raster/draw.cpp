@@ -7,27 +7,14 @@
 
 static Walk drawing() { return {.plotInt = plotPoint, .plotFloat = plotPoint, .trace = nullptr}; }
 
-void drawHorizontalRun(int x1, int x2, int y) {
-    Walk walk = drawing();
-    walkHorizontalRun(walk, x1, x2, y);
-}
+void drawHorizontalRun(int x1, int x2, int y) { walkHorizontalRun(drawing(), x1, x2, y); }
 
-void drawVerticalRun(int x, int y1, int y2) {
-    Walk walk = drawing();
-    walkVerticalRun(walk, x, y1, y2);
-}
+void drawVerticalRun(int x, int y1, int y2) { walkVerticalRun(drawing(), x, y1, y2); }
 
 void drawLine(int x1, int y1, int x2, int y2, PointPlacement placement) {
-    Walk walk = drawing();
-    walkLine(walk, x1, y1, x2, y2, placement);
+    walkLine(drawing(), x1, y1, x2, y2, placement);
 }
 
-void drawCircle(int xc, int yc, int xr, int yr) {
-    Walk walk = drawing();
-    walkCircle(walk, xc, yc, xr, yr);
-}
+void drawCircle(int xc, int yc, int xr, int yr) { walkCircle(drawing(), xc, yc, xr, yr); }
 
-void drawEllipse(int xc, int yc, int xe, int ye) {
-    Walk walk = drawing();
-    walkEllipse(walk, xc, yc, xe, ye);
-}
+void drawEllipse(int xc, int yc, int xe, int ye) { walkEllipse(drawing(), xc, yc, xe, ye); }

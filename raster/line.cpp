@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-void walkHorizontalRun(Walk &walk, int x1, int x2, int y) {
+void walkHorizontalRun(Walk walk, int x1, int x2, int y) {
     const int step = x1 < x2 ? 1 : -1;
     for (int x = x1; x != x2; x += step) {
         walk.run({x, y});
@@ -18,7 +18,7 @@ void walkHorizontalRun(Walk &walk, int x1, int x2, int y) {
     }
 }
 
-void walkVerticalRun(Walk &walk, int x, int y1, int y2) {
+void walkVerticalRun(Walk walk, int x, int y1, int y2) {
     const int step = y1 < y2 ? 1 : -1;
     for (int y = y1; y != y2; y += step) {
         walk.run({x, y});
@@ -29,7 +29,8 @@ void walkVerticalRun(Walk &walk, int x, int y1, int y2) {
 // The i-th point of the loop at its plain position, moved DASH_SPACING * i towards larger x
 // when dashed. The sum is formed in double; every operand is whole, so both forms give
 // x + 50 i.
-static void plotLoopPoint(Walk &walk, Point at, int i, PointPlacement placement, bool xMajor) {
+static void plotLoopPoint(const Walk &walk, Point at, int i, PointPlacement placement,
+                          bool xMajor) {
     if (placement == PLAIN) {
         walk.point(at.x, at.y);
     } else if (xMajor) {
@@ -41,18 +42,21 @@ static void plotLoopPoint(Walk &walk, Point at, int i, PointPlacement placement,
 
 // Bresenham's loop: one step along the major axis a point, and one along the minor axis too
 // whenever p >= 0. The walk is handed each decision.
-static void walkSlanted(Walk &walk, int x1, int y1, int x2, int y2, PointPlacement placement) {
+static void walkSlanted(Walk walk, int x1, int y1, int x2, int y2, PointPlacement placement) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     const bool xMajor = dx > dy; // a tie (45 degrees) steps along y
     const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+
+    // Straight steps along the major axis only, diagonal along both.
+    const Point alongMajor = xMajor ? Point{sx, 0} : Point{0, sy};
 
     Point at = {x1, y1};
     walk.start(at);
     walk.point(at.x, at.y);
     int p = 2 * dMinor - dMajor;
     for (int i = 0; i < dMajor; ++i) {
-        const Point straight = xMajor ? Point{at.x + sx, at.y} : Point{at.x, at.y + sy};
+        const Point straight = {at.x + alongMajor.x, at.y + alongMajor.y};
         const Point diagonal = {at.x + sx, at.y + sy};
         const int tested = p;
         // p == 0 takes the diagonal step.
@@ -69,7 +73,7 @@ static void walkSlanted(Walk &walk, int x1, int y1, int x2, int y2, PointPlaceme
     }
 }
 
-void walkLine(Walk &walk, int x1, int y1, int x2, int y2, PointPlacement placement) {
+void walkLine(Walk walk, int x1, int y1, int x2, int y2, PointPlacement placement) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     // Coincident end points take the column's branch and draw nothing; a tie steps along y.
     const TraceWalk kind = dx == 0   ? (dy == 0 ? WALK_NOTHING : WALK_COLUMN)
