@@ -1,6 +1,6 @@
 // The midpoint circle and ellipse, their decision values updated by differences at each
 // step. Each walk is written once, over a walk (raster/walk.h): drawCircle and drawEllipse
-// run it with the drawing walk (raster/draw.cpp), traceCircle and traceEllipse with a
+// run it with the drawing walk (raster/plot.cpp), traceCircle and traceEllipse with a
 // TracingWalk.
 
 #include "raster/curve.h"

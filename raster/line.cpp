@@ -1,6 +1,6 @@
 // The rasteriser: runs along rows and columns, and Bresenham's loop for everything else.
 // Each routine is written once, over a walk (raster/walk.h): drawLine runs it with the
-// drawing walk (raster/draw.cpp), traceLine with a TracingWalk.
+// drawing walk (raster/plot.cpp), traceLine with a TracingWalk.
 
 #include "raster/line.h"
 

@@ -64,8 +64,12 @@ void TracingWalk::begin(StepKind kind, int region, Point at) {
     open = true;
 }
 
+static void traceInt(TracingWalk *trace, int x, int y) { trace->add({double(x), y, false}); }
+
+static void traceFloat(TracingWalk *trace, float x, int y) { trace->add({double(x), y, true}); }
+
 static Walk tracing(TracingWalk &trace) {
-    return {.plotInt = nullptr, .plotFloat = nullptr, .trace = &trace};
+    return {.trace = &trace, .plotInt = traceInt, .plotFloat = traceFloat};
 }
 
 void traceLine(int x1, int y1, int x2, int y2, PointPlacement placement, const TraceSink &sink) {

@@ -2,10 +2,10 @@
 // same loop source (raster/line.cpp, raster/curve.cpp), which itself touches no GL.
 //
 // A walk is told, in order: setup() once, then for every step start(), run() or decided()
-// followed by point() for each point that step draws. Drawing (raster/draw.cpp) hands the
-// loops a Walk that sends each point to plotPoint and ignores the rest; tracing hands them
-// one that gives everything to a TracingWalk, which gathers it for a TraceSink
-// (raster/trace.h). Private to raster/.
+// followed by point() for each point that step draws. Drawing (raster/plot.cpp) hands the
+// loops a Walk that sends each point to plotPoint and ignores the rest; tracing
+// (raster/trace.cpp) hands them one that gives everything to a TracingWalk, which gathers it
+// for a TraceSink (raster/trace.h). Private to raster/.
 #pragma once
 
 #include "raster/line.h"
@@ -49,12 +49,13 @@ struct TracingWalk {
     void begin(StepKind kind, int region, Point at);
 };
 
-// What the loops call. Drawing fills in the point primitives, tracing the TracingWalk; the
-// loops cannot tell which. Handed over by value, so a loop keeps it in registers.
+// What the loops call. Drawing hands each point to plotPoint and ignores the rest; tracing
+// gives everything to its TracingWalk. The loops cannot tell which, and a point costs one
+// call either way. Handed over by value, so a loop keeps it in registers.
 struct Walk {
-    void (*plotInt)(int x, int y);     // drawing: plotPoint
-    void (*plotFloat)(float x, int y); // drawing: plotPoint, for a dashed x-major point
-    TracingWalk *trace;                // tracing: where everything goes
+    TracingWalk *trace; // tracing: where everything goes; drawing: null
+    void (*plotInt)(TracingWalk *trace, int x, int y);
+    void (*plotFloat)(TracingWalk *trace, float x, int y); // a dashed x-major point
 
     void setup(const TraceSetup &setup) const {
         if (trace) {
@@ -76,20 +77,8 @@ struct Walk {
             trace->decided(decision, region);
         }
     }
-    void point(int x, int y) const {
-        if (trace) {
-            trace->add({double(x), y, false});
-        } else {
-            plotInt(x, y);
-        }
-    }
-    void point(float x, int y) const {
-        if (trace) {
-            trace->add({double(x), y, true});
-        } else {
-            plotFloat(x, y);
-        }
-    }
+    void point(int x, int y) const { plotInt(trace, x, y); }
+    void point(float x, int y) const { plotFloat(trace, x, y); }
 };
 
 // The walks themselves, over the arguments of drawLine, drawHorizontalRun, drawVerticalRun,
