@@ -40,10 +40,11 @@ struct TracingWalk {
     bool open = false;
     int64_t nextK = 0;
 
-    void setup(const TraceSetup &setup);
-    void start(Point at);
-    void run(Point at, int region);
-    void decided(const Decision &decision, int region);
+    // Cold: the loops are laid out for drawing, where no trace is ever told anything.
+    [[gnu::cold]] void setup(const TraceSetup &setup);
+    [[gnu::cold]] void start(Point at);
+    [[gnu::cold]] void run(Point at, int region);
+    [[gnu::cold]] void decided(const Decision &decision, int region);
     void add(TracePoint point);
     void finish();
     void begin(StepKind kind, int region, Point at);
