@@ -41,15 +41,13 @@ static void plotLoopPoint(const Walk &walk, Point at, int i, PointPlacement plac
 }
 
 // Bresenham's loop: one step along the major axis a point, and one along the minor axis too
-// whenever p >= 0. The walk is handed each decision.
+// whenever p >= 0 (so p == 0 takes the diagonal). The walk is handed each decision.
 static void walkSlanted(Walk walk, int x1, int y1, int x2, int y2, PointPlacement placement) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     const bool xMajor = dx > dy; // a tie (45 degrees) steps along y
     const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
-
-    // Straight steps along the major axis only, diagonal along both.
-    const Point alongMajor = xMajor ? Point{sx, 0} : Point{0, sy};
+    const Point alongMajor = xMajor ? Point{sx, 0} : Point{0, sy}; // the straight step
 
     Point at = {x1, y1};
     walk.start(at);
@@ -59,7 +57,6 @@ static void walkSlanted(Walk walk, int x1, int y1, int x2, int y2, PointPlacemen
         const Point straight = {at.x + alongMajor.x, at.y + alongMajor.y};
         const Point diagonal = {at.x + sx, at.y + sy};
         const int tested = p;
-        // p == 0 takes the diagonal step.
         if (p < 0) {
             at = straight;
             p += 2 * dMinor;

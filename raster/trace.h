@@ -55,8 +55,8 @@ enum TraceWalk {
 struct TraceSetup {
     TraceWalk walk = WALK_NOTHING;
     PointPlacement placement = PLAIN;
-    Point from = {},
-          to = {}; // the arguments: the line's end points, or the curve's centre and rim point
+    // The arguments: the line's end points, or the curve's centre and rim point.
+    Point from = {}, to = {};
     // Line: the extents along the stepping and the other axis (a run's length is dMajor).
     int dMajor = 0, dMinor = 0;
     // Circle: the radius drawn (the integer nearest the distance); ellipse: its two radii.
