@@ -1,7 +1,7 @@
 // The midpoint circle and ellipse, their decision values updated by differences at each
-// step. Each walk is written once, over a walk (raster/walk.h): drawCircle and drawEllipse
-// run it with the drawing walk (raster/plot.cpp), traceCircle and traceEllipse with a
-// TracingWalk.
+// step. Each is written once and walked two ways (raster/walk.h): by drawCircle and
+// drawEllipse with the drawing walk (raster/plot.cpp), by traceCircle and traceEllipse with a
+// TracingWalk (raster/trace.cpp).
 
 #include "raster/curve.h"
 

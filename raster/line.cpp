@@ -1,6 +1,6 @@
 // The rasteriser: runs along rows and columns, and Bresenham's loop for everything else.
-// Each routine is written once, over a walk (raster/walk.h): drawLine runs it with the
-// drawing walk (raster/plot.cpp), traceLine with a TracingWalk.
+// Each is written once and walked two ways (raster/walk.h): by drawLine with the drawing
+// walk (raster/plot.cpp), by traceLine with a TracingWalk (raster/trace.cpp).
 
 #include "raster/line.h"
 
