@@ -51,17 +51,27 @@ enum TraceWalk {
     WALK_ELLIPSE, // the midpoint ellipse's first quadrant
 };
 
+// Filled by name; what a walk has no use for stays 0.
 struct TraceSetup {
-    TraceWalk walk;
-    PointPlacement placement;
-    Point from, to; // the arguments: the line's end points, or the curve's centre and rim point
+    TraceWalk walk = WALK_NOTHING;
+    PointPlacement placement = PLAIN;
+    // The arguments: the line's end points, or the curve's centre and rim point.
+    Point from = {}, to = {};
     // Line: the extents along the stepping and the other axis (a run's length is dMajor).
-    int dMajor, dMinor;
+    int dMajor = 0, dMinor = 0;
     // Circle: the radius drawn (the integer nearest the distance); ellipse: its two radii.
-    int radius, rx, ry;
+    int radius = 0, rx = 0, ry = 0;
 };
 
 enum StepKind { STEP_START, STEP_STRAIGHT, STEP_DIAGONAL, STEP_RUN };
+
+// TraceStep::region: where in the ellipse's walk a step is; lines and circles have none.
+enum TraceRegion {
+    NO_REGION = 0,
+    ELLIPSE_REGION_1 = 1,    // x steps each time, y when the value says
+    ELLIPSE_REGION_2 = 2,    // y steps each time, x when the value says
+    ELLIPSE_CLOSING_RUN = 3, // along the axis to (rx, 0), no decision
+};
 
 // A point as GL gets it: a dashed x-major loop point goes with a float x, every other one
 // with integers. Whole numbers either way.
@@ -73,10 +83,10 @@ struct TracePoint {
 
 struct TraceStep {
     StepKind kind;
-    int region;            // the ellipse's: 1, 2, or 3 for its closing run; 0 for lines and circles
-    int64_t k;             // -1 for START
-    int64_t value4, next4; // decided steps only
-    Point at;              // where the step went (curves: offset from the centre)
+    int region;               // a TraceRegion
+    int64_t k;                // -1 for START
+    int64_t value4, next4;    // decided steps only
+    Point at;                 // where the step went (curves: offset from the centre)
     Point straight, diagonal; // the candidates, decided steps only
     int pointCount;
     TracePoint points[8]; // drawn by this step, in drawing order

@@ -54,7 +54,7 @@ struct Follow {
     int64_t nextK = 0;
     int64_t diagonals = 0; // the line's minor steps so far
     bool started = false;
-    int lastRegion = 0;
+    int lastRegion = NO_REGION;
     Point at = {0, 0}; // where the last step went
     std::ostringstream fault;
 
@@ -106,7 +106,7 @@ struct Follow {
             return 4 * (x + 1) * (x + 1) + (2 * y - 1) * (2 * y - 1) - 4 * r * r - 1;
         }
         const Exact a2 = Exact(setup.rx) * setup.rx, b2 = Exact(setup.ry) * setup.ry;
-        if (region == 1) {
+        if (region == ELLIPSE_REGION_1) {
             return 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
         }
         return b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
@@ -122,7 +122,7 @@ struct Follow {
                 straight = {from.x, from.y + sy};
             }
             diagonal = {from.x + sx, from.y + sy};
-        } else if (shape == ELLIPSE_SHAPE && region == 2) {
+        } else if (shape == ELLIPSE_SHAPE && region == ELLIPSE_REGION_2) {
             straight = {from.x, from.y - 1};
             diagonal = {from.x + 1, from.y - 1};
         } else {
@@ -135,13 +135,13 @@ struct Follow {
     int regionFrom(Point from) const {
         const Exact a2 = Exact(setup.rx) * setup.rx, b2 = Exact(setup.ry) * setup.ry;
         if (b2 * from.x < a2 * from.y) {
-            return 1;
+            return ELLIPSE_REGION_1;
         }
-        return from.y > 0 ? 2 : 3;
+        return from.y > 0 ? ELLIPSE_REGION_2 : ELLIPSE_CLOSING_RUN;
     }
 
     void checkDecision(const TraceStep &step) {
-        const int region = shape == ELLIPSE_SHAPE ? regionFrom(at) : 0;
+        const int region = shape == ELLIPSE_SHAPE ? regionFrom(at) : NO_REGION;
         if (step.region != region) {
             fault << "step k = " << step.k << " is labelled region " << step.region << ", not "
                   << region;
@@ -173,7 +173,7 @@ struct Follow {
         }
         // The rule: p < 0 keeps straight (line, circle, ellipse region 1); region 2 steps x
         // while f <= 0.
-        const bool wantDiagonal = region == 2 ? step.value4 <= 0 : step.value4 >= 0;
+        const bool wantDiagonal = region == ELLIPSE_REGION_2 ? step.value4 <= 0 : step.value4 >= 0;
         if (wantDiagonal != tookDiagonal) {
             fault << "step k = " << step.k << " with 4p = " << step.value4
                   << " took the other candidate";
@@ -237,7 +237,8 @@ struct Follow {
         } else if (step.kind == STEP_RUN) {
             // The runs of a row or a column, and the ellipse's closing run along its axis.
             const bool closing = shape == ELLIPSE_SHAPE && started && at.y == 0 &&
-                                 step.at.x == at.x + 1 && step.at.y == 0 && step.region == 3;
+                                 step.at.x == at.x + 1 && step.at.y == 0 &&
+                                 step.region == ELLIPSE_CLOSING_RUN;
             if (!lineRun && !closing) {
                 fault << "a run step at " << text(step.at) << " where the walk has none";
                 return;

@@ -4,6 +4,8 @@
 
 #include "trace_checks.h"
 
+#include "raster/walk.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,7 @@ std::vector<Row> decisions(const Trace &trace) {
 }
 
 const StepKind S = STEP_STRAIGHT, D = STEP_DIAGONAL;
+const int NONE = NO_REGION, R1 = ELLIPSE_REGION_1, R2 = ELLIPSE_REGION_2;
 
 // The three worked examples of the textbook, value for value and point for point.
 TEST(TraceTextbook, LineFrom20_10To30_18) {
@@ -48,9 +51,10 @@ TEST(TraceTextbook, LineFrom20_10To30_18) {
     EXPECT_EQ(trace.steps[0].at.x, 20);
     EXPECT_EQ(trace.steps[0].at.y, 10);
     const std::vector<Row> expected = {
-        {D, 0, 6, {21, 11}},  {D, 0, 2, {22, 12}},  {S, 0, -2, {23, 12}}, {D, 0, 14, {24, 13}},
-        {D, 0, 10, {25, 14}}, {D, 0, 6, {26, 15}},  {D, 0, 2, {27, 16}},  {S, 0, -2, {28, 16}},
-        {D, 0, 14, {29, 17}}, {D, 0, 10, {30, 18}},
+        {D, NONE, 6, {21, 11}},  {D, NONE, 2, {22, 12}},  {S, NONE, -2, {23, 12}},
+        {D, NONE, 14, {24, 13}}, {D, NONE, 10, {25, 14}}, {D, NONE, 6, {26, 15}},
+        {D, NONE, 2, {27, 16}},  {S, NONE, -2, {28, 16}}, {D, NONE, 14, {29, 17}},
+        {D, NONE, 10, {30, 18}},
     };
     EXPECT_EQ(decisions(trace), expected);
     // "p = -2 < 0: straight to (23, 12); p + 16 = 14": the update is carried with the step.
@@ -66,8 +70,9 @@ TEST(TraceTextbook, CircleOfRadius10) {
     ASSERT_EQ(trace.setups.size(), 1u);
     EXPECT_EQ(trace.setups[0].radius, 10);
     const std::vector<Row> expected = {
-        {S, 0, -9, {1, 10}}, {S, 0, -6, {2, 10}}, {S, 0, -1, {3, 10}}, {D, 0, 6, {4, 9}},
-        {S, 0, -3, {5, 9}},  {D, 0, 8, {6, 8}},   {D, 0, 5, {7, 7}},
+        {S, NONE, -9, {1, 10}}, {S, NONE, -6, {2, 10}}, {S, NONE, -1, {3, 10}},
+        {D, NONE, 6, {4, 9}},   {S, NONE, -3, {5, 9}},  {D, NONE, 8, {6, 8}},
+        {D, NONE, 5, {7, 7}},
     };
     EXPECT_EQ(decisions(trace), expected);
 }
@@ -75,9 +80,9 @@ TEST(TraceTextbook, CircleOfRadius10) {
 TEST(TraceTextbook, Ellipse8By6) {
     const Trace trace = traced(Curve{ELLIPSE, 0, 0, 8, 6});
     const std::vector<Row> expected = {
-        {S, 1, -332, {1, 6}}, {S, 1, -224, {2, 6}}, {S, 1, -44, {3, 6}}, {D, 1, 208, {4, 5}},
-        {S, 1, -108, {5, 5}}, {D, 1, 288, {6, 4}},  {D, 1, 244, {7, 3}}, {D, 2, -23, {8, 2}},
-        {S, 2, 361, {8, 1}},  {S, 2, 297, {8, 0}},
+        {S, R1, -332, {1, 6}}, {S, R1, -224, {2, 6}}, {S, R1, -44, {3, 6}}, {D, R1, 208, {4, 5}},
+        {S, R1, -108, {5, 5}}, {D, R1, 288, {6, 4}},  {D, R1, 244, {7, 3}}, {D, R2, -23, {8, 2}},
+        {S, R2, 361, {8, 1}},  {S, R2, 297, {8, 0}},
     };
     EXPECT_EQ(decisions(trace), expected);
 }
@@ -125,7 +130,7 @@ TEST(TraceEdges, ThinEllipseEndsWithItsClosingRun) {
     ASSERT_FALSE(trace.steps.empty());
     const TraceStep &last = trace.steps.back();
     EXPECT_EQ(last.kind, STEP_RUN);
-    EXPECT_EQ(last.region, 3);
+    EXPECT_EQ(last.region, ELLIPSE_CLOSING_RUN);
     EXPECT_EQ(last.at.x, 10);
     EXPECT_EQ(last.at.y, 0);
 }
@@ -159,6 +164,63 @@ TEST(TraceSweep, CurvesTraceWhatTheyDraw) {
                 }
             }
         }
+    }
+}
+
+// A walk that breaks what a trace promises stops the program with the reason, rather than
+// hand on a trace that is no longer the drawing (a ninth point was once dropped silently).
+void ignoreSetup(void *, const TraceSetup &) {}
+void ignoreStep(void *, const TraceStep &) {}
+
+struct BrokenWalk {
+    const char *name;
+    void (*walk)(TracingWalk &trace);
+    const char *reason;
+};
+
+const BrokenWalk BROKEN_WALKS[] = {
+    {"a ninth point in one step",
+     [](TracingWalk &trace) {
+         trace.setup({.walk = WALK_CIRCLE});
+         trace.start({0, 5});
+         for (int i = 0; i < 9; ++i) {
+             trace.add({double(i), 0, false});
+         }
+     },
+     "more points in a step"},
+    {"a point before any step",
+     [](TracingWalk &trace) {
+         trace.setup({.walk = WALK_CIRCLE});
+         trace.add({0, 0, false});
+     },
+     "a point before any step"},
+    {"a step before the set-up",
+     [](TracingWalk &trace) {
+         trace.start({0, 5});
+     },
+     "a step before the set-up"},
+    {"two set-ups",
+     [](TracingWalk &trace) {
+         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.walk = WALK_CIRCLE});
+     },
+     "a second set-up"},
+    {"a decision taking neither candidate",
+     [](TracingWalk &trace) {
+         trace.setup({.walk = WALK_CIRCLE});
+         trace.start({0, 5});
+         trace.decided(
+             {.tested = -4, .next = -1, .straight = {1, 5}, .diagonal = {1, 4}, .taken = {2, 5}},
+             NO_REGION);
+     },
+     "took neither candidate"},
+};
+
+TEST(TracingWalkDeathTest, StopsWhereAWalkBreaksTheTrace) {
+    const TraceSink sink = {ignoreSetup, ignoreStep, nullptr};
+    for (const BrokenWalk &broken : BROKEN_WALKS) {
+        TracingWalk trace{sink};
+        EXPECT_DEATH(broken.walk(trace), broken.reason) << broken.name;
     }
 }
 
