@@ -1,26 +1,70 @@
-// Cells and sentences of the step-by-step table. Every value comes from the trace; the
-// sentences only write out the textbook's increments around it.
+// Cells, sentences and geometry of the step table. Every value comes from the trace; the
+// sentences only write out the textbook's increments around it, and the geometry only the
+// midpoint and the ideal curve around the candidates the trace names.
 
 #include "steps/step_table.h"
 
-#include <cinttypes>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // The minus sign of the sentences: U+2212, which lines up with the digits.
 static const char *const MINUS = "\u2212";
 
-std::string quarterText(int64_t value4, const char *minus) {
+static const char *const QUARTERS[] = {"", ".25", ".5", ".75"};
+
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+// The digits of n, written backwards into the end of a scratch buffer, then copied to `at`.
+static char *putMagnitude(char *at, WideUnsigned n) {
+    char digits[40];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + int(n % 10));
+        n /= 10;
+    } while (n);
+    while (count) {
+        *at++ = digits[--count];
+    }
+    return at;
+}
+
+static char *putText(char *at, const char *text) {
+    while (*text) {
+        *at++ = *text++;
+    }
+    return at;
+}
+
+static WideUnsigned magnitudeOf(WideInt n) { return n < 0 ? 0 - WideUnsigned(n) : WideUnsigned(n); }
+
+static char *putInteger(char *at, WideInt n, const char *minus) {
+    if (n < 0) {
+        at = putText(at, minus);
+    }
+    return putMagnitude(at, magnitudeOf(n));
+}
+
+// Four times a value as the value: 6, -5.75, 0.5.
+static char *putQuarter(char *at, int64_t value4, const char *minus) {
+    if (value4 < 0) {
+        at = putText(at, minus);
+    }
     const uint64_t magnitude = value4 < 0 ? 0 - uint64_t(value4) : uint64_t(value4);
-    static const char *const FRACTIONS[] = {"", ".25", ".5", ".75"};
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%" PRIu64 "%s", value4 < 0 ? minus : "", magnitude / 4,
-                  FRACTIONS[magnitude % 4]);
-    return text;
+    at = putMagnitude(at, magnitude / 4);
+    return putText(at, QUARTERS[magnitude % 4]);
+}
+
+std::string quarterText(int64_t value4, const char *minus) {
+    char text[48];
+    return std::string(text, putQuarter(text, value4, minus));
 }
 
 static std::string number(int64_t value, const char *minus = MINUS) {
-    return quarterText(4 * value, minus);
+    char text[48];
+    return std::string(text, putInteger(text, value, minus));
 }
 
 // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
@@ -31,6 +75,119 @@ static std::string point(Point p) {
     text += number(p.y);
     text += ")";
     return text;
+}
+
+// Exact values: reduced, and written as decimals where they end, as fractions where not.
+
+static WideInt gcd(WideInt a, WideInt b) {
+    a = a < 0 ? -a : a;
+    while (b) {
+        const WideInt r = a % b;
+        a = b;
+        b = r < 0 ? -r : r;
+    }
+    return a;
+}
+
+static Exact reduced(Exact v) {
+    const WideInt g = gcd(v.num, v.den);
+    return g > 1 ? Exact{v.num / g, int64_t(v.den / g)} : v;
+}
+
+double toDouble(Exact value) { return double(value.num) / double(value.den); }
+
+// The decimal places a reduced fraction needs, or -1 where its decimals never end.
+static int decimalPlaces(int64_t den) {
+    int twos = 0, fives = 0;
+    for (; den % 2 == 0; den /= 2) {
+        ++twos;
+    }
+    for (; den % 5 == 0; den /= 5) {
+        ++fives;
+    }
+    return den == 1 ? (twos > fives ? twos : fives) : -1;
+}
+
+// num / den to `places` decimals, rounded half away from zero (exact where the decimals end).
+static char *putDecimal(char *at, Exact v, int places, const char *minus) {
+    WideInt scale = 1;
+    for (int i = 0; i < places; ++i) {
+        scale *= 10;
+    }
+    const WideUnsigned den = WideUnsigned(v.den);
+    const WideUnsigned scaled = (magnitudeOf(v.num) * scale * 2 + den) / (2 * den);
+    if (v.num < 0 && scaled) {
+        at = putText(at, minus);
+    }
+    at = putMagnitude(at, scaled / scale);
+    if (places) {
+        *at++ = '.';
+        char digits[40];
+        char *end = putMagnitude(digits, scaled % scale + scale); // a leading 1 keeps the zeros
+        at = std::copy(digits + 1, end, at);
+    }
+    return at;
+}
+
+// A cell: 13.2, 12, -0.1, 40/3.
+static char *putExactCell(char *at, Exact v) {
+    v = reduced(v);
+    const int places = decimalPlaces(v.den);
+    if (places >= 0) {
+        return putDecimal(at, v, places, "-");
+    }
+    at = putInteger(at, v.num, "-");
+    *at++ = '/';
+    return putMagnitude(at, uint64_t(v.den));
+}
+
+static std::string decimalText(Exact v, int places) {
+    char text[96];
+    return std::string(text, putDecimal(text, v, places, MINUS));
+}
+
+// A whole number part and a proper fraction: "13 1/5", "−1/3", "−2 2/3".
+static std::string mixedText(Exact v) {
+    const WideUnsigned magnitude = magnitudeOf(v.num), den = WideUnsigned(v.den);
+    char text[96];
+    char *at = text;
+    if (v.num < 0) {
+        at = putText(at, MINUS);
+    }
+    if (magnitude >= den) {
+        at = putMagnitude(at, magnitude / den);
+        *at++ = ' ';
+    }
+    at = putMagnitude(at, magnitude % den);
+    *at++ = '/';
+    at = putMagnitude(at, den);
+    return std::string(text, at);
+}
+
+// For a value that is a fraction of what it measures: "12", "13 1/5 = 13.2", "13 1/3 ≈ 13.333".
+static std::string fractionAndDecimal(Exact v) {
+    v = reduced(v);
+    if (v.den == 1) {
+        return number(int64_t(v.num));
+    }
+    const int places = decimalPlaces(v.den);
+    return mixedText(v) +
+           (places >= 0 ? " = " + decimalText(v, places) : " \u2248 " + decimalText(v, 3));
+}
+
+// For a value best read as a decimal: "0.7", "12.5", "1/6 ≈ 0.167".
+static std::string decimalOrFraction(Exact v) {
+    v = reduced(v);
+    const int places = decimalPlaces(v.den);
+    return places >= 0 ? decimalText(v, places) : mixedText(v) + " \u2248 " + decimalText(v, 3);
+}
+
+// A factor in a product: "0.7", "(−0.1)", "1/6".
+static std::string factorText(Exact v) {
+    v = reduced(v);
+    const int places = decimalPlaces(v.den);
+    const std::string text = places >= 0 ? decimalText(v, places) : mixedText(v);
+    return v.num < 0 ? "(" + text + ")" : text;
 }
 
 static bool isDecided(const TraceStep &step) {
@@ -45,7 +202,170 @@ static bool isCurve(const TraceSetup &setup) {
     return setup.walk == WALK_CIRCLE || setup.walk == WALK_ELLIPSE;
 }
 
-std::vector<std::string> tableHeadings(const TraceSetup &setup) {
+static bool isLine(const TraceSetup &setup) {
+    return setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR;
+}
+
+// The ellipse's closing run, after its two regions.
+static const int CLOSING_RUN = 3;
+
+// The geometry
+
+static int64_t sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// The region's test at the midpoint: region 2 of the ellipse steps x when f <= 0, every
+// other walk keeps its straight candidate when the value is below 0.
+static bool region2(const TraceSetup &setup, const TraceStep &step) {
+    return setup.walk == WALK_ELLIPSE && step.region == 2;
+}
+
+static void lineGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
+    const bool xMajor = setup.walk == WALK_X_MAJOR;
+    auto major = [&](Point p) { return int64_t(xMajor ? p.x : p.y); };
+    auto minor = [&](Point p) { return int64_t(xMajor ? p.y : p.x); };
+    const int64_t dMajor = setup.dMajor, dMinor = setup.dMinor;
+    const int64_t towards = sign(minor(setup.to) - minor(setup.from));
+    // The ideal line, from `from` towards `to`, i major steps on.
+    const int64_t i = std::llabs(major(step.at) - major(setup.from));
+    g.lineAt = {minor(setup.from) * dMajor + towards * i * dMinor, dMajor};
+    const WideInt midMinor2 = minor(step.straight) + minor(step.diagonal);
+    g.offset = {towards * (2 * g.lineAt.num - midMinor2 * dMajor), 2 * dMajor};
+}
+
+static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
+    const WideInt x2 = g.midX.num, y2 = g.midY.num; // twice the midpoint's coordinates
+    if (setup.walk == WALK_CIRCLE) {
+        const WideInt r = setup.radius;
+        g.terms[0] = {x2 * x2, 4};
+        g.terms[1] = {y2 * y2, 4};
+        g.terms[2] = {-4 * r * r, 4};
+        const int64_t x = int64_t(x2 / 2); // a circle's midpoint is at a whole x
+        g.circleY2 = int64_t(r * r) - x * x;
+        g.circleY = std::sqrt(double(g.circleY2));
+    } else {
+        const WideInt a2 = WideInt(setup.rx) * setup.rx, b2 = WideInt(setup.ry) * setup.ry;
+        g.terms[0] = {b2 * x2 * x2, 4};
+        g.terms[1] = {a2 * y2 * y2, 4};
+        g.terms[2] = {-4 * a2 * b2, 4};
+        g.slopeTested = step.region == 1;
+        g.slopeX = 2 * int64_t(b2) * step.at.x;
+        g.slopeY = 2 * int64_t(a2) * step.at.y;
+    }
+    g.f = {g.terms[0].num + g.terms[1].num + g.terms[2].num, 4};
+}
+
+// The circle's y, √(r² − x²), in hundredths, rounded exactly: the root of 10⁴ (r² − x²)
+// nearest to it, found as the curves find their radius.
+static int64_t circleYHundredths(int64_t y2) {
+    const int64_t n = 10000 * y2;
+    int64_t r = int64_t(std::sqrt(double(n)));
+    while (r * r > n) {
+        --r;
+    }
+    while ((r + 1) * (r + 1) <= n) {
+        ++r;
+    }
+    return n > r * r + r ? r + 1 : r;
+}
+
+// The circle's y as a cell or in a sentence: whole where the root is, else to two places.
+static char *putCircleY(char *at, int64_t y2, const char *minus) {
+    const int64_t hundredths = circleYHundredths(y2), whole = hundredths / 100;
+    if (whole * whole == y2) {
+        return putInteger(at, whole, minus);
+    }
+    return putDecimal(at, {hundredths, 100}, 2, minus);
+}
+
+// The numbers alone, for the table's cells.
+static StepGeometry geometryOf(const TraceSetup &setup, const TraceStep &step) {
+    StepGeometry g = {};
+    g.decided = isDecided(step);
+    if (!g.decided) {
+        return g;
+    }
+    g.p = {step.value4, 4};
+    g.midX = {int64_t(step.straight.x) + step.diagonal.x, 2};
+    g.midY = {int64_t(step.straight.y) + step.diagonal.y, 2};
+    if (isLine(setup)) {
+        lineGeometry(setup, step, g);
+    } else {
+        curveGeometry(setup, step, g);
+    }
+    return g;
+}
+
+static std::string lineGeometryText(const TraceSetup &setup, const TraceStep &step,
+                                    const StepGeometry &g) {
+    const bool xMajor = setup.walk == WALK_X_MAJOR;
+    const char *majorName = xMajor ? "x" : "y", *minorName = xMajor ? "y" : "x";
+    const Exact midMinor = xMajor ? g.midY : g.midX;
+    std::string passes;
+    if (g.offset.num > 0) {
+        passes = decimalOrFraction(g.offset) + " beyond it, towards the diagonal";
+    } else if (g.offset.num < 0) {
+        passes =
+            decimalOrFraction({-g.offset.num, g.offset.den}) + " short of it, towards the straight";
+    } else {
+        passes = "through it exactly, a tie";
+    }
+    return std::string("at ") + majorName + " = " + number(xMajor ? step.at.x : step.at.y) +
+           " the line is at " + minorName + " = " + fractionAndDecimal(g.lineAt) +
+           "; the midpoint is at " + decimalOrFraction(midMinor) + "; the line passes " + passes +
+           "; p = 2 \u00b7 " + number(setup.dMajor) + " \u00b7 " + factorText(g.offset) + " = " +
+           quarterText(step.value4, MINUS) + (step.value4 < 0 ? " < 0" : " \u2265 0");
+}
+
+static std::string curveGeometryText(const TraceSetup &setup, const TraceStep &step,
+                                     const StepGeometry &g) {
+    const bool circle = setup.walk == WALK_CIRCLE;
+    std::string text = "the midpoint (" + decimalOrFraction(g.midX) + ", " +
+                       decimalOrFraction(g.midY) + "): f = " +
+                       (circle ? "x\u00b2 + y\u00b2 \u2212 r\u00b2"
+                               : "ry\u00b2\u00b7x\u00b2 + rx\u00b2\u00b7y\u00b2 \u2212 "
+                                 "rx\u00b2\u00b7ry\u00b2") +
+                       " = " + decimalOrFraction(g.terms[0]) + " + " +
+                       decimalOrFraction(g.terms[1]) + " \u2212 " +
+                       decimalOrFraction({-g.terms[2].num, 4}) + " = " + decimalOrFraction(g.f);
+    // Neither f is ever 0 (raster/curve.cpp): the midpoint is inside or outside.
+    const bool inside = g.f.num < 0;
+    const char *relation =
+        region2(setup, step) ? (inside ? " \u2264 0" : " > 0") : (inside ? " < 0" : " > 0");
+    text += std::string(relation) + ", " + (inside ? "inside" : "outside") + " the " +
+            (circle ? "circle" : "ellipse") + "; p = f";
+    if (circle) {
+        const int64_t whole = circleYHundredths(g.circleY2) / 100;
+        char y[48];
+        text += " \u2212 \u00bc = " + quarterText(step.value4, MINUS) + "; the circle is at y " +
+                (whole * whole == g.circleY2 ? "= " : "\u2248 ") +
+                std::string(y, putCircleY(y, g.circleY2, MINUS)) + " there";
+        return text;
+    }
+    text += " = " + quarterText(step.value4, MINUS);
+    if (g.slopeTested && g.slopeX >= g.slopeY) {
+        text += "; at " + point(step.at) + ": 2\u00b7ry\u00b2\u00b7x = 2\u00b7" +
+                number(int64_t(setup.ry) * setup.ry) + "\u00b7" + number(step.at.x) + " = " +
+                number(g.slopeX) + " \u2265 2\u00b7rx\u00b2\u00b7y = 2\u00b7" +
+                number(int64_t(setup.rx) * setup.rx) + "\u00b7" + number(step.at.y) + " = " +
+                number(g.slopeY) + ", so region 1 ends" +
+                (step.at.y > 0 ? " and region 2 takes over"
+                               : ", at y = 0, leaving region 2 nothing to do");
+    }
+    return text;
+}
+
+StepGeometry stepGeometry(const TraceSetup &setup, const TraceStep &step) {
+    StepGeometry g = geometryOf(setup, step);
+    if (g.decided) {
+        g.text =
+            isLine(setup) ? lineGeometryText(setup, step, g) : curveGeometryText(setup, step, g);
+    }
+    return g;
+}
+
+// The cells
+
+std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why) {
     std::vector<std::string> headings = {"k", "p", "x", "y"};
     if (isDashedLine(setup)) {
         headings.push_back("x drawn");
@@ -57,6 +377,18 @@ std::vector<std::string> tableHeadings(const TraceSetup &setup) {
     headings.push_back("next p");
     if (isCurve(setup)) {
         headings.push_back("points");
+    }
+    if (why) {
+        if (isCurve(setup)) {
+            headings.insert(headings.end(), {"mid x", "mid y", "f", "side"});
+        } else {
+            headings.insert(headings.end(), {"line at", "midpoint", "offset"});
+        }
+        if (setup.walk == WALK_CIRCLE) {
+            headings.push_back("circle y");
+        } else if (setup.walk == WALK_ELLIPSE) {
+            headings.insert(headings.end(), {"2ry^2x", "2rx^2y"});
+        }
     }
     return headings;
 }
@@ -75,32 +407,125 @@ static const char *stepName(StepKind kind) {
     return "";
 }
 
-std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step) {
+// Writes a row's cells one after the other, each closed by end().
+struct CellWriter {
+    RowCells &cells;
+    char *at;
+
+    void end() { cells.start[++cells.count] = int(at - cells.text); }
+    void empty() { end(); }
+    void integer(int64_t v) {
+        at = putInteger(at, v, "-");
+        end();
+    }
+    void quarter(int64_t value4) {
+        at = putQuarter(at, value4, "-");
+        end();
+    }
+    void text(const char *t) {
+        at = putText(at, t);
+        end();
+    }
+    void exact(Exact v) {
+        at = putExactCell(at, v);
+        end();
+    }
+};
+
+static void formatWhy(const TraceSetup &setup, const TraceStep &step, CellWriter &w) {
+    const int columns = isLine(setup) ? 3 : setup.walk == WALK_CIRCLE ? 5 : 6;
+    const StepGeometry g = geometryOf(setup, step);
+    if (!g.decided) {
+        for (int i = 0; i < columns; ++i) {
+            w.empty();
+        }
+        return;
+    }
+    if (isLine(setup)) {
+        w.exact(g.lineAt);
+        w.exact(setup.walk == WALK_X_MAJOR ? g.midY : g.midX);
+        w.exact(g.offset);
+        return;
+    }
+    w.exact(g.midX);
+    w.exact(g.midY);
+    w.exact(g.f);
+    w.text(g.f.num < 0 ? "inside" : "outside");
+    if (setup.walk == WALK_CIRCLE) {
+        w.at = putCircleY(w.at, g.circleY2, "-");
+        w.end();
+    } else if (g.slopeTested) {
+        w.integer(g.slopeX);
+        w.integer(g.slopeY);
+    } else {
+        w.empty();
+        w.empty();
+    }
+}
+
+void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells) {
+    cells.count = 0;
+    cells.start[0] = 0;
+    CellWriter w = {cells, cells.text};
     const bool decided = isDecided(step);
-    std::vector<std::string> cells = {
-        step.kind == STEP_START ? "" : number(step.k, "-"),
-        decided ? quarterText(step.value4) : "",
-        number(step.at.x, "-"),
-        number(step.at.y, "-"),
-    };
+    if (step.kind == STEP_START) {
+        w.empty();
+    } else {
+        w.integer(step.k);
+    }
+    if (decided) {
+        w.quarter(step.value4);
+    } else {
+        w.empty();
+    }
+    w.integer(step.at.x);
+    w.integer(step.at.y);
     if (isDashedLine(setup)) {
-        cells.push_back(step.pointCount ? number(int64_t(step.points[0].x), "-") : "");
+        if (step.pointCount) {
+            w.integer(int64_t(step.points[0].x));
+        } else {
+            w.empty();
+        }
     }
     if (setup.walk == WALK_ELLIPSE) {
-        cells.push_back(step.region == 3 ? "closing" : step.region ? number(step.region) : "");
+        if (step.region == CLOSING_RUN) {
+            w.text("closing");
+        } else if (step.region) {
+            w.integer(step.region);
+        } else {
+            w.empty();
+        }
     }
-    cells.push_back(stepName(step.kind));
-    cells.push_back(decided ? quarterText(step.next4) : "");
+    w.text(stepName(step.kind));
+    if (decided) {
+        w.quarter(step.next4);
+    } else {
+        w.empty();
+    }
     if (isCurve(setup)) {
-        cells.push_back(number(step.pointCount));
+        w.integer(step.pointCount);
     }
-    return cells;
+    if (why) {
+        formatWhy(setup, step, w);
+    }
 }
+
+std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why) {
+    RowCells cells;
+    formatRow(setup, step, why, cells);
+    std::vector<std::string> row;
+    for (int i = 0; i < cells.count; ++i) {
+        row.emplace_back(cells.text + cells.start[i], cells.text + cells.start[i + 1]);
+    }
+    return row;
+}
+
+// The sentences
 
 // "p = -2 < 0" and the like: the value tested against 0 by the walk's own rule.
 static std::string test(const TraceSetup &setup, const TraceStep &step) {
     const char *relation;
-    if (setup.walk == WALK_ELLIPSE && step.region == 2) {
+    if (region2(setup, step)) {
         relation = step.value4 <= 0 ? " \u2264 0" : " > 0";
     } else {
         relation = step.value4 < 0 ? " < 0" : " \u2265 0";
@@ -112,7 +537,7 @@ static std::string test(const TraceSetup &setup, const TraceStep &step) {
 static std::string increment(const TraceSetup &setup, const TraceStep &step) {
     const bool diagonal = step.kind == STEP_DIAGONAL;
     const int64_t x = step.at.x, y = step.at.y;
-    if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
+    if (isLine(setup)) {
         return "+ " + number(2 * int64_t(setup.dMinor)) +
                (diagonal ? " \u2212 " + number(2 * int64_t(setup.dMajor)) : "");
     }
@@ -129,17 +554,18 @@ static std::string increment(const TraceSetup &setup, const TraceStep &step) {
     return (diagonal ? "+ " + alongX + " \u2212 " : "\u2212 ") + downY + " + " + a2;
 }
 
-// What the choice means for the walk: the line's straight or diagonal, the curves' y kept or
-// dropped (region 2 of the ellipse: x kept or stepped).
+// What the choice means for the walk, then where the step goes: the line's straight or
+// diagonal; the curves' y dropped or kept (region 2 of the ellipse: x stepped or kept).
 static std::string choice(const TraceSetup &setup, const TraceStep &step) {
     const bool diagonal = step.kind == STEP_DIAGONAL;
-    if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
-        return diagonal ? "diagonal" : "straight";
+    const std::string to = " to " + point(step.at);
+    if (isLine(setup)) {
+        return (diagonal ? "diagonal" : "straight") + to;
     }
-    if (setup.walk == WALK_ELLIPSE && step.region == 2) {
-        return diagonal ? "x steps" : "x stays";
+    if (region2(setup, step)) {
+        return diagonal ? "x steps" + to : "x stays, so the step goes straight down" + to;
     }
-    return diagonal ? "y drops" : "y stays";
+    return diagonal ? "y drops" + to : "y stays, so the step goes straight" + to;
 }
 
 static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
@@ -157,7 +583,7 @@ static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
         if (setup.rx == 0 && setup.ry == 0) {
             return "Both radii 0: the centre alone is drawn";
         }
-        if (!next || next->region == 3) {
+        if (!next || next->region == CLOSING_RUN) {
             return start + ": ry = 0, so the ellipse is the row through the centre, drawn by "
                            "the closing run";
         }
@@ -169,9 +595,10 @@ static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
                "f(1, ry \u2212 \u00bd) = ry\u00b2 \u2212 rx\u00b2\u00b7ry + rx\u00b2/4" +
                p0;
     }
+    // The set-up gives the extents along the stepping axis and the other one.
     const bool xMajor = setup.walk == WALK_X_MAJOR;
-    const int64_t dx = std::llabs(int64_t(setup.to.x) - setup.from.x);
-    const int64_t dy = std::llabs(int64_t(setup.to.y) - setup.from.y);
+    const int64_t dx = xMajor ? setup.dMajor : setup.dMinor;
+    const int64_t dy = xMajor ? setup.dMinor : setup.dMajor;
     std::string axis = xMajor     ? "x steps (dx = " + number(dx) + " > dy = " + number(dy) + ")"
                        : dx == dy ? "y steps (dx = dy = " + number(dx) + ": a tie steps along y)"
                                   : "y steps (dy = " + number(dy) + " > dx = " + number(dx) + ")";
@@ -181,10 +608,31 @@ static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
            " \u2212 " + number(setup.dMajor) + p0;
 }
 
-static std::string explainRun(const TraceSetup &setup, const TraceStep &step) {
+// A closing run's step says what left the run to do: region 1 or 2 reaching y = 0 short of
+// rx (told by the step before the run), or ry = 0, where the run is the whole quadrant.
+static std::string explainClosingRun(const TraceSetup &setup, const TraceStep &step,
+                                     const TraceStep *previous) {
+    std::string text = "Closing run, no decision: ";
+    const std::string along = "x steps along the axis to " + point(step.at);
+    if (setup.ry == 0) {
+        return text + "ry = 0, so " + along;
+    }
+    if (!previous || previous->region == CLOSING_RUN) {
+        return text + "x steps on along the axis to " + point(step.at);
+    }
+    text += "region " + number(previous->region) +
+            " reached y = 0 at x = " + number(previous->at.x) +
+            ", short of rx = " + number(setup.rx);
+    if (previous->region == 1) {
+        text += ", leaving region 2 nothing to do";
+    }
+    return text + ", so " + along;
+}
+
+static std::string explainRun(const TraceSetup &setup, const TraceStep &step,
+                              const TraceStep *previous) {
     if (setup.walk == WALK_ELLIPSE) {
-        return "Closing run, no decision: x steps along the axis to " + point(step.at) +
-               ", which region 2 left short of rx = " + number(setup.rx);
+        return explainClosingRun(setup, step, previous);
     }
     const bool row = setup.walk == WALK_ROW;
     std::string text = std::string(row ? "Row" : "Column") + " run, no decision: " + point(step.at);
@@ -202,19 +650,24 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
         return explainStart(setup, step, next);
     }
     if (step.kind == STEP_RUN) {
-        return explainRun(setup, step);
+        return explainRun(setup, step, previous);
     }
     std::string text;
-    if (setup.walk == WALK_ELLIPSE && step.region == 2 && (!previous || previous->region != 2)) {
+    if (region2(setup, step) && (!previous || previous->region != 2)) {
         text = "Region 2, where y steps, starts afresh at f(x + \u00bd, y \u2212 1): ";
     }
-    text += test(setup, step) + ": " + choice(setup, step) + " to " + point(step.at);
+    text += test(setup, step) + ": " + choice(setup, step);
     if (setup.walk == WALK_CIRCLE && step.pointCount == 0) {
         const Point mirror = {step.at.y, step.at.x};
         return text + ", past the diagonal: it mirrors " + point(mirror) +
                ", drawn already, so the octant ends";
     }
     text += "; p " + increment(setup, step) + " = " + quarterText(step.next4, MINUS);
+    if (isLine(setup) && step.value4 == 0) {
+        text += "; p = 0 is a tie: the line passes through the midpoint and the tie goes "
+                "diagonal, so drawn from its other end the segment takes the other candidate "
+                "here";
+    }
     if (setup.walk == WALK_CIRCLE && step.at.x == step.at.y) {
         text += "; on the diagonal the octant ends";
     }
@@ -229,6 +682,8 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
     }
     return text;
 }
+
+std::string explainEmptyTrace() { return "The end points coincide: nothing is drawn"; }
 
 std::string csvCell(const std::string &cell) {
     if (cell.find_first_of(",\"\r\n") == std::string::npos) {

@@ -12,15 +12,18 @@
 #include <vector>
 
 const char *const STEPS_USAGE =
-    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--csv]\n"
-    "       torvenne-steps circle XC YC XR YR [--csv]\n"
-    "       torvenne-steps ellipse XC YC XE YE [--csv]\n"
-    "       torvenne-steps --help\n"
+    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--why] [--csv]\n"
+    "       torvenne-steps circle XC YC XR YR [--why] [--csv]\n"
+    "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
+    "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
     "(XR, YR), or the ellipse about (XC, YC) whose radii reach (XE, YE). Values are\n"
-    "integers in -32768..32767. --dashed moves the loop points as kelvash does; --csv\n"
-    "prints comma-separated values under a header line.\n";
+    "integers in -32768..32767. --dashed moves the loop points as kelvash does; --why\n"
+    "adds the midpoint and where the ideal curve passes; --csv prints comma-separated\n"
+    "values under a header line.\n";
+
+const char *const STEPS_VERSION = "torvenne-steps (torvenne-lines) " TORVENNE_VERSION "\n";
 
 // The X11 coordinate range, which the rasterisers are exact over.
 const int COORDINATE_MIN = -32768, COORDINATE_MAX = 32767;
@@ -85,6 +88,12 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
         }
     }
     for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            request.version = true;
+            return true;
+        }
+    }
+    for (int i = 0; i < argc; ++i) {
         const char *arg = argv[i];
         if (!isOption(arg)) {
             positional.push_back(arg);
@@ -92,6 +101,8 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
             request.csv = true;
         } else if (std::strcmp(arg, "--dashed") == 0) {
             request.dashed = true;
+        } else if (std::strcmp(arg, "--why") == 0) {
+            request.why = true;
         } else {
             error = "unknown option " + quoted(arg);
             return false;
@@ -145,85 +156,139 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
     return true;
 }
 
-// A cell of a numeric column: -12, 6, -5.75. Empty cells leave a column numeric.
-static bool isNumber(const std::string &cell) {
-    size_t i = cell[0] == '-' ? 1 : 0;
-    const size_t digits = i;
-    while (i < cell.size() && isDigit(cell[i])) {
-        ++i;
+// A cell of a numeric column: -12, 6, -5.75, 40/3. Empty cells leave a column numeric.
+static bool isNumber(const char *cell, const char *end) {
+    const char *c = cell + (cell < end && *cell == '-');
+    const char *digits = c;
+    while (c < end && isDigit(*c)) {
+        ++c;
     }
-    if (i == digits) {
+    if (c == digits) {
         return false;
     }
-    if (i < cell.size() && cell[i] == '.') {
-        ++i;
-        const size_t fraction = i;
-        while (i < cell.size() && isDigit(cell[i])) {
-            ++i;
+    if (c < end && (*c == '.' || *c == '/')) {
+        const char *fraction = ++c;
+        while (c < end && isDigit(*c)) {
+            ++c;
         }
-        if (i == fraction) {
+        if (c == fraction) {
             return false;
         }
     }
-    return i == cell.size();
+    return c == end;
 }
 
 // What the sink works with while a trace is made: on the measuring walk the columns' widths
-// and kinds, on the printing walk the stream. Only one line is ever held.
+// and kinds, on the printing walk the output, gathered in one buffer and written in large
+// blocks. Only one row is ever held.
 struct TablePrinter {
     std::FILE *out;
-    bool csv;
+    bool csv, why;
     bool measuring;
     TraceSetup setup;
-    std::vector<size_t> widths;
-    std::vector<bool> numeric;
+    int columns;
+    int widths[MAX_CELLS];
+    bool numeric[MAX_CELLS];
     int error; // the first write error's errno: nothing more is written after it
+    size_t used;
+    char buffer[1 << 16];
 };
 
-static void measure(TablePrinter &table, const std::vector<std::string> &cells) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        table.widths[i] = std::max(table.widths[i], cells[i].size());
-        if (!cells[i].empty() && !isNumber(cells[i])) {
+// The longest line a row can make: its cells, quoted with every quote doubled, or padded.
+static const size_t LINE_MAX = 2 * ROW_TEXT_SIZE + 4 * MAX_CELLS + 1024;
+
+static void flushBuffer(TablePrinter &table) {
+    if (table.used && !table.error &&
+        std::fwrite(table.buffer, 1, table.used, table.out) != table.used) {
+        table.error = errno ? errno : EIO;
+    }
+    table.used = 0;
+}
+
+static void measure(TablePrinter &table, const RowCells &cells) {
+    for (int i = 0; i < cells.count; ++i) {
+        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
+        table.widths[i] = std::max(table.widths[i], int(end - cell));
+        if (cell != end && !isNumber(cell, end)) {
             table.numeric[i] = false;
         }
     }
 }
 
-// The cells in the measured columns, two spaces apart, with no blanks at the end.
-static std::string alignedLine(const TablePrinter &table, const std::vector<std::string> &cells) {
-    std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const std::string padding(table.widths[i] - cells[i].size(), ' ');
-        line += i ? "  " : "";
-        line += table.numeric[i] ? padding + cells[i] : cells[i] + padding;
-    }
-    // Empty or left-aligned last cells would leave blanks at the end of the line.
-    while (!line.empty() && line.back() == ' ') {
-        line.pop_back();
-    }
-    return line;
+static char *putSpaces(char *at, int count) {
+    std::memset(at, ' ', size_t(std::max(count, 0)));
+    return at + std::max(count, 0);
 }
 
-static void writeLine(TablePrinter &table, const std::vector<std::string> &cells) {
-    std::string line = table.csv ? csvLine(cells) : alignedLine(table, cells);
-    line += '\n';
-    if (std::fwrite(line.data(), 1, line.size(), table.out) != line.size() && !table.error) {
-        table.error = errno ? errno : EIO;
+// The cells in the measured columns, two spaces apart, with no blanks at the end.
+static char *putAligned(const TablePrinter &table, const RowCells &cells, char *at) {
+    char *const begin = at;
+    for (int i = 0; i < cells.count; ++i) {
+        const char *cell = cells.text + cells.start[i];
+        const int length = cells.start[i + 1] - cells.start[i];
+        if (i) {
+            at = putSpaces(at, 2);
+        }
+        if (table.numeric[i]) {
+            at = putSpaces(at, table.widths[i] - length);
+        }
+        at = std::copy(cell, cell + length, at);
+        if (!table.numeric[i]) {
+            at = putSpaces(at, table.widths[i] - length);
+        }
     }
+    // Empty or left-aligned last cells would leave blanks at the end of the line.
+    while (at != begin && at[-1] == ' ') {
+        --at;
+    }
+    return at;
+}
+
+// The cells as one CSV line, each as csvCell writes it.
+static char *putCsv(const RowCells &cells, char *at) {
+    for (int i = 0; i < cells.count; ++i) {
+        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
+        if (i) {
+            *at++ = ',';
+        }
+        if (std::find_first_of(cell, end, "\",\r\n", "\",\r\n" + 4) == end) {
+            at = std::copy(cell, end, at);
+            continue;
+        }
+        const std::string quoted = csvCell(std::string(cell, end));
+        at = std::copy(quoted.begin(), quoted.end(), at);
+    }
+    return at;
+}
+
+static void writeRow(TablePrinter &table, const RowCells &cells) {
+    if (sizeof table.buffer - table.used < LINE_MAX) {
+        flushBuffer(table);
+    }
+    char *const begin = table.buffer + table.used;
+    char *at = table.csv ? putCsv(cells, begin) : putAligned(table, cells, begin);
+    *at++ = '\n';
+    table.used += size_t(at - begin);
 }
 
 static void onTableSetup(void *context, const TraceSetup &setup) {
     TablePrinter &table = *static_cast<TablePrinter *>(context);
     table.setup = setup;
-    const std::vector<std::string> headings = tableHeadings(setup);
+    const std::vector<std::string> headings = tableHeadings(setup, table.why);
+    RowCells cells = {};
+    for (const std::string &heading : headings) {
+        const int start = cells.start[cells.count];
+        std::copy(heading.begin(), heading.end(), cells.text + start);
+        cells.start[++cells.count] = start + int(heading.size());
+    }
     if (table.measuring) {
-        table.widths.assign(headings.size(), 0);
-        table.numeric.assign(headings.size(), true);
-        for (size_t i = 0; i < headings.size(); ++i) {
-            table.widths[i] = headings[i].size();
+        table.columns = cells.count;
+        for (int i = 0; i < cells.count; ++i) {
+            table.widths[i] = cells.start[i + 1] - cells.start[i];
+            table.numeric[i] = true;
         }
     } else {
-        writeLine(table, headings);
+        writeRow(table, cells);
     }
 }
 
@@ -233,11 +298,12 @@ static void onTableStep(void *context, const TraceStep &step) {
     if (table.error) {
         return;
     }
-    const std::vector<std::string> cells = tableRow(table.setup, step);
+    RowCells cells;
+    formatRow(table.setup, step, table.why, cells);
     if (table.measuring) {
         measure(table, cells);
     } else {
-        writeLine(table, cells);
+        writeRow(table, cells);
     }
 }
 
@@ -258,18 +324,23 @@ static void traceRequest(const StepsRequest &request, TablePrinter &table) {
 }
 
 int printSteps(const StepsRequest &request, std::FILE *out) {
-    TablePrinter table = {out, request.csv, false, {}, {}, {}, 0};
+    // Static: the output buffer is too large for a thread's stack to hold comfortably.
+    static TablePrinter table;
+    table = {};
+    table.out = out;
+    table.csv = request.csv;
+    table.why = request.why;
     // Aligned columns need their widths before the first line. They come from a first walk
     // of the same trace, measuring the very cells the second prints, rather than from bounds
     // worked out from the set-up, which would have to follow the formatter and the walks'
-    // value ranges. The extra walk is a third of the time (the longest segment: 103 ms
-    // aligned, 68 ms as CSV, which walks once).
+    // value ranges.
     if (!request.csv) {
         table.measuring = true;
         traceRequest(request, table);
         table.measuring = false;
     }
     traceRequest(request, table);
+    flushBuffer(table);
     if (std::fflush(out) != 0 && !table.error) {
         table.error = errno ? errno : EIO;
     }

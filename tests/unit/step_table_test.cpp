@@ -80,7 +80,9 @@ TEST(StepTable, SentencesCarryTheTestTheChoiceAndTheUpdate) {
     EXPECT_EQ(sentence(ellipse, 8),
               "Region 2, where y steps, starts afresh at f(x + ½, y − 1): "
               "p = −23 ≤ 0: x steps to (8, 2); p + 2·36·8 − 2·64·2 + 64 = 361");
-    EXPECT_EQ(sentence(ellipse, 9), "p = 361 > 0: x stays to (8, 1); p − 2·64·1 + 64 = 297");
+    EXPECT_EQ(
+        sentence(ellipse, 9),
+        "p = 361 > 0: x stays, so the step goes straight down to (8, 1); p − 2·64·1 + 64 = 297");
 
     EXPECT_EQ(sentence(traced(Segment{10, 50, 14, 50}, PLAIN), 3),
               "Row run, no decision: (13, 50); the run stops here, so the end point (14, 50) is "
