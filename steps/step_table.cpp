@@ -213,10 +213,35 @@ static const int CLOSING_RUN = 3;
 
 static int64_t sign(int64_t v) { return (v > 0) - (v < 0); }
 
-// The region's test at the midpoint: region 2 of the ellipse steps x when f <= 0, every
-// other walk keeps its straight candidate when the value is below 0.
 static bool region2(const TraceSetup &setup, const TraceStep &step) {
     return setup.walk == WALK_ELLIPSE && step.region == 2;
+}
+
+DecisionRule decisionRule(const TraceSetup &setup, int region) {
+    if (setup.walk == WALK_ELLIPSE && region == 2) {
+        return {STEP_DIAGONAL, STEP_STRAIGHT, true, "x steps", "x stays"};
+    }
+    if (isCurve(setup)) {
+        return {STEP_STRAIGHT, STEP_DIAGONAL, false, "y stays", "y drops"};
+    }
+    return {STEP_STRAIGHT, STEP_DIAGONAL, false, "straight", "diagonal"};
+}
+
+static bool isLow(const DecisionRule &rule, int64_t value4) {
+    return value4 < 0 || (rule.zeroIsLow && value4 == 0);
+}
+
+// " < 0", " ≥ 0", " ≤ 0" or " > 0": which side of the rule a value is on.
+static const char *relation(const DecisionRule &rule, bool low) {
+    if (low) {
+        return rule.zeroIsLow ? " \u2264 0" : " < 0";
+    }
+    return rule.zeroIsLow ? " > 0" : " \u2265 0";
+}
+
+std::string ruleText(const DecisionRule &rule) {
+    return std::string(rule.lowWords) + " when p" + relation(rule, true) + ", " + rule.highWords +
+           " when p" + relation(rule, false);
 }
 
 static void lineGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
@@ -329,9 +354,8 @@ static std::string curveGeometryText(const TraceSetup &setup, const TraceStep &s
                        decimalOrFraction({-g.terms[2].num, 4}) + " = " + decimalOrFraction(g.f);
     // Neither f is ever 0 (raster/curve.cpp): the midpoint is inside or outside.
     const bool inside = g.f.num < 0;
-    const char *relation =
-        region2(setup, step) ? (inside ? " \u2264 0" : " > 0") : (inside ? " < 0" : " > 0");
-    text += std::string(relation) + ", " + (inside ? "inside" : "outside") + " the " +
+    const char *side = inside ? relation(decisionRule(setup, step.region), true) : " > 0";
+    text += std::string(side) + ", " + (inside ? "inside" : "outside") + " the " +
             (circle ? "circle" : "ellipse") + "; p = f";
     if (circle) {
         const int64_t whole = circleYHundredths(g.circleY2) / 100;
@@ -524,13 +548,8 @@ std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step
 
 // "p = -2 < 0" and the like: the value tested against 0 by the walk's own rule.
 static std::string test(const TraceSetup &setup, const TraceStep &step) {
-    const char *relation;
-    if (region2(setup, step)) {
-        relation = step.value4 <= 0 ? " \u2264 0" : " > 0";
-    } else {
-        relation = step.value4 < 0 ? " < 0" : " \u2265 0";
-    }
-    return "p = " + quarterText(step.value4, MINUS) + relation;
+    const DecisionRule rule = decisionRule(setup, step.region);
+    return "p = " + quarterText(step.value4, MINUS) + relation(rule, isLow(rule, step.value4));
 }
 
 // The terms a walk's update adds, written out: "+ 2·4 + 1 − 2·9".
@@ -554,18 +573,15 @@ static std::string increment(const TraceSetup &setup, const TraceStep &step) {
     return (diagonal ? "+ " + alongX + " \u2212 " : "\u2212 ") + downY + " + " + a2;
 }
 
-// What the choice means for the walk, then where the step goes: the line's straight or
-// diagonal; the curves' y dropped or kept (region 2 of the ellipse: x stepped or kept).
+// What the choice means for the walk, in the rule's words, then where the step goes.
 static std::string choice(const TraceSetup &setup, const TraceStep &step) {
-    const bool diagonal = step.kind == STEP_DIAGONAL;
+    const DecisionRule rule = decisionRule(setup, step.region);
+    const std::string words = step.kind == rule.low ? rule.lowWords : rule.highWords;
     const std::string to = " to " + point(step.at);
-    if (isLine(setup)) {
-        return (diagonal ? "diagonal" : "straight") + to;
+    if (isLine(setup) || step.kind == STEP_DIAGONAL) {
+        return words + to;
     }
-    if (region2(setup, step)) {
-        return diagonal ? "x steps" + to : "x stays, so the step goes straight down" + to;
-    }
-    return diagonal ? "y drops" + to : "y stays, so the step goes straight" + to;
+    return words + ", so the step goes straight" + (region2(setup, step) ? " down" : "") + to;
 }
 
 static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
