@@ -4,6 +4,7 @@
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -74,11 +75,21 @@ TEST(ManPage, DecisionRulesAreTheStepTables) {
     }
 }
 
-// An option the usage offers that the man page does not describe.
-TEST(ManPage, NamesEveryOptionOfTheUsage) {
-    std::string page;
-    for (const std::string &line : manLines()) {
-        page += asRead(line) + "\n";
+// An option the usage offers that the man page's OPTIONS do not describe.
+TEST(ManPage, DescribesEveryOptionOfTheUsage) {
+    // The options' tags under OPTIONS: ".TP" then ".B --why" or ".BR --help ", " -h".
+    std::vector<std::string> tags;
+    const std::vector<std::string> lines = manLines();
+    bool inSection = false;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind(".SH", 0) == 0) {
+            inSection = lines[i] == ".SH OPTIONS";
+        } else if (inSection && lines[i] == ".TP") {
+            std::istringstream tag(asRead(lines[i + 1]));
+            std::string macro, option;
+            tag >> macro >> option;
+            tags.push_back(option);
+        }
     }
     std::istringstream usage(STEPS_USAGE);
     int options = 0;
@@ -88,10 +99,7 @@ TEST(ManPage, NamesEveryOptionOfTheUsage) {
             continue;
         }
         const std::string option = word.substr(start, word.find_first_of("]|,;.", start) - start);
-        // Described where it is set in bold: ".B --why", ".BR --help ...".
-        EXPECT_TRUE(page.find(".B " + option) != std::string::npos ||
-                    page.find(".BR " + option) != std::string::npos)
-            << option;
+        EXPECT_NE(std::find(tags.begin(), tags.end(), option), tags.end()) << option;
         ++options;
     }
     EXPECT_GE(options, 5);
