@@ -17,18 +17,44 @@ static const char *const QUARTERS[] = {"", ".25", ".5", ".75"};
 
 __extension__ typedef unsigned __int128 WideUnsigned;
 
-// The digits of n, written backwards into the end of a scratch buffer, then copied to `at`.
-static char *putMagnitude(char *at, WideUnsigned n) {
-    char digits[40];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + int(n % 10));
-        n /= 10;
-    } while (n);
-    while (count) {
-        *at++ = digits[--count];
+// The digits of n, two at a time from a table, written backwards into a scratch buffer, then
+// copied to `at`. Rows are mostly short numbers: this is most of a table's cost.
+static char *putDigits(char *at, uint64_t n) {
+    static const char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233"
+        "34353637383940414243444546474849505152535455565758596061626364656667"
+        "6869707172737475767778798081828384858687888990919293949596979899";
+    char digits[40]; // written from the middle backwards; the copy below reads 20 bytes
+    char *end = digits + 20, *first = end;
+    while (n >= 100) {
+        first -= 2;
+        std::memcpy(first, PAIRS + 2 * (n % 100), 2);
+        n /= 100;
     }
-    return at;
+    if (n >= 10) {
+        first -= 2;
+        std::memcpy(first, PAIRS + 2 * n, 2);
+    } else {
+        *--first = char('0' + n);
+    }
+    // Always the whole scratch buffer, a copy of fixed size the compiler inlines (a loop or a
+    // copy of the digits' own length would be a call to memmove): every buffer written to
+    // has room for 20 bytes past its longest text.
+    std::memcpy(at, first, 20);
+    return at + (end - first);
+}
+
+// Values past 64 bits (an ellipse's terms) take the 128-bit division for their high digits.
+static char *putMagnitude(char *at, WideUnsigned n) {
+    if (n <= UINT64_MAX) {
+        return putDigits(at, uint64_t(n));
+    }
+    const uint64_t TEN_TO_19 = 10000000000000000000u;
+    at = putMagnitude(at, n / TEN_TO_19);
+    char low[20];
+    char *end = putDigits(low, uint64_t(n % TEN_TO_19));
+    at = std::fill_n(at, 19 - (end - low), '0');
+    return std::copy(low, end, at);
 }
 
 static char *putText(char *at, const char *text) {
@@ -47,13 +73,20 @@ static char *putInteger(char *at, WideInt n, const char *minus) {
     return putMagnitude(at, magnitudeOf(n));
 }
 
+static char *putInteger(char *at, int64_t n, const char *minus) {
+    if (n < 0) {
+        at = putText(at, minus);
+    }
+    return putDigits(at, n < 0 ? 0 - uint64_t(n) : uint64_t(n));
+}
+
 // Four times a value as the value: 6, -5.75, 0.5.
 static char *putQuarter(char *at, int64_t value4, const char *minus) {
     if (value4 < 0) {
         at = putText(at, minus);
     }
     const uint64_t magnitude = value4 < 0 ? 0 - uint64_t(value4) : uint64_t(value4);
-    at = putMagnitude(at, magnitude / 4);
+    at = putDigits(at, magnitude / 4);
     return putText(at, QUARTERS[magnitude % 4]);
 }
 

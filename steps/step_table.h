@@ -47,7 +47,8 @@
 
 std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why = false);
 
-// The most cells a row has (an ellipse's, with its geometry), and room for all of them.
+// The most cells a row has (an ellipse's, with its geometry), and room for all of them with
+// some to spare: a row's text is far shorter, and writers may copy a few bytes past its end.
 const int MAX_CELLS = 14;
 const int ROW_TEXT_SIZE = 1024;
 

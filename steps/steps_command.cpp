@@ -215,26 +215,38 @@ static void measure(TablePrinter &table, const RowCells &cells) {
     }
 }
 
+// Padding and cells are a few bytes each: below 16, a copy of fixed size that the compiler
+// inlines, rather than a call to memset or memmove. The line buffer and the row's text have
+// room for 16 bytes past their ends.
 static char *putSpaces(char *at, int count) {
-    std::memset(at, ' ', size_t(std::max(count, 0)));
-    return at + std::max(count, 0);
+    if (count <= 0) {
+        return at;
+    }
+    std::memset(at, ' ', count <= 16 ? 16 : size_t(count));
+    return at + count;
+}
+
+static char *putBytes(char *at, const char *from, const char *end) {
+    const size_t count = size_t(end - from);
+    std::memcpy(at, from, count <= 16 ? 16 : count);
+    return at + count;
 }
 
 // The cells in the measured columns, two spaces apart, with no blanks at the end.
 static char *putAligned(const TablePrinter &table, const RowCells &cells, char *at) {
     char *const begin = at;
     for (int i = 0; i < cells.count; ++i) {
-        const char *cell = cells.text + cells.start[i];
-        const int length = cells.start[i + 1] - cells.start[i];
+        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
+        const int padding = table.widths[i] - int(end - cell);
         if (i) {
             at = putSpaces(at, 2);
         }
         if (table.numeric[i]) {
-            at = putSpaces(at, table.widths[i] - length);
+            at = putSpaces(at, padding);
         }
-        at = std::copy(cell, cell + length, at);
+        at = putBytes(at, cell, end);
         if (!table.numeric[i]) {
-            at = putSpaces(at, table.widths[i] - length);
+            at = putSpaces(at, padding);
         }
     }
     // Empty or left-aligned last cells would leave blanks at the end of the line.
@@ -252,7 +264,7 @@ static char *putCsv(const RowCells &cells, char *at) {
             *at++ = ',';
         }
         if (std::find_first_of(cell, end, "\",\r\n", "\",\r\n" + 4) == end) {
-            at = std::copy(cell, end, at);
+            at = putBytes(at, cell, end);
             continue;
         }
         const std::string quoted = csvCell(std::string(cell, end));
