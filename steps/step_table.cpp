@@ -17,31 +17,37 @@ static const char *const QUARTERS[] = {"", ".25", ".5", ".75"};
 
 __extension__ typedef unsigned __int128 WideUnsigned;
 
-// The digits of n, two at a time from a table, written backwards into a scratch buffer, then
-// copied to `at`. Rows are mostly short numbers: this is most of a table's cost.
+// The digits of n, counted.
+static int digitCount(uint64_t n) {
+    int count = 1;
+    for (; n >= 100; n /= 100) {
+        count += 2;
+    }
+    return count + (n >= 10);
+}
+
+// The digits of n, two at a time from a table, written from the last one back. Rows are
+// mostly short numbers: this is much of a table's cost.
 static char *putDigits(char *at, uint64_t n) {
     static const char PAIRS[] =
         "00010203040506070809101112131415161718192021222324252627282930313233"
         "34353637383940414243444546474849505152535455565758596061626364656667"
         "6869707172737475767778798081828384858687888990919293949596979899";
-    char digits[40]; // written from the middle backwards; the copy below reads 20 bytes
-    char *end = digits + 20, *first = end;
+    char *const end = at + digitCount(n);
+    char *first = end;
     while (n >= 100) {
         first -= 2;
-        std::memcpy(first, PAIRS + 2 * (n % 100), 2);
+        first[0] = PAIRS[2 * (n % 100)];
+        first[1] = PAIRS[2 * (n % 100) + 1];
         n /= 100;
     }
     if (n >= 10) {
-        first -= 2;
-        std::memcpy(first, PAIRS + 2 * n, 2);
+        first[-2] = PAIRS[2 * n];
+        first[-1] = PAIRS[2 * n + 1];
     } else {
-        *--first = char('0' + n);
+        first[-1] = char('0' + n);
     }
-    // Always the whole scratch buffer, a copy of fixed size the compiler inlines (a loop or a
-    // copy of the digits' own length would be a call to memmove): every buffer written to
-    // has room for 20 bytes past its longest text.
-    std::memcpy(at, first, 20);
-    return at + (end - first);
+    return end;
 }
 
 // Values past 64 bits (an ellipse's terms) take the 128-bit division for their high digits.
@@ -487,9 +493,44 @@ struct CellWriter {
         at = putExactCell(at, v);
         end();
     }
+    void circleY(int64_t y2) {
+        at = putCircleY(at, y2, "-");
+        end();
+    }
 };
 
-static void formatWhy(const TraceSetup &setup, const TraceStep &step, CellWriter &w) {
+// Measures the cells CellWriter would write, without writing the common ones: the width of
+// a number is its digits and sign. Cells that are numbers are numeric; words are not.
+struct CellMeasure {
+    RowWidths &widths;
+
+    void cell(int width, bool numeric) {
+        widths.width[widths.count] = width;
+        widths.numeric[widths.count++] = numeric;
+    }
+    void empty() { cell(0, true); }
+    void integer(int64_t v) {
+        cell((v < 0) + digitCount(v < 0 ? 0 - uint64_t(v) : uint64_t(v)), true);
+    }
+    void quarter(int64_t value4) {
+        static const int FRACTION_WIDTHS[] = {0, 3, 2, 3}; // "", ".25", ".5", ".75"
+        const uint64_t magnitude = value4 < 0 ? 0 - uint64_t(value4) : uint64_t(value4);
+        cell((value4 < 0) + digitCount(magnitude / 4) + FRACTION_WIDTHS[magnitude % 4], true);
+    }
+    void text(const char *t) { cell(int(std::strlen(t)), false); }
+    // The geometry's values are written out to be measured: they are only in --why's tables.
+    void exact(Exact v) {
+        char scratch[ROW_TEXT_SIZE];
+        cell(int(putExactCell(scratch, v) - scratch), true);
+    }
+    void circleY(int64_t y2) {
+        char scratch[ROW_TEXT_SIZE];
+        cell(int(putCircleY(scratch, y2, "-") - scratch), true);
+    }
+};
+
+template <typename Cells>
+static void whyCells(const TraceSetup &setup, const TraceStep &step, Cells &w) {
     const int columns = isLine(setup) ? 3 : setup.walk == WALK_CIRCLE ? 5 : 6;
     const StepGeometry g = geometryOf(setup, step);
     if (!g.decided) {
@@ -509,8 +550,7 @@ static void formatWhy(const TraceSetup &setup, const TraceStep &step, CellWriter
     w.exact(g.f);
     w.text(g.f.num < 0 ? "inside" : "outside");
     if (setup.walk == WALK_CIRCLE) {
-        w.at = putCircleY(w.at, g.circleY2, "-");
-        w.end();
+        w.circleY(g.circleY2);
     } else if (g.slopeTested) {
         w.integer(g.slopeX);
         w.integer(g.slopeY);
@@ -520,10 +560,9 @@ static void formatWhy(const TraceSetup &setup, const TraceStep &step, CellWriter
     }
 }
 
-void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells) {
-    cells.count = 0;
-    cells.start[0] = 0;
-    CellWriter w = {cells, cells.text};
+// A row's cells, in the order of tableHeadings, to a writer or a measure.
+template <typename Cells>
+static void rowCells(const TraceSetup &setup, const TraceStep &step, bool why, Cells &w) {
     const bool decided = isDecided(step);
     if (step.kind == STEP_START) {
         w.empty();
@@ -563,8 +602,21 @@ void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCell
         w.integer(step.pointCount);
     }
     if (why) {
-        formatWhy(setup, step, w);
+        whyCells(setup, step, w);
     }
+}
+
+void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells) {
+    cells.count = 0;
+    cells.start[0] = 0;
+    CellWriter w = {cells, cells.text};
+    rowCells(setup, step, why, w);
+}
+
+void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &widths) {
+    widths.count = 0;
+    CellMeasure m = {widths};
+    rowCells(setup, step, why, m);
 }
 
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why) {

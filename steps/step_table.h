@@ -9,7 +9,8 @@
 //   "offset" (line); "mid x", "mid y", "f", "side", then "circle y" (circle) or "2ry^2x" and
 //   "2rx^2y" (ellipse, region 1's slope test).
 //   formatRow(setup, step, why, cells) gives one step's cells in that order, into one buffer
-//   and without allocating; tableRow gives the same cells as strings:
+//   and without allocating; measureRow their widths alone, cheaper, for aligning columns;
+//   tableRow the same cells as strings:
 //   - k: the step's count from 0, empty for the start;
 //   - p and next p: the value tested and the value after its update, as the textbook states
 //     them (an ellipse's quarter values exactly, as decimals: -5.75), empty for steps that
@@ -60,6 +61,16 @@ struct RowCells {
 };
 
 void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells);
+
+// What an aligned table needs of a row without its text: each cell's width in bytes, and
+// whether it is a number (a word such as "start" or "closing" is not; an empty cell is).
+struct RowWidths {
+    int count;
+    int width[MAX_CELLS];
+    bool numeric[MAX_CELLS];
+};
+
+void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &widths);
 
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why = false);
 

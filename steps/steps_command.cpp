@@ -156,28 +156,6 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
     return true;
 }
 
-// A cell of a numeric column: -12, 6, -5.75, 40/3. Empty cells leave a column numeric.
-static bool isNumber(const char *cell, const char *end) {
-    const char *c = cell + (cell < end && *cell == '-');
-    const char *digits = c;
-    while (c < end && isDigit(*c)) {
-        ++c;
-    }
-    if (c == digits) {
-        return false;
-    }
-    if (c < end && (*c == '.' || *c == '/')) {
-        const char *fraction = ++c;
-        while (c < end && isDigit(*c)) {
-            ++c;
-        }
-        if (c == fraction) {
-            return false;
-        }
-    }
-    return c == end;
-}
-
 // What the sink works with while a trace is made: on the measuring walk the columns' widths
 // and kinds, on the printing walk the output, gathered in one buffer and written in large
 // blocks. Only one row is ever held.
@@ -205,13 +183,10 @@ static void flushBuffer(TablePrinter &table) {
     table.used = 0;
 }
 
-static void measure(TablePrinter &table, const RowCells &cells) {
-    for (int i = 0; i < cells.count; ++i) {
-        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
-        table.widths[i] = std::max(table.widths[i], int(end - cell));
-        if (cell != end && !isNumber(cell, end)) {
-            table.numeric[i] = false;
-        }
+static void measure(TablePrinter &table, const RowWidths &row) {
+    for (int i = 0; i < row.count; ++i) {
+        table.widths[i] = std::max(table.widths[i], row.width[i]);
+        table.numeric[i] = table.numeric[i] && row.numeric[i];
     }
 }
 
@@ -256,6 +231,15 @@ static char *putAligned(const TablePrinter &table, const RowCells &cells, char *
     return at;
 }
 
+// What csvCell quotes a cell for: a comma, a quote or a line break in it.
+static bool needsQuotes(const char *cell, const char *end) {
+    bool special = false;
+    for (; cell != end; ++cell) {
+        special |= *cell == ',' || *cell == '"' || *cell == '\r' || *cell == '\n';
+    }
+    return special;
+}
+
 // The cells as one CSV line, each as csvCell writes it.
 static char *putCsv(const RowCells &cells, char *at) {
     for (int i = 0; i < cells.count; ++i) {
@@ -263,7 +247,7 @@ static char *putCsv(const RowCells &cells, char *at) {
         if (i) {
             *at++ = ',';
         }
-        if (std::find_first_of(cell, end, "\",\r\n", "\",\r\n" + 4) == end) {
+        if (!needsQuotes(cell, end)) {
             at = putBytes(at, cell, end);
             continue;
         }
@@ -310,11 +294,13 @@ static void onTableStep(void *context, const TraceStep &step) {
     if (table.error) {
         return;
     }
-    RowCells cells;
-    formatRow(table.setup, step, table.why, cells);
     if (table.measuring) {
-        measure(table, cells);
+        RowWidths widths;
+        measureRow(table.setup, step, table.why, widths);
+        measure(table, widths);
     } else {
+        RowCells cells;
+        formatRow(table.setup, step, table.why, cells);
         writeRow(table, cells);
     }
 }
@@ -343,9 +329,9 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
     table.csv = request.csv;
     table.why = request.why;
     // Aligned columns need their widths before the first line. They come from a first walk
-    // of the same trace, measuring the very cells the second prints, rather than from bounds
-    // worked out from the set-up, which would have to follow the formatter and the walks'
-    // value ranges.
+    // of the same trace, measuring the very cells the second prints (measureRow follows
+    // formatRow's own order of cells), rather than from bounds worked out from the set-up,
+    // which would have to follow the formatter and the walks' value ranges.
     if (!request.csv) {
         table.measuring = true;
         traceRequest(request, table);
