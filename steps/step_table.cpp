@@ -26,6 +26,17 @@ static int digitCount(uint64_t n) {
     return count + (n >= 10);
 }
 
+// The widths of the cells putInteger and putQuarter write, with '-' for minus.
+static int integerWidth(int64_t v) {
+    return (v < 0) + digitCount(v < 0 ? 0 - uint64_t(v) : uint64_t(v));
+}
+
+static int quarterWidth(int64_t value4) {
+    static const int FRACTION_WIDTHS[] = {0, 3, 2, 3}; // "", ".25", ".5", ".75"
+    const uint64_t magnitude = value4 < 0 ? 0 - uint64_t(value4) : uint64_t(value4);
+    return (value4 < 0) + digitCount(magnitude / 4) + FRACTION_WIDTHS[magnitude % 4];
+}
+
 // The digits of n, two at a time from a table, written from the last one back. Rows are
 // mostly short numbers: this is much of a table's cost.
 static char *putDigits(char *at, uint64_t n) {
@@ -509,14 +520,8 @@ struct CellMeasure {
         widths.numeric[widths.count++] = numeric;
     }
     void empty() { cell(0, true); }
-    void integer(int64_t v) {
-        cell((v < 0) + digitCount(v < 0 ? 0 - uint64_t(v) : uint64_t(v)), true);
-    }
-    void quarter(int64_t value4) {
-        static const int FRACTION_WIDTHS[] = {0, 3, 2, 3}; // "", ".25", ".5", ".75"
-        const uint64_t magnitude = value4 < 0 ? 0 - uint64_t(value4) : uint64_t(value4);
-        cell((value4 < 0) + digitCount(magnitude / 4) + FRACTION_WIDTHS[magnitude % 4], true);
-    }
+    void integer(int64_t v) { cell(integerWidth(v), true); }
+    void quarter(int64_t value4) { cell(quarterWidth(value4), true); }
     void text(const char *t) { cell(int(std::strlen(t)), false); }
     // The geometry's values are written out to be measured: they are only in --why's tables.
     void exact(Exact v) {
@@ -529,9 +534,103 @@ struct CellMeasure {
     }
 };
 
+// Writes a row straight into a line of measured columns: numbers right-aligned, words
+// left-aligned, two spaces apart.
+struct AlignedLine {
+    const RowWidths &columns;
+    char *at;
+    int i;
+
+    void pad(int count) {
+        if (count > 0) {
+            std::memset(at, ' ', size_t(count));
+            at += count;
+        }
+    }
+    void open(int width, bool numeric) {
+        pad(i ? 2 : 0);
+        if (numeric) {
+            pad(columns.width[i] - width);
+        }
+    }
+    void close(int width, bool numeric) {
+        if (!numeric) {
+            pad(columns.width[i] - width);
+        }
+        ++i;
+    }
+    void empty() {
+        open(0, true);
+        close(0, true);
+    }
+    void integer(int64_t v) {
+        const int width = integerWidth(v);
+        open(width, columns.numeric[i]);
+        at = putInteger(at, v, "-");
+        close(width, columns.numeric[i]);
+    }
+    void quarter(int64_t value4) {
+        const int width = quarterWidth(value4);
+        open(width, columns.numeric[i]);
+        at = putQuarter(at, value4, "-");
+        close(width, columns.numeric[i]);
+    }
+    void written(const char *text, int width) {
+        open(width, columns.numeric[i]);
+        std::memcpy(at, text, size_t(width));
+        at += width;
+        close(width, columns.numeric[i]);
+    }
+    void text(const char *t) { written(t, int(std::strlen(t))); }
+    void exact(Exact v) {
+        char scratch[ROW_TEXT_SIZE];
+        written(scratch, int(putExactCell(scratch, v) - scratch));
+    }
+    void circleY(int64_t y2) {
+        char scratch[ROW_TEXT_SIZE];
+        written(scratch, int(putCircleY(scratch, y2, "-") - scratch));
+    }
+};
+
+// Writes a row straight into a CSV line. Its numbers never need quotes; a word is written as
+// csvCell writes it.
+struct CsvLine {
+    char *at;
+    int i;
+
+    void comma() {
+        if (i++) {
+            *at++ = ',';
+        }
+    }
+    void empty() { comma(); }
+    void integer(int64_t v) {
+        comma();
+        at = putInteger(at, v, "-");
+    }
+    void quarter(int64_t value4) {
+        comma();
+        at = putQuarter(at, value4, "-");
+    }
+    void text(const char *t) {
+        comma();
+        const std::string cell = csvCell(t);
+        std::memcpy(at, cell.data(), cell.size());
+        at += cell.size();
+    }
+    void exact(Exact v) {
+        comma();
+        at = putExactCell(at, v);
+    }
+    void circleY(int64_t y2) {
+        comma();
+        at = putCircleY(at, y2, "-");
+    }
+};
+
 template <typename Cells>
 static void whyCells(const TraceSetup &setup, const TraceStep &step, Cells &w) {
-    const int columns = isLine(setup) ? 3 : setup.walk == WALK_CIRCLE ? 5 : 6;
+    const int columns = !isCurve(setup) ? 3 : setup.walk == WALK_CIRCLE ? 5 : 6;
     const StepGeometry g = geometryOf(setup, step);
     if (!g.decided) {
         for (int i = 0; i < columns; ++i) {
@@ -617,6 +716,23 @@ void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWid
     widths.count = 0;
     CellMeasure m = {widths};
     rowCells(setup, step, why, m);
+}
+
+char *putAlignedRow(const TraceSetup &setup, const TraceStep &step, bool why,
+                    const RowWidths &columns, char *at) {
+    AlignedLine line = {columns, at, 0};
+    rowCells(setup, step, why, line);
+    // Empty or left-aligned last cells would leave blanks at the end of the line.
+    while (line.at != at && line.at[-1] == ' ') {
+        --line.at;
+    }
+    return line.at;
+}
+
+char *putCsvRow(const TraceSetup &setup, const TraceStep &step, bool why, char *at) {
+    CsvLine line = {at, 0};
+    rowCells(setup, step, why, line);
+    return line.at;
 }
 
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why) {

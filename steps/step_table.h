@@ -72,6 +72,15 @@ struct RowWidths {
 
 void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &widths);
 
+// A row written straight into a line, as the terminal prints it, at `at` (which has room for
+// ROW_TEXT_SIZE bytes more than the columns' widths), without its line end; returns the
+// line's end. Aligned: in the columns measured (each cell's widest, and numeric where every
+// cell is), numbers right-aligned, words left-aligned, two spaces apart, no blanks at the end.
+// CSV: as csvLine writes the row.
+char *putAlignedRow(const TraceSetup &setup, const TraceStep &step, bool why,
+                    const RowWidths &columns, char *at);
+char *putCsvRow(const TraceSetup &setup, const TraceStep &step, bool why, char *at);
+
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why = false);
 
 std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,

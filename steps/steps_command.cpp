@@ -164,10 +164,8 @@ struct TablePrinter {
     bool csv, why;
     bool measuring;
     TraceSetup setup;
-    int columns;
-    int widths[MAX_CELLS];
-    bool numeric[MAX_CELLS];
-    int error; // the first write error's errno: nothing more is written after it
+    RowWidths columns; // the widest cell of each column, and whether all its cells are numbers
+    int error;         // the first write error's errno: nothing more is written after it
     size_t used;
     char buffer[1 << 16];
 };
@@ -185,84 +183,42 @@ static void flushBuffer(TablePrinter &table) {
 
 static void measure(TablePrinter &table, const RowWidths &row) {
     for (int i = 0; i < row.count; ++i) {
-        table.widths[i] = std::max(table.widths[i], row.width[i]);
-        table.numeric[i] = table.numeric[i] && row.numeric[i];
+        table.columns.width[i] = std::max(table.columns.width[i], row.width[i]);
+        table.columns.numeric[i] = table.columns.numeric[i] && row.numeric[i];
     }
 }
 
-// Padding and cells are a few bytes each: below 16, a copy of fixed size that the compiler
-// inlines, rather than a call to memset or memmove. The line buffer and the row's text have
-// room for 16 bytes past their ends.
-static char *putSpaces(char *at, int count) {
-    if (count <= 0) {
-        return at;
-    }
-    std::memset(at, ' ', count <= 16 ? 16 : size_t(count));
-    return at + count;
-}
-
-static char *putBytes(char *at, const char *from, const char *end) {
-    const size_t count = size_t(end - from);
-    std::memcpy(at, from, count <= 16 ? 16 : count);
-    return at + count;
-}
-
-// The cells in the measured columns, two spaces apart, with no blanks at the end.
-static char *putAligned(const TablePrinter &table, const RowCells &cells, char *at) {
-    char *const begin = at;
-    for (int i = 0; i < cells.count; ++i) {
-        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
-        const int padding = table.widths[i] - int(end - cell);
-        if (i) {
-            at = putSpaces(at, 2);
-        }
-        if (table.numeric[i]) {
-            at = putSpaces(at, padding);
-        }
-        at = putBytes(at, cell, end);
-        if (!table.numeric[i]) {
-            at = putSpaces(at, padding);
-        }
-    }
-    // Empty or left-aligned last cells would leave blanks at the end of the line.
-    while (at != begin && at[-1] == ' ') {
-        --at;
-    }
-    return at;
-}
-
-// What csvCell quotes a cell for: a comma, a quote or a line break in it.
-static bool needsQuotes(const char *cell, const char *end) {
-    bool special = false;
-    for (; cell != end; ++cell) {
-        special |= *cell == ',' || *cell == '"' || *cell == '\r' || *cell == '\n';
-    }
-    return special;
-}
-
-// The cells as one CSV line, each as csvCell writes it.
-static char *putCsv(const RowCells &cells, char *at) {
-    for (int i = 0; i < cells.count; ++i) {
-        const char *cell = cells.text + cells.start[i], *end = cells.text + cells.start[i + 1];
-        if (i) {
-            *at++ = ',';
-        }
-        if (!needsQuotes(cell, end)) {
-            at = putBytes(at, cell, end);
+// The headings' line, laid out as the rows' lines are.
+static void writeHeadings(TablePrinter &table, const std::vector<std::string> &headings) {
+    std::string line;
+    for (size_t i = 0; i < headings.size(); ++i) {
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on a sum of strings.
+        if (table.csv) {
+            line += i ? "," : "";
+            line += csvCell(headings[i]);
             continue;
         }
-        const std::string quoted = csvCell(std::string(cell, end));
-        at = std::copy(quoted.begin(), quoted.end(), at);
+        const size_t padding = size_t(table.columns.width[i]) - headings[i].size();
+        line += i ? "  " : "";
+        line.append(table.columns.numeric[i] ? padding : 0, ' ');
+        line += headings[i];
+        line.append(table.columns.numeric[i] ? 0 : padding, ' ');
     }
-    return at;
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    line += '\n';
+    std::memcpy(table.buffer + table.used, line.data(), line.size());
+    table.used += line.size();
 }
 
-static void writeRow(TablePrinter &table, const RowCells &cells) {
+static void writeRow(TablePrinter &table, const TraceStep &step) {
     if (sizeof table.buffer - table.used < LINE_MAX) {
         flushBuffer(table);
     }
     char *const begin = table.buffer + table.used;
-    char *at = table.csv ? putCsv(cells, begin) : putAligned(table, cells, begin);
+    char *at = table.csv ? putCsvRow(table.setup, step, table.why, begin)
+                         : putAlignedRow(table.setup, step, table.why, table.columns, begin);
     *at++ = '\n';
     table.used += size_t(at - begin);
 }
@@ -271,20 +227,14 @@ static void onTableSetup(void *context, const TraceSetup &setup) {
     TablePrinter &table = *static_cast<TablePrinter *>(context);
     table.setup = setup;
     const std::vector<std::string> headings = tableHeadings(setup, table.why);
-    RowCells cells = {};
-    for (const std::string &heading : headings) {
-        const int start = cells.start[cells.count];
-        std::copy(heading.begin(), heading.end(), cells.text + start);
-        cells.start[++cells.count] = start + int(heading.size());
-    }
     if (table.measuring) {
-        table.columns = cells.count;
-        for (int i = 0; i < cells.count; ++i) {
-            table.widths[i] = cells.start[i + 1] - cells.start[i];
-            table.numeric[i] = true;
+        table.columns.count = int(headings.size());
+        for (size_t i = 0; i < headings.size(); ++i) {
+            table.columns.width[i] = int(headings[i].size());
+            table.columns.numeric[i] = true;
         }
     } else {
-        writeRow(table, cells);
+        writeHeadings(table, headings);
     }
 }
 
@@ -299,9 +249,7 @@ static void onTableStep(void *context, const TraceStep &step) {
         measureRow(table.setup, step, table.why, widths);
         measure(table, widths);
     } else {
-        RowCells cells;
-        formatRow(table.setup, step, table.why, cells);
-        writeRow(table, cells);
+        writeRow(table, step);
     }
 }
 

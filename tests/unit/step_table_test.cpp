@@ -1,6 +1,7 @@
 // The step table against the textbook's worked examples: the cells of every row, and the
 // sentence of each kind of step, with the numbers the trace gives.
 
+#include "line_properties.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 
@@ -90,6 +91,64 @@ TEST(StepTable, SentencesCarryTheTestTheChoiceAndTheUpdate) {
     EXPECT_EQ(sentence(traced(Segment{100, 100, 110, 103}, DASHED), 3),
               "p = −12 < 0: straight to (103, 101); p + 6 = −6; drawn 50·2 further right, at "
               "x = 203");
+}
+
+} // namespace
+
+namespace {
+
+// A number as the cells write them: -12, 6, -5.75, 40/3.
+bool isNumberCell(const std::string &cell) {
+    size_t i = cell[0] == '-' ? 1 : 0;
+    const size_t digits = i;
+    i = cell.find_first_not_of("0123456789", i);
+    if (i == digits) {
+        return false;
+    }
+    if (i != std::string::npos && (cell[i] == '.' || cell[i] == '/')) {
+        const size_t fraction = i + 1;
+        i = cell.find_first_not_of("0123456789", fraction);
+        if (i == fraction) {
+            return false;
+        }
+    }
+    return i == std::string::npos;
+}
+
+// The terminal's three ways of writing a row against the cells themselves, over the sweeps:
+// a CSV line other than the page's csvLine of the same cells, or a measured width or kind
+// that is not the cell's own, would misalign or change the command's table.
+TEST(StepTable, TheCommandsLinesAreTheCells) {
+    std::vector<Trace> traces;
+    for (const Segment &s : segmentSweep()) {
+        traces.push_back(traced(s, PLAIN));
+        traces.push_back(traced(s, DASHED));
+    }
+    for (int dx = -14; dx <= 14; ++dx) {
+        for (int dy = -14; dy <= 14; dy += 7) {
+            traces.push_back(traced(Curve{CIRCLE, 5, -3, 5 + dx, -3 + dy}));
+            traces.push_back(traced(Curve{ELLIPSE, 5, -3, 5 + dx, -3 + dy}));
+        }
+    }
+    char line[2 * ROW_TEXT_SIZE];
+    for (const Trace &trace : traces) {
+        const TraceSetup &setup = trace.setups.at(0);
+        for (const TraceStep &step : trace.steps) {
+            for (const bool why : {false, true}) {
+                const std::vector<std::string> cells = tableRow(setup, step, why);
+                ASSERT_EQ(cells.size(), tableHeadings(setup, why).size());
+                EXPECT_EQ(std::string(line, putCsvRow(setup, step, why, line)), csvLine(cells));
+                RowWidths widths;
+                measureRow(setup, step, why, widths);
+                ASSERT_EQ(widths.count, int(cells.size()));
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    EXPECT_EQ(widths.width[i], int(cells[i].size())) << cells[i];
+                    EXPECT_EQ(widths.numeric[i], cells[i].empty() || isNumberCell(cells[i]))
+                        << cells[i];
+                }
+            }
+        }
+    }
 }
 
 } // namespace
