@@ -306,6 +306,10 @@ TEST(StepGeometryText, WorkedStepsReadAsTheTextbook) {
         {"ellipse, region 2", ellipse, 8,
          "the midpoint (7.5, 2): f = ry²·x² + rx²·y² − rx²·ry² = 2025 + 256 − 2304 = −23 ≤ 0, "
          "inside the ellipse; p = f = −23"},
+        {"round ellipse, the slopes equal", traced(Curve{ELLIPSE, 0, 0, 4, 4}), 3,
+         "the midpoint (3, 2.5): f = ry²·x² + rx²·y² − rx²·ry² = 144 + 100 − 256 = −12 < 0, "
+         "inside the ellipse; p = f = −12; at (3, 3): 2·ry²·x = 2·16·3 = 96 ≥ 2·rx²·y = 2·16·3 "
+         "= 96, so region 1 ends and region 2 takes over"},
         {"thin ellipse, region 1 reaches y = 0", traced(Curve{ELLIPSE, 0, 0, 10, 1}), 9,
          "the midpoint (9, 0.5): f = ry²·x² + rx²·y² − rx²·ry² = 81 + 25 − 100 = 6 > 0, outside "
          "the ellipse; p = f = 6; at (9, 0): 2·ry²·x = 2·1·9 = 18 ≥ 2·rx²·y = 2·100·0 = 0, so "
