@@ -17,13 +17,13 @@ static const char *const QUARTERS[] = {"", ".25", ".5", ".75"};
 
 __extension__ typedef unsigned __int128 WideUnsigned;
 
-// The digits of n, counted.
+// The digits of n, counted: four at a time, then one by one.
 static int digitCount(uint64_t n) {
     int count = 1;
-    for (; n >= 100; n /= 100) {
-        count += 2;
+    for (; n >= 10000; n /= 10000) {
+        count += 4;
     }
-    return count + (n >= 10);
+    return count + (n >= 10) + (n >= 100) + (n >= 1000);
 }
 
 // The widths of the cells putInteger and putQuarter write, with '-' for minus.
@@ -37,27 +37,30 @@ static int quarterWidth(int64_t value4) {
     return (value4 < 0) + digitCount(magnitude / 4) + FRACTION_WIDTHS[magnitude % 4];
 }
 
-// The digits of n, two at a time from a table, written from the last one back. Rows are
-// mostly short numbers: this is much of a table's cost.
-static char *putDigits(char *at, uint64_t n) {
+// The digits of n, two at a time from a table, written from the last one back to end at
+// `end`. Rows are mostly short numbers: this is much of a table's cost.
+static void putDigitsBack(char *end, uint64_t n) {
     static const char PAIRS[] =
         "00010203040506070809101112131415161718192021222324252627282930313233"
         "34353637383940414243444546474849505152535455565758596061626364656667"
         "6869707172737475767778798081828384858687888990919293949596979899";
-    char *const end = at + digitCount(n);
-    char *first = end;
     while (n >= 100) {
-        first -= 2;
-        first[0] = PAIRS[2 * (n % 100)];
-        first[1] = PAIRS[2 * (n % 100) + 1];
+        end -= 2;
+        end[0] = PAIRS[2 * (n % 100)];
+        end[1] = PAIRS[2 * (n % 100) + 1];
         n /= 100;
     }
     if (n >= 10) {
-        first[-2] = PAIRS[2 * n];
-        first[-1] = PAIRS[2 * n + 1];
+        end[-2] = PAIRS[2 * n];
+        end[-1] = PAIRS[2 * n + 1];
     } else {
-        first[-1] = char('0' + n);
+        end[-1] = char('0' + n);
     }
+}
+
+static char *putDigits(char *at, uint64_t n) {
+    char *const end = at + digitCount(n);
+    putDigitsBack(end, n);
     return end;
 }
 
@@ -512,14 +515,19 @@ struct CellWriter {
 
 // Measures the cells CellWriter would write, without writing the common ones: the width of
 // a number is its digits and sign. Cells that are numbers are numeric; words are not.
+// Measures the cells CellWriter would write, without writing the common ones (a number's
+// width is its digits and sign), and widens the columns to them: a column is numeric while
+// its cells are numbers or empty.
 struct CellMeasure {
-    RowWidths &widths;
+    RowWidths &columns;
+    int i;
 
     void cell(int width, bool numeric) {
-        widths.width[widths.count] = width;
-        widths.numeric[widths.count++] = numeric;
+        columns.width[i] = std::max(columns.width[i], width);
+        columns.numeric[i] = columns.numeric[i] && numeric;
+        ++i;
     }
-    void empty() { cell(0, true); }
+    void empty() { ++i; }
     void integer(int64_t v) { cell(integerWidth(v), true); }
     void quarter(int64_t value4) { cell(quarterWidth(value4), true); }
     void text(const char *t) { cell(int(std::strlen(t)), false); }
@@ -541,11 +549,16 @@ struct AlignedLine {
     char *at;
     int i;
 
+    // Padding is mostly a few spaces: up to 16 a copy of fixed size, which the compiler
+    // inlines, rather than a call to memset (the line has room past its end).
     void pad(int count) {
-        if (count > 0) {
+        static const char SPACES[] = "                ";
+        if (count > 16) {
             std::memset(at, ' ', size_t(count));
-            at += count;
+        } else if (count > 0) {
+            std::memcpy(at, SPACES, 16);
         }
+        at += std::max(count, 0);
     }
     void open(int width, bool numeric) {
         pad(i ? 2 : 0);
@@ -566,7 +579,9 @@ struct AlignedLine {
     void integer(int64_t v) {
         const int width = integerWidth(v);
         open(width, columns.numeric[i]);
-        at = putInteger(at, v, "-");
+        *at = '-'; // overwritten by the last digit where v >= 0
+        putDigitsBack(at + width, v < 0 ? 0 - uint64_t(v) : uint64_t(v));
+        at += width;
         close(width, columns.numeric[i]);
     }
     void quarter(int64_t value4) {
@@ -712,9 +727,8 @@ void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCell
     rowCells(setup, step, why, w);
 }
 
-void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &widths) {
-    widths.count = 0;
-    CellMeasure m = {widths};
+void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &columns) {
+    CellMeasure m = {columns, 0};
     rowCells(setup, step, why, m);
 }
 

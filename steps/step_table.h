@@ -62,15 +62,17 @@ struct RowCells {
 
 void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells);
 
-// What an aligned table needs of a row without its text: each cell's width in bytes, and
-// whether it is a number (a word such as "start" or "closing" is not; an empty cell is).
+// What an aligned table needs of its rows without their text: each column's width in bytes,
+// and whether it is numeric, every cell a number or empty (a word such as "start" or
+// "closing" is not). measureRow widens `columns` to fit the row: start from the headings'
+// widths, all numeric.
 struct RowWidths {
     int count;
     int width[MAX_CELLS];
     bool numeric[MAX_CELLS];
 };
 
-void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &widths);
+void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &columns);
 
 // A row written straight into a line, as the terminal prints it, at `at` (which has room for
 // ROW_TEXT_SIZE bytes more than the columns' widths), without its line end; returns the

@@ -181,13 +181,6 @@ static void flushBuffer(TablePrinter &table) {
     table.used = 0;
 }
 
-static void measure(TablePrinter &table, const RowWidths &row) {
-    for (int i = 0; i < row.count; ++i) {
-        table.columns.width[i] = std::max(table.columns.width[i], row.width[i]);
-        table.columns.numeric[i] = table.columns.numeric[i] && row.numeric[i];
-    }
-}
-
 // The headings' line, laid out as the rows' lines are.
 static void writeHeadings(TablePrinter &table, const std::vector<std::string> &headings) {
     std::string line;
@@ -245,9 +238,7 @@ static void onTableStep(void *context, const TraceStep &step) {
         return;
     }
     if (table.measuring) {
-        RowWidths widths;
-        measureRow(table.setup, step, table.why, widths);
-        measure(table, widths);
+        measureRow(table.setup, step, table.why, table.columns);
     } else {
         writeRow(table, step);
     }

@@ -138,13 +138,19 @@ TEST(StepTable, TheCommandsLinesAreTheCells) {
                 const std::vector<std::string> cells = tableRow(setup, step, why);
                 ASSERT_EQ(cells.size(), tableHeadings(setup, why).size());
                 EXPECT_EQ(std::string(line, putCsvRow(setup, step, why, line)), csvLine(cells));
-                RowWidths widths;
+                // From nothing, the row's own widths; past its cells, nothing touched.
+                RowWidths widths = {int(cells.size()), {}, {}};
+                for (int i = 0; i < MAX_CELLS; ++i) {
+                    widths.width[i] = i < widths.count ? 0 : -1;
+                    widths.numeric[i] = true;
+                }
                 measureRow(setup, step, why, widths);
-                ASSERT_EQ(widths.count, int(cells.size()));
-                for (size_t i = 0; i < cells.size(); ++i) {
-                    EXPECT_EQ(widths.width[i], int(cells[i].size())) << cells[i];
-                    EXPECT_EQ(widths.numeric[i], cells[i].empty() || isNumberCell(cells[i]))
-                        << cells[i];
+                for (int i = 0; i < MAX_CELLS; ++i) {
+                    const size_t c = size_t(i);
+                    EXPECT_EQ(widths.width[i], c < cells.size() ? int(cells[c].size()) : -1) << i;
+                    EXPECT_EQ(widths.numeric[i],
+                              c >= cells.size() || cells[c].empty() || isNumberCell(cells[c]))
+                        << i;
                 }
             }
         }
