@@ -47,7 +47,7 @@ std::string point(Point p) {
     return text;
 }
 
-// Exact values: reduced, and written as decimals where they end, as fractions where not.
+// Fraction values: reduced, and written as decimals where they end, as fractions where not.
 
 static WideInt gcd(WideInt a, WideInt b) {
     a = a < 0 ? -a : a;
@@ -59,12 +59,12 @@ static WideInt gcd(WideInt a, WideInt b) {
     return a;
 }
 
-static Exact reduced(Exact v) {
+static Fraction reduced(Fraction v) {
     const WideInt g = gcd(v.num, v.den);
-    return g > 1 ? Exact{v.num / g, int64_t(v.den / g)} : v;
+    return g > 1 ? Fraction{v.num / g, int64_t(v.den / g)} : v;
 }
 
-double toDouble(Exact value) { return double(value.num) / double(value.den); }
+double toDouble(Fraction value) { return double(value.num) / double(value.den); }
 
 // The decimal places a reduced fraction needs, or -1 where its decimals never end.
 static int decimalPlaces(int64_t den) {
@@ -78,7 +78,7 @@ static int decimalPlaces(int64_t den) {
     return den == 1 ? (twos > fives ? twos : fives) : -1;
 }
 
-char *putDecimal(char *at, Exact v, int places, const char *minus) {
+char *putDecimal(char *at, Fraction v, int places, const char *minus) {
     WideInt scale = 1;
     for (int i = 0; i < places; ++i) {
         scale *= 10;
@@ -98,7 +98,7 @@ char *putDecimal(char *at, Exact v, int places, const char *minus) {
     return at;
 }
 
-char *putExactCell(char *at, Exact v) {
+char *putFractionCell(char *at, Fraction v) {
     v = reduced(v);
     const int places = decimalPlaces(v.den);
     if (places >= 0) {
@@ -109,13 +109,13 @@ char *putExactCell(char *at, Exact v) {
     return putMagnitude(at, uint64_t(v.den));
 }
 
-std::string decimalText(Exact v, int places) {
+std::string decimalText(Fraction v, int places) {
     char text[96];
     return std::string(text, putDecimal(text, v, places, MINUS));
 }
 
 // A whole number part and a proper fraction: "13 1/5", "−1/3", "−2 2/3".
-static std::string mixedText(Exact v) {
+static std::string mixedText(Fraction v) {
     const WideUnsigned magnitude = magnitudeOf(v.num), den = WideUnsigned(v.den);
     char text[96];
     char *at = text;
@@ -132,7 +132,7 @@ static std::string mixedText(Exact v) {
     return std::string(text, at);
 }
 
-std::string fractionAndDecimal(Exact v) {
+std::string fractionAndDecimal(Fraction v) {
     v = reduced(v);
     if (v.den == 1) {
         return number(int64_t(v.num));
@@ -142,13 +142,13 @@ std::string fractionAndDecimal(Exact v) {
            (places >= 0 ? " = " + decimalText(v, places) : " \u2248 " + decimalText(v, 3));
 }
 
-std::string decimalOrFraction(Exact v) {
+std::string decimalOrFraction(Fraction v) {
     v = reduced(v);
     const int places = decimalPlaces(v.den);
     return places >= 0 ? decimalText(v, places) : mixedText(v) + " \u2248 " + decimalText(v, 3);
 }
 
-std::string factorText(Exact v) {
+std::string factorText(Fraction v) {
     v = reduced(v);
     const int places = decimalPlaces(v.den);
     const std::string text = places >= 0 ? decimalText(v, places) : mixedText(v);

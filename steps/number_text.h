@@ -92,18 +92,18 @@ std::string number(int64_t value, const char *minus = MINUS);
 std::string point(Point p);
 
 // num / den to `places` decimals, rounded half away from zero (exact where the decimals end).
-char *putDecimal(char *at, Exact v, int places, const char *minus);
+char *putDecimal(char *at, Fraction v, int places, const char *minus);
 
 // A cell: 13.2, 12, -0.1, 40/3.
-char *putExactCell(char *at, Exact v);
+char *putFractionCell(char *at, Fraction v);
 
-std::string decimalText(Exact v, int places);
+std::string decimalText(Fraction v, int places);
 
 // For a value that is a fraction of what it measures: "12", "13 1/5 = 13.2", "13 1/3 ≈ 13.333".
-std::string fractionAndDecimal(Exact v);
+std::string fractionAndDecimal(Fraction v);
 
 // For a value best read as a decimal: "0.7", "12.5", "1/6 ≈ 0.167".
-std::string decimalOrFraction(Exact v);
+std::string decimalOrFraction(Fraction v);
 
 // A factor in a product: "0.7", "(−0.1)", "1/6".
-std::string factorText(Exact v);
+std::string factorText(Fraction v);

@@ -87,7 +87,7 @@ static std::string lineGeometryText(const TraceSetup &setup, const TraceStep &st
                                     const StepGeometry &g) {
     const bool xMajor = setup.walk == WALK_X_MAJOR;
     const char *majorName = xMajor ? "x" : "y", *minorName = xMajor ? "y" : "x";
-    const Exact midMinor = xMajor ? g.midY : g.midX;
+    const Fraction midMinor = xMajor ? g.midY : g.midX;
     std::string passes;
     if (g.offset.num > 0) {
         passes = decimalOrFraction(g.offset) + " beyond it, towards the diagonal";

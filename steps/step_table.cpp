@@ -100,8 +100,8 @@ struct CellWriter {
         at = putText(at, t);
         end();
     }
-    void exact(Exact v) {
-        at = putExactCell(at, v);
+    void exact(Fraction v) {
+        at = putFractionCell(at, v);
         end();
     }
     void circleY(int64_t y2) {
@@ -127,9 +127,9 @@ struct CellMeasure {
     void quarter(int64_t value4) { cell(quarterWidth(value4), true); }
     void text(const char *t) { cell(int(std::strlen(t)), false); }
     // The geometry's values are written out to be measured: they are only in --why's tables.
-    void exact(Exact v) {
+    void exact(Fraction v) {
         char scratch[ROW_TEXT_SIZE];
-        cell(int(putExactCell(scratch, v) - scratch), true);
+        cell(int(putFractionCell(scratch, v) - scratch), true);
     }
     void circleY(int64_t y2) {
         char scratch[ROW_TEXT_SIZE];
@@ -192,9 +192,9 @@ struct AlignedLine {
         close(width, columns.numeric[i]);
     }
     void text(const char *t) { written(t, int(std::strlen(t))); }
-    void exact(Exact v) {
+    void exact(Fraction v) {
         char scratch[ROW_TEXT_SIZE];
-        written(scratch, int(putExactCell(scratch, v) - scratch));
+        written(scratch, int(putFractionCell(scratch, v) - scratch));
     }
     void circleY(int64_t y2) {
         char scratch[ROW_TEXT_SIZE];
@@ -228,9 +228,9 @@ struct CsvLine {
         std::memcpy(at, cell.data(), cell.size());
         at += cell.size();
     }
-    void exact(Exact v) {
+    void exact(Fraction v) {
         comma();
-        at = putExactCell(at, v);
+        at = putFractionCell(at, v);
     }
     void circleY(int64_t y2) {
         comma();

@@ -95,26 +95,26 @@ __extension__ typedef __int128 WideInt;
 
 // An exact value, num / den with den > 0, counted in the units it arises in (halves, tenths,
 // quarters), not reduced.
-struct Exact {
+struct Fraction {
     WideInt num;
     int64_t den;
 };
 
-double toDouble(Exact value);
+double toDouble(Fraction value);
 
 struct StepGeometry {
     bool decided; // false for the start and the runs, which decide nothing: the rest is unset
-    Exact p;      // the value the step tested, as the table gives it
+    Fraction p;   // the value the step tested, as the table gives it
     // The midpoint between the two candidates: a line's in world coordinates, a curve's
     // from its centre.
-    Exact midX, midY;
+    Fraction midX, midY;
     // Line: the ideal line's minor coordinate at the step's major coordinate, and how far it
     // passes beyond the midpoint towards the diagonal candidate (negative: short of it,
     // towards the straight one).
-    Exact lineAt, offset;
+    Fraction lineAt, offset;
     // Curves: f at the midpoint and its three terms as the sentence writes them, f their sum:
     // x², y², −r² (circle); ry²·x², rx²·y², −rx²·ry² (ellipse).
-    Exact f, terms[3];
+    Fraction f, terms[3];
     // Circle: where the circle is at the midpoint's x, y = √(r² − x²); circleY2 is r² − x².
     int64_t circleY2;
     double circleY;

@@ -29,10 +29,10 @@ std::string text(WideInt n) {
     return negative ? "-" + digits : digits;
 }
 
-std::string text(Exact v) { return text(v.num) + "/" + std::to_string(v.den); }
+std::string text(Fraction v) { return text(v.num) + "/" + std::to_string(v.den); }
 
 // a == b exactly, as fractions.
-bool same(Exact a, Exact b) { return a.num * b.den == b.num * a.den; }
+bool same(Fraction a, Fraction b) { return a.num * b.den == b.num * a.den; }
 
 // The first way the geometry of `step` breaks from its positions or its value, or "".
 std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const TraceStep *next) {
@@ -62,16 +62,16 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
         auto major = [&](Point q) { return WideInt(xMajor ? q.x : q.y); };
         auto minor = [&](Point q) { return WideInt(xMajor ? q.y : q.x); };
         // The ideal line through the end points, at the step's major coordinate.
-        const Exact at = g.lineAt;
+        const Fraction at = g.lineAt;
         if ((at.num - minor(setup.from) * at.den) * (major(setup.to) - major(setup.from)) !=
             (major(step.at) - major(setup.from)) * (minor(setup.to) - minor(setup.from)) * at.den) {
             return "the line is not at " + text(at);
         }
         // The offset is counted from the midpoint towards the diagonal candidate.
-        const Exact mid = xMajor ? g.midY : g.midX;
+        const Fraction mid = xMajor ? g.midY : g.midX;
         const WideInt towards = minor(step.diagonal) - minor(step.straight);
-        const Exact expected = {towards * (at.num * mid.den - mid.num * at.den),
-                                int64_t(at.den * mid.den)};
+        const Fraction expected = {towards * (at.num * mid.den - mid.num * at.den),
+                                   int64_t(at.den * mid.den)};
         if (!same(g.offset, expected)) {
             return "offset " + text(g.offset) + ", not " + text(expected);
         }
