@@ -81,6 +81,13 @@ static const char *stepName(StepKind kind) {
     return "";
 }
 
+// A row's cells, one after the other in `text`: cell i is text[start[i]] to text[start[i + 1]].
+struct RowCells {
+    int count;
+    int start[MAX_CELLS + 1];
+    char text[ROW_TEXT_SIZE];
+};
+
 // Writes a row's cells one after the other, each closed by end().
 struct CellWriter {
     RowCells &cells;
@@ -315,7 +322,7 @@ static void rowCells(const TraceSetup &setup, const TraceStep &step, bool why, C
     }
 }
 
-void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells) {
+static void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells) {
     cells.count = 0;
     cells.start[0] = 0;
     CellWriter w = {cells, cells.text};

@@ -8,9 +8,9 @@
 //   "points" for a curve; with `why`, the geometry's columns last: "line at", "midpoint",
 //   "offset" (line); "mid x", "mid y", "f", "side", then "circle y" (circle) or "2ry^2x" and
 //   "2rx^2y" (ellipse, region 1's slope test).
-//   formatRow(setup, step, why, cells) gives one step's cells in that order, into one buffer
-//   and without allocating; measureRow their widths alone, cheaper, for aligning columns;
-//   tableRow the same cells as strings:
+//   tableRow(setup, step, why) gives one step's cells in that order; putAlignedRow and
+//   putCsvRow write the same cells straight into a line, without allocating, and measureRow
+//   measures their widths for aligning columns:
 //   - k: the step's count from 0, empty for the start;
 //   - p and next p: the value tested and the value after its update, as the textbook states
 //     them (an ellipse's quarter values exactly, as decimals: -5.75), empty for steps that
@@ -52,15 +52,6 @@ std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why = false
 // some to spare: a row's text is far shorter, and writers may copy a few bytes past its end.
 const int MAX_CELLS = 14;
 const int ROW_TEXT_SIZE = 1024;
-
-// A row's cells, one after the other in `text`: cell i is text[start[i]] to text[start[i + 1]].
-struct RowCells {
-    int count;
-    int start[MAX_CELLS + 1];
-    char text[ROW_TEXT_SIZE];
-};
-
-void formatRow(const TraceSetup &setup, const TraceStep &step, bool why, RowCells &cells);
 
 // What an aligned table needs of its rows without their text: each column's width in bytes,
 // and whether it is numeric, every cell a number or empty (a word such as "start" or

@@ -269,7 +269,7 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
     table.why = request.why;
     // Aligned columns need their widths before the first line. They come from a first walk
     // of the same trace, measuring the very cells the second prints (measureRow follows
-    // formatRow's own order of cells), rather than from bounds worked out from the set-up,
+    // the writers' own order of cells), rather than from bounds worked out from the set-up,
     // which would have to follow the formatter and the walks' value ranges.
     if (!request.csv) {
         table.measuring = true;
