@@ -33,8 +33,8 @@ const char *relation(const DecisionRule &rule, bool low) {
 }
 
 std::string ruleText(const DecisionRule &rule) {
-    return std::string(rule.lowWords) + " when p" + relation(rule, true) + ", " + rule.highWords +
-           " when p" + relation(rule, false);
+    return std::string(rule.lowWords) + " if p" + relation(rule, true) + ", " + rule.highWords +
+           " if p" + relation(rule, false);
 }
 
 // The cells

@@ -118,10 +118,10 @@ struct StepGeometry {
 
 StepGeometry stepGeometry(const TraceSetup &setup, const TraceStep &step);
 
-// How a walk decides: the step it takes when p is below 0 (or at 0, where zeroIsLow) and
-// when above, in the words the sentences use. Lines: straight when p < 0, diagonal when
-// p ≥ 0; circles and the ellipse's region 1: y stays when p < 0, y drops when p ≥ 0; the
-// ellipse's region 2: x steps when p ≤ 0, x stays when p > 0.
+// How a walk decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
+// if above, in the words the sentences use. Lines: straight if p < 0, diagonal if
+// p ≥ 0; circles and the ellipse's region 1: y stays if p < 0, y drops if p ≥ 0; the
+// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0.
 struct DecisionRule {
     StepKind low, high;
     bool zeroIsLow;
@@ -130,7 +130,7 @@ struct DecisionRule {
 
 DecisionRule decisionRule(const TraceSetup &setup, int region);
 
-// The rule in one line of UTF-8: "straight when p < 0, diagonal when p ≥ 0".
+// The rule in one line of UTF-8: "straight if p < 0, diagonal if p ≥ 0".
 std::string ruleText(const DecisionRule &rule);
 
 // A cell as RFC 4180 writes it: in double quotes, inner quotes doubled, when it holds a
