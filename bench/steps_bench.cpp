@@ -1,9 +1,10 @@
 // torvenne-steps printing the longest segment there is, 65,536 points from (-32768, -32768) to
-// (32767, 32767), as an aligned table and as CSV, against the floor of any command printing
-// that many lines: `seq 65536`. Each is a real process writing into a pipe this program reads
-// to the end, timed from fork to its exit. Ours and the floor alternate, which one goes first
-// alternating too, and each row gives the median of each and the median of the pairs' ratios.
-// The same runs give the command's peak memory, against that of a 100-point segment.
+// (32767, 32767), as an aligned table and as CSV, against the floor of any command writing
+// the same bytes: `cat` of the command's own output, saved to a file first. Each is a real
+// process writing into a pipe this program reads to the end, timed from fork to its exit.
+// Ours and the floor alternate, which one goes first alternating too, and each row gives the
+// median of each and the median of the pairs' ratios. The same runs give the command's peak
+// memory, against that of a 100-point segment.
 //
 // Flags besides Google Benchmark's: --smoke (one pair each: keeps it working, times
 // nothing), --pairs=N (default 40).
@@ -13,9 +14,11 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 static int pairs = 40;
@@ -49,44 +52,73 @@ static bool expect(benchmark::State &state, const ChildRun &ran, long lines) {
     return false;
 }
 
-// The command against seq, in alternation, into the same kind of pipe.
+// The command's own output in a temporary file, for `cat` to write again, or "" on failure.
+// A shell redirects it there, so this program never holds the text (the memory rows read this
+// program's own size).
+static std::string savedOutput(const std::vector<std::string> &command) {
+    char path[] = "/tmp/bench_steps_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        return "";
+    }
+    close(fd);
+    std::vector<std::string> redirected = {"/bin/sh", "-c", "exec \"$@\" > " + std::string(path),
+                                           "sh"};
+    redirected.insert(redirected.end(), command.begin(), command.end());
+    if (runChild(redirected, {OUTPUT_COUNT}).exitCode != 0) {
+        unlink(path);
+        return "";
+    }
+    return path;
+}
+
+// The command against cat of the same bytes, in alternation, into the same kind of pipe.
 static void benchPrint(benchmark::State &state, bool csv) {
     const std::vector<std::string> command = stepsCommand(csv, 65536);
-    const std::vector<std::string> seq = {"seq", "65536"};
+    const std::string saved = savedOutput(command);
+    if (saved.empty()) {
+        state.SkipWithError("the command's output could not be saved for cat");
+        failed = true;
+        return;
+    }
+    const std::vector<std::string> cat = {"cat", saved};
     std::vector<double> ours, floor, ratios;
     bool oursFirst = true;
     for (auto _ : state) {
         ChildRun a, b;
         if (oursFirst) {
             a = runToEnd(command);
-            b = runToEnd(seq);
+            b = runToEnd(cat);
         } else {
-            b = runToEnd(seq);
+            b = runToEnd(cat);
             a = runToEnd(command);
         }
         oursFirst = !oursFirst;
-        if (!expect(state, a, 65537) || !expect(state, b, 65536)) {
-            return;
+        if (!expect(state, a, 65537) || !expect(state, b, 65537)) {
+            break;
         }
         ours.push_back(a.ms);
         floor.push_back(b.ms);
         ratios.push_back(a.ms / b.ms);
         state.SetIterationTime(a.ms / 1000);
     }
+    unlink(saved.c_str());
+    if (ours.empty()) {
+        return;
+    }
     const double ratio = median(ratios);
     state.counters["ours_ms"] = median(ours);
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = ratio;
-    // Nearly all of ours is formatting the cells (step_table's snprintf per value, a row's
-    // vector of strings), against seq's hand-made digits; the aligned table formats every
-    // row twice, the first time to measure its columns. Measured about 20 (CSV) and 34
-    // (aligned), 60 and 110 ms; the goals leave room for a shared machine's noise and still
-    // catch a row written unbuffered (measured 55 and 70) or a second copy of each row.
+    // Ours formats every row into one buffer (the aligned table twice, the first time to
+    // measure its columns) and writes it in 64 KiB blocks; cat only copies. The goal leaves
+    // room for a shared machine's noise and still catches a row written unbuffered or a
+    // formatter that builds strings per cell again.
     addRatioResult(std::string("steps ") + (csv ? "--csv" : "aligned") +
-                       ", 65536 pts into a pipe, vs seq 65536, median of " +
+                       ", 65536 pts into a pipe, vs cat of the same bytes, median of " +
                        std::to_string(ours.size()) + " pairs",
                    formatValue(median(ours), 1, "ms"), formatValue(median(floor), 1, "ms"), ratio,
-                   csv ? 30.0 : 50.0);
+                   3.0);
 }
 
 // Peak memory of the longest segment against a 100-point one, in alternation.

@@ -15,14 +15,15 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "torvenne-steps: %s\n%s", error.c_str(), STEPS_USAGE);
         return 2;
     }
-    if (request.help) {
-        std::fputs(STEPS_USAGE, stdout);
-        return 0;
+    int writeError;
+    if (request.help || request.version) {
+        errno = 0;
+        const bool written = std::fputs(request.help ? STEPS_USAGE : STEPS_VERSION, stdout) >= 0 &&
+                             std::fflush(stdout) == 0;
+        writeError = written ? 0 : errno ? errno : EIO;
+    } else {
+        writeError = printSteps(request, stdout);
     }
-    // Fully buffered even on a terminal: a long trace would otherwise cost a write per row.
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    const int writeError = printSteps(request, stdout);
     // A reader that stops early (`| head`) is no error to report: SIGPIPE ends the command
     // quietly by default, and where SIGPIPE is ignored EPIPE ends it here just as quietly.
     if (writeError && writeError != EPIPE) {

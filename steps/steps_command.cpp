@@ -12,15 +12,18 @@
 #include <vector>
 
 const char *const STEPS_USAGE =
-    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--csv]\n"
-    "       torvenne-steps circle XC YC XR YR [--csv]\n"
-    "       torvenne-steps ellipse XC YC XE YE [--csv]\n"
-    "       torvenne-steps --help\n"
+    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--why] [--csv]\n"
+    "       torvenne-steps circle XC YC XR YR [--why] [--csv]\n"
+    "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
+    "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
     "(XR, YR), or the ellipse about (XC, YC) whose radii reach (XE, YE). Values are\n"
-    "integers in -32768..32767. --dashed moves the loop points as kelvash does; --csv\n"
-    "prints comma-separated values under a header line.\n";
+    "integers in -32768..32767. --dashed moves the loop points as kelvash does; --why\n"
+    "adds the midpoint and where the ideal curve passes; --csv prints comma-separated\n"
+    "values under a header line.\n";
+
+const char *const STEPS_VERSION = "torvenne-steps (torvenne-lines) " TORVENNE_VERSION "\n";
 
 // The X11 coordinate range, which the rasterisers are exact over.
 const int COORDINATE_MIN = -32768, COORDINATE_MAX = 32767;
@@ -85,6 +88,12 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
         }
     }
     for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            request.version = true;
+            return true;
+        }
+    }
+    for (int i = 0; i < argc; ++i) {
         const char *arg = argv[i];
         if (!isOption(arg)) {
             positional.push_back(arg);
@@ -92,6 +101,8 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
             request.csv = true;
         } else if (std::strcmp(arg, "--dashed") == 0) {
             request.dashed = true;
+        } else if (std::strcmp(arg, "--why") == 0) {
+            request.why = true;
         } else {
             error = "unknown option " + quoted(arg);
             return false;
@@ -145,85 +156,78 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
     return true;
 }
 
-// A cell of a numeric column: -12, 6, -5.75. Empty cells leave a column numeric.
-static bool isNumber(const std::string &cell) {
-    size_t i = cell[0] == '-' ? 1 : 0;
-    const size_t digits = i;
-    while (i < cell.size() && isDigit(cell[i])) {
-        ++i;
-    }
-    if (i == digits) {
-        return false;
-    }
-    if (i < cell.size() && cell[i] == '.') {
-        ++i;
-        const size_t fraction = i;
-        while (i < cell.size() && isDigit(cell[i])) {
-            ++i;
-        }
-        if (i == fraction) {
-            return false;
-        }
-    }
-    return i == cell.size();
-}
-
 // What the sink works with while a trace is made: on the measuring walk the columns' widths
-// and kinds, on the printing walk the stream. Only one line is ever held.
+// and kinds, on the printing walk the output, gathered in one buffer and written in large
+// blocks. Only one row is ever held.
 struct TablePrinter {
     std::FILE *out;
-    bool csv;
+    bool csv, why;
     bool measuring;
     TraceSetup setup;
-    std::vector<size_t> widths;
-    std::vector<bool> numeric;
-    int error; // the first write error's errno: nothing more is written after it
+    RowWidths columns; // the widest cell of each column, and whether all its cells are numbers
+    int error;         // the first write error's errno: nothing more is written after it
+    size_t used;
+    char buffer[1 << 16];
 };
 
-static void measure(TablePrinter &table, const std::vector<std::string> &cells) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        table.widths[i] = std::max(table.widths[i], cells[i].size());
-        if (!cells[i].empty() && !isNumber(cells[i])) {
-            table.numeric[i] = false;
-        }
+// The longest line a row can make: its cells, quoted with every quote doubled, or padded.
+static const size_t LINE_MAX = 2 * ROW_TEXT_SIZE + 4 * MAX_CELLS + 1024;
+
+static void flushBuffer(TablePrinter &table) {
+    if (table.used && !table.error &&
+        std::fwrite(table.buffer, 1, table.used, table.out) != table.used) {
+        table.error = errno ? errno : EIO;
     }
+    table.used = 0;
 }
 
-// The cells in the measured columns, two spaces apart, with no blanks at the end.
-static std::string alignedLine(const TablePrinter &table, const std::vector<std::string> &cells) {
+// The headings' line, laid out as the rows' lines are.
+static void writeHeadings(TablePrinter &table, const std::vector<std::string> &headings) {
     std::string line;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const std::string padding(table.widths[i] - cells[i].size(), ' ');
+    for (size_t i = 0; i < headings.size(); ++i) {
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on a sum of strings.
+        if (table.csv) {
+            line += i ? "," : "";
+            line += csvCell(headings[i]);
+            continue;
+        }
+        const size_t padding = size_t(table.columns.width[i]) - headings[i].size();
         line += i ? "  " : "";
-        line += table.numeric[i] ? padding + cells[i] : cells[i] + padding;
+        line.append(table.columns.numeric[i] ? padding : 0, ' ');
+        line += headings[i];
+        line.append(table.columns.numeric[i] ? 0 : padding, ' ');
     }
-    // Empty or left-aligned last cells would leave blanks at the end of the line.
     while (!line.empty() && line.back() == ' ') {
         line.pop_back();
     }
-    return line;
+    line += '\n';
+    std::memcpy(table.buffer + table.used, line.data(), line.size());
+    table.used += line.size();
 }
 
-static void writeLine(TablePrinter &table, const std::vector<std::string> &cells) {
-    std::string line = table.csv ? csvLine(cells) : alignedLine(table, cells);
-    line += '\n';
-    if (std::fwrite(line.data(), 1, line.size(), table.out) != line.size() && !table.error) {
-        table.error = errno ? errno : EIO;
+static void writeRow(TablePrinter &table, const TraceStep &step) {
+    if (sizeof table.buffer - table.used < LINE_MAX) {
+        flushBuffer(table);
     }
+    char *const begin = table.buffer + table.used;
+    char *at = table.csv ? putCsvRow(table.setup, step, table.why, begin)
+                         : putAlignedRow(table.setup, step, table.why, table.columns, begin);
+    *at++ = '\n';
+    table.used += size_t(at - begin);
 }
 
 static void onTableSetup(void *context, const TraceSetup &setup) {
     TablePrinter &table = *static_cast<TablePrinter *>(context);
     table.setup = setup;
-    const std::vector<std::string> headings = tableHeadings(setup);
+    const std::vector<std::string> headings = tableHeadings(setup, table.why);
     if (table.measuring) {
-        table.widths.assign(headings.size(), 0);
-        table.numeric.assign(headings.size(), true);
+        table.columns.count = int(headings.size());
         for (size_t i = 0; i < headings.size(); ++i) {
-            table.widths[i] = headings[i].size();
+            table.columns.width[i] = int(headings[i].size());
+            table.columns.numeric[i] = true;
         }
     } else {
-        writeLine(table, headings);
+        writeHeadings(table, headings);
     }
 }
 
@@ -233,11 +237,10 @@ static void onTableStep(void *context, const TraceStep &step) {
     if (table.error) {
         return;
     }
-    const std::vector<std::string> cells = tableRow(table.setup, step);
     if (table.measuring) {
-        measure(table, cells);
+        measureRow(table.setup, step, table.why, table.columns);
     } else {
-        writeLine(table, cells);
+        writeRow(table, step);
     }
 }
 
@@ -258,18 +261,23 @@ static void traceRequest(const StepsRequest &request, TablePrinter &table) {
 }
 
 int printSteps(const StepsRequest &request, std::FILE *out) {
-    TablePrinter table = {out, request.csv, false, {}, {}, {}, 0};
+    // Static: the output buffer is too large for a thread's stack to hold comfortably.
+    static TablePrinter table;
+    table = {};
+    table.out = out;
+    table.csv = request.csv;
+    table.why = request.why;
     // Aligned columns need their widths before the first line. They come from a first walk
-    // of the same trace, measuring the very cells the second prints, rather than from bounds
-    // worked out from the set-up, which would have to follow the formatter and the walks'
-    // value ranges. The extra walk is a third of the time (the longest segment: 103 ms
-    // aligned, 68 ms as CSV, which walks once).
+    // of the same trace, measuring the very cells the second prints (measureRow follows
+    // the writers' own order of cells), rather than from bounds worked out from the set-up,
+    // which would have to follow the formatter and the walks' value ranges.
     if (!request.csv) {
         table.measuring = true;
         traceRequest(request, table);
         table.measuring = false;
     }
     traceRequest(request, table);
+    flushBuffer(table);
     if (std::fflush(out) != 0 && !table.error) {
         table.error = errno ? errno : EIO;
     }

@@ -3,16 +3,18 @@
 //
 // Contract
 //   parseStepsArguments reads the command's arguments (without the command's own name):
-//     line X1 Y1 X2 Y2 [--dashed] [--csv] | circle XC YC XR YR [--csv]
-//     | ellipse XC YC XE YE [--csv] | --help
+//     line X1 Y1 X2 Y2 [--dashed] [--why] [--csv] | circle XC YC XR YR [--why] [--csv]
+//     | ellipse XC YC XE YE [--why] [--csv] | --help | --version
 //   Options go anywhere; "-5" is a number, not an option. Each value is an integer in the X11
 //   coordinate range -32768..32767. --help (or -h) anywhere asks for the usage, whatever
-//   else is there. On bad input it returns false and says in one line what was wrong.
+//   else is there; --version, anywhere, for the version, unless help is asked for too. On
+//   bad input it returns false and says in one line what was wrong.
 //
 //   printSteps traces the request with the rasteriser's own loops and writes its table to
 //   `out` as the trace is made, keeping no row: aligned columns under a heading line (numeric
 //   columns right-aligned, the rest left-aligned, two spaces apart), or with --csv a header
-//   line and one line per step, comma-separated, a cell quoted only where RFC 4180 needs it.
+//   line and one line per step, comma-separated, a cell quoted only where RFC 4180 needs it;
+//   --why adds the geometry's columns (steps/step_table.h).
 //   It stops writing at the first write error and returns its errno, or 0.
 #pragma once
 
@@ -25,11 +27,14 @@ struct StepsRequest {
     StepsCurve curve;
     int values[4]; // the drawing function's arguments, in its order
     bool dashed;
+    bool why;
     bool csv;
     bool help;
+    bool version;
 };
 
 extern const char *const STEPS_USAGE;
+extern const char *const STEPS_VERSION; // the line --version prints
 
 bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
                          std::string &error);

@@ -256,6 +256,8 @@ const BadInput BAD_INPUT[] = {
     {{"circle", "1", "+", "3", "4"}, "circle: YC is not an integer: '+'"},
     {{"circle", "32768", "0", "0", "0"}, "circle: XC is 32768, outside -32768..32767"},
     {{"circle", "0", "-32769", "0", "0"}, "circle: YC is -32769, outside -32768..32767"},
+    {{"line", "-327680", "0", "0", "0"}, "line: X1 is -327680, outside -32768..32767"},
+    {{"line", "0", "0", "327670", "0"}, "line: X2 is 327670, outside -32768..32767"},
     {{"ellipse", "0", "0", "0", "99999999999999999999"},
      "ellipse: YE is 99999999999999999999, outside -32768..32767"},
     {{"line", "1", "2", "3", "4", "--bogus"}, "unknown option '--bogus'"},
@@ -370,11 +372,80 @@ TEST(StepsCommand, AClosedPipeEndsItQuietly) {
     EXPECT_EQ(ignoring.err, "");
 }
 
-// A write error other than a closed pipe that goes unreported, or reports as success.
+// A write error other than a closed pipe that goes unreported, or reports as success: the
+// table's, the usage's and the version's alike.
 TEST(StepsCommand, AFullDiskIsReported) {
-    const ChildRun ran = runSteps({"circle", "0", "0", "10", "0"}, {OUTPUT_DEV_FULL});
-    EXPECT_EQ(ran.exitCode, 1);
-    EXPECT_EQ(ran.err, "torvenne-steps: write error: No space left on device\n");
+    for (const Strings &args :
+         {Strings{"circle", "0", "0", "10", "0"}, Strings{"--help"}, Strings{"--version"},
+          Strings{"line", "0", "0", "9", "4", "--why"}}) {
+        const ChildRun ran = runSteps(args, {OUTPUT_DEV_FULL});
+        EXPECT_EQ(ran.exitCode, 1) << args.at(0);
+        EXPECT_EQ(ran.err, "torvenne-steps: write error: No space left on device\n") << args.at(0);
+    }
+}
+
+// A version missing, not on standard output, taken for a bad option, or beaten by a curve.
+TEST(StepsCommand, VersionPrintsTheVersion) {
+    for (const Strings &args : {Strings{"--version"}, Strings{"line", "1", "2", "--version"}}) {
+        const ChildRun ran = runSteps(args);
+        EXPECT_EQ(ran.exitCode, 0);
+        EXPECT_EQ(ran.err, "");
+        EXPECT_EQ(ran.out, "torvenne-steps (torvenne-lines) 1.0\n");
+    }
+    EXPECT_EQ(runSteps({"--version", "--help"}).out, usage());
+}
+
+// The geometry's columns after the table's own, k, p, x, y unchanged: the textbook's steps
+// with the line's crossing, the midpoint and the offset; the curves' midpoint, f, its side
+// and the circle's y or region 1's slope test. Only decided steps have them.
+TEST(StepsCommand, WhyAddsTheGeometryOfEachDecision) {
+    struct WhyCase {
+        Strings args;
+        std::string heading;
+        std::vector<std::pair<size_t, std::string>> rows; // line number, the whole line
+    };
+    const WhyCase CASES[] = {
+        {{"line", "20", "10", "30", "18", "--why", "--csv"},
+         "k,p,x,y,step,next p,line at,midpoint,offset",
+         {{1, ",,20,10,start,,,,"},
+          {2, "0,6,21,11,diagonal,2,10.8,10.5,0.3"},
+          {4, "2,-2,23,12,straight,14,12.4,12.5,-0.1"},
+          {5, "3,14,24,13,diagonal,10,13.2,12.5,0.7"},
+          {6, "4,10,25,14,diagonal,6,14,13.5,0.5"}}},
+        {{"--why", "line", "0", "0", "1", "3", "--csv", "--dashed"},
+         "k,p,x,y,x drawn,step,next p,line at,midpoint,offset",
+         {{2, "0,-1,0,1,0,straight,1,1/3,0.5,-1/6"}, {3, "1,1,1,2,51,diagonal,-3,2/3,0.5,1/6"}}},
+        {{"circle", "0", "0", "10", "0", "--csv", "--why"},
+         "k,p,x,y,step,next p,points,mid x,mid y,f,side,circle y",
+         {{2, "0,-9,1,10,straight,-6,8,1,9.5,-8.75,inside,9.95"},
+          {3, "1,-6,2,10,straight,-1,8,2,9.5,-5.75,inside,9.80"},
+          {7, "5,8,6,8,diagonal,5,8,6,8.5,8.25,outside,8"}}},
+        {{"ellipse", "0", "0", "8", "6", "--csv", "--why"},
+         "k,p,x,y,region,step,next p,points,mid x,mid y,f,side,2ry^2x,2rx^2y",
+         {{2, "0,-332,1,6,1,straight,-224,4,1,5.5,-332,inside,72,768"},
+          {8, "6,244,7,3,1,diagonal,400,4,7,3.5,244,outside,504,384"},
+          {9, "7,-23,8,2,2,diagonal,361,4,7.5,2,-23,inside,,"}}},
+        {{"ellipse", "0", "0", "10", "1", "--csv", "--why"},
+         "k,p,x,y,region,step,next p,points,mid x,mid y,f,side,2ry^2x,2rx^2y",
+         {{11, "9,,10,0,closing,run,,2,,,,,,"}}},
+    };
+    for (const WhyCase &c : CASES) {
+        const ChildRun ran = runSteps(c.args);
+        ASSERT_EQ(ran.exitCode, 0) << ran.err;
+        const Strings lines = linesOf(ran.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.heading);
+        for (const auto &[at, line] : c.rows) {
+            EXPECT_EQ(lines.at(at), line) << c.args.at(0) << " line " << at;
+        }
+    }
+    // Aligned, the same cells under the same headings.
+    const Strings aligned = linesOf(runSteps({"line", "20", "10", "30", "18", "--why"}).out);
+    ASSERT_EQ(aligned.size(), 12u);
+    EXPECT_EQ(headingsOf(aligned[0]),
+              (Strings{"k", "p", "x", "y", "step", "next p", "line at", "midpoint", "offset"}));
+    EXPECT_EQ(wordsAfter(aligned[5], 0),
+              (Strings{"3", "14", "24", "13", "diagonal", "10", "13.2", "12.5", "0.7"}));
 }
 
 // A command that links GL, GLU or GLUT, which it never calls: it would need their

@@ -1,6 +1,7 @@
 // The step table against the textbook's worked examples: the cells of every row, and the
 // sentence of each kind of step, with the numbers the trace gives.
 
+#include "line_properties.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 
@@ -80,7 +81,9 @@ TEST(StepTable, SentencesCarryTheTestTheChoiceAndTheUpdate) {
     EXPECT_EQ(sentence(ellipse, 8),
               "Region 2, where y steps, starts afresh at f(x + ½, y − 1): "
               "p = −23 ≤ 0: x steps to (8, 2); p + 2·36·8 − 2·64·2 + 64 = 361");
-    EXPECT_EQ(sentence(ellipse, 9), "p = 361 > 0: x stays to (8, 1); p − 2·64·1 + 64 = 297");
+    EXPECT_EQ(
+        sentence(ellipse, 9),
+        "p = 361 > 0: x stays, so the step goes straight down to (8, 1); p − 2·64·1 + 64 = 297");
 
     EXPECT_EQ(sentence(traced(Segment{10, 50, 14, 50}, PLAIN), 3),
               "Row run, no decision: (13, 50); the run stops here, so the end point (14, 50) is "
@@ -88,6 +91,70 @@ TEST(StepTable, SentencesCarryTheTestTheChoiceAndTheUpdate) {
     EXPECT_EQ(sentence(traced(Segment{100, 100, 110, 103}, DASHED), 3),
               "p = −12 < 0: straight to (103, 101); p + 6 = −6; drawn 50·2 further right, at "
               "x = 203");
+}
+
+} // namespace
+
+namespace {
+
+// A number as the cells write them: -12, 6, -5.75, 40/3.
+bool isNumberCell(const std::string &cell) {
+    size_t i = cell[0] == '-' ? 1 : 0;
+    const size_t digits = i;
+    i = cell.find_first_not_of("0123456789", i);
+    if (i == digits) {
+        return false;
+    }
+    if (i != std::string::npos && (cell[i] == '.' || cell[i] == '/')) {
+        const size_t fraction = i + 1;
+        i = cell.find_first_not_of("0123456789", fraction);
+        if (i == fraction) {
+            return false;
+        }
+    }
+    return i == std::string::npos;
+}
+
+// The terminal's three ways of writing a row against the cells themselves, over the sweeps:
+// a CSV line other than the page's csvLine of the same cells, or a measured width or kind
+// that is not the cell's own, would misalign or change the command's table.
+TEST(StepTable, TheCommandsLinesAreTheCells) {
+    std::vector<Trace> traces;
+    for (const Segment &s : segmentSweep()) {
+        traces.push_back(traced(s, PLAIN));
+        traces.push_back(traced(s, DASHED));
+    }
+    for (int dx = -14; dx <= 14; ++dx) {
+        for (int dy = -14; dy <= 14; dy += 7) {
+            traces.push_back(traced(Curve{CIRCLE, 5, -3, 5 + dx, -3 + dy}));
+            traces.push_back(traced(Curve{ELLIPSE, 5, -3, 5 + dx, -3 + dy}));
+        }
+    }
+    char line[2 * ROW_TEXT_SIZE];
+    for (const Trace &trace : traces) {
+        const TraceSetup &setup = trace.setups.at(0);
+        for (const TraceStep &step : trace.steps) {
+            for (const bool why : {false, true}) {
+                const std::vector<std::string> cells = tableRow(setup, step, why);
+                ASSERT_EQ(cells.size(), tableHeadings(setup, why).size());
+                EXPECT_EQ(std::string(line, putCsvRow(setup, step, why, line)), csvLine(cells));
+                // From nothing, the row's own widths; past its cells, nothing touched.
+                RowWidths widths = {int(cells.size()), {}, {}};
+                for (int i = 0; i < MAX_CELLS; ++i) {
+                    widths.width[i] = i < widths.count ? 0 : -1;
+                    widths.numeric[i] = true;
+                }
+                measureRow(setup, step, why, widths);
+                for (int i = 0; i < MAX_CELLS; ++i) {
+                    const size_t c = size_t(i);
+                    EXPECT_EQ(widths.width[i], c < cells.size() ? int(cells[c].size()) : -1) << i;
+                    EXPECT_EQ(widths.numeric[i],
+                              c >= cells.size() || cells[c].empty() || isNumberCell(cells[c]))
+                        << i;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+// What the step table's own files share: which walk a set-up takes, the decision rules'
+// relations, and a decided step's geometry without its text. Private to steps/.
+#pragma once
+
+#include "steps/step_table.h"
+
+#include <cstdint>
+
+inline bool isDecided(const TraceStep &step) {
+    return step.kind == STEP_STRAIGHT || step.kind == STEP_DIAGONAL;
+}
+
+inline bool isDashedLine(const TraceSetup &setup) {
+    return setup.placement == DASHED && setup.walk != WALK_CIRCLE && setup.walk != WALK_ELLIPSE;
+}
+
+inline bool isCurve(const TraceSetup &setup) {
+    return setup.walk == WALK_CIRCLE || setup.walk == WALK_ELLIPSE;
+}
+
+inline bool isLine(const TraceSetup &setup) {
+    return setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR;
+}
+
+// The ellipse's closing run, after its two regions.
+const int CLOSING_RUN = 3;
+
+inline bool region2(const TraceSetup &setup, const TraceStep &step) {
+    return setup.walk == WALK_ELLIPSE && step.region == 2;
+}
+
+// Whether a value is on the rule's low side: below 0, or at 0 where zeroIsLow.
+bool isLow(const DecisionRule &rule, int64_t value4);
+
+// " < 0", " ≥ 0", " ≤ 0" or " > 0": the relation of a value on the low side, or the high one.
+const char *relation(const DecisionRule &rule, bool low);
+
+// A decided step's geometry, its numbers alone (no text), as the cells need it.
+StepGeometry geometryOf(const TraceSetup &setup, const TraceStep &step);
+
+// The circle's y, √(r² − x²) given r² − x², as a cell or in a sentence: whole where the root
+// is, else to two places.
+char *putCircleY(char *at, int64_t y2, const char *minus);
