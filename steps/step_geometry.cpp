@@ -37,7 +37,7 @@ static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGe
         g.terms[0] = {b2 * x2 * x2, 4};
         g.terms[1] = {a2 * y2 * y2, 4};
         g.terms[2] = {-4 * a2 * b2, 4};
-        g.slopeTested = step.region == 1;
+        g.slopeTested = step.region == ELLIPSE_REGION_1;
         g.slopeX = 2 * int64_t(b2) * step.at.x;
         g.slopeY = 2 * int64_t(a2) * step.at.y;
     }

@@ -22,11 +22,8 @@ inline bool isLine(const TraceSetup &setup) {
     return setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR;
 }
 
-// The ellipse's closing run, after its two regions.
-const int CLOSING_RUN = 3;
-
 inline bool region2(const TraceSetup &setup, const TraceStep &step) {
-    return setup.walk == WALK_ELLIPSE && step.region == 2;
+    return setup.walk == WALK_ELLIPSE && step.region == ELLIPSE_REGION_2;
 }
 
 // Whether a value is on the rule's low side: below 0, or at 0 where zeroIsLow.

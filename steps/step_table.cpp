@@ -12,7 +12,7 @@
 // The rules
 
 DecisionRule decisionRule(const TraceSetup &setup, int region) {
-    if (setup.walk == WALK_ELLIPSE && region == 2) {
+    if (setup.walk == WALK_ELLIPSE && region == ELLIPSE_REGION_2) {
         return {STEP_DIAGONAL, STEP_STRAIGHT, true, "x steps", "x stays"};
     }
     if (isCurve(setup)) {
@@ -300,7 +300,7 @@ static void rowCells(const TraceSetup &setup, const TraceStep &step, bool why, C
         }
     }
     if (setup.walk == WALK_ELLIPSE) {
-        if (step.region == CLOSING_RUN) {
+        if (step.region == ELLIPSE_CLOSING_RUN) {
             w.text("closing");
         } else if (step.region) {
             w.integer(step.region);
@@ -384,7 +384,7 @@ static std::string increment(const TraceSetup &setup, const TraceStep &step) {
     const std::string b2 = number(int64_t(setup.ry) * setup.ry);
     const std::string alongX = "2\u00b7" + b2 + "\u00b7" + number(x);
     const std::string downY = "2\u00b7" + a2 + "\u00b7" + number(y);
-    if (step.region == 1) {
+    if (step.region == ELLIPSE_REGION_1) {
         return "+ " + alongX + (diagonal ? " \u2212 " + downY : "") + " + " + b2;
     }
     return (diagonal ? "+ " + alongX + " \u2212 " : "\u2212 ") + downY + " + " + a2;
@@ -416,11 +416,11 @@ static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
         if (setup.rx == 0 && setup.ry == 0) {
             return "Both radii 0: the centre alone is drawn";
         }
-        if (!next || next->region == CLOSING_RUN) {
+        if (!next || next->region == ELLIPSE_CLOSING_RUN) {
             return start + ": ry = 0, so the ellipse is the row through the centre, drawn by "
                            "the closing run";
         }
-        if (next->region == 2) {
+        if (next->region == ELLIPSE_REGION_2) {
             return start + ": rx = 0, so region 1 is empty and region 2 walks down the axis";
         }
         return start +
@@ -450,13 +450,13 @@ static std::string explainClosingRun(const TraceSetup &setup, const TraceStep &s
     if (setup.ry == 0) {
         return text + "ry = 0, so " + along;
     }
-    if (!previous || previous->region == CLOSING_RUN) {
+    if (!previous || previous->region == ELLIPSE_CLOSING_RUN) {
         return text + "x steps on along the axis to " + point(step.at);
     }
     text += "region " + number(previous->region) +
             " reached y = 0 at x = " + number(previous->at.x) +
             ", short of rx = " + number(setup.rx);
-    if (previous->region == 1) {
+    if (previous->region == ELLIPSE_REGION_1) {
         text += ", leaving region 2 nothing to do";
     }
     return text + ", so " + along;
@@ -486,7 +486,7 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
         return explainRun(setup, step, previous);
     }
     std::string text;
-    if (region2(setup, step) && (!previous || previous->region != 2)) {
+    if (region2(setup, step) && (!previous || previous->region != ELLIPSE_REGION_2)) {
         text = "Region 2, where y steps, starts afresh at f(x + \u00bd, y \u2212 1): ";
     }
     text += test(setup, step) + ": " + choice(setup, step);
@@ -504,7 +504,8 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
     if (setup.walk == WALK_CIRCLE && step.at.x == step.at.y) {
         text += "; on the diagonal the octant ends";
     }
-    if (setup.walk == WALK_ELLIPSE && step.region == 1 && (!next || next->region != 1)) {
+    if (setup.walk == WALK_ELLIPSE && step.region == ELLIPSE_REGION_1 &&
+        (!next || next->region != ELLIPSE_REGION_1)) {
         text += "; now ry\u00b2\u00b7x \u2265 rx\u00b2\u00b7y, so region 1 ends";
     }
     if (isDashedLine(setup) && step.pointCount) {
