@@ -1,0 +1,462 @@
+// The grid: the trace's pixels magnified, the current step's candidates and midpoint, the
+// ideal line or curve, the handles; redrawn whole from `state` at every change. Pointer
+// input on it drags the handles, moves the view or picks a step.
+
+const canvas = $('grid');
+const context = canvas.getContext('2d');
+
+// The canvas's backing store in whole device pixels: its CSS size is that over the ratio, so
+// the browser never scales it and every square keeps sharp edges.
+function layoutGrid() {
+    const ratio = window.devicePixelRatio || 1;
+    const available = $('grid-box').clientWidth;
+    const cssHeight = Math.round(Math.min(480, Math.max(260, available * 0.7)));
+    const width = wholeLayoutSize(Math.floor(available * ratio), ratio);
+    const height = wholeLayoutSize(Math.floor(cssHeight * ratio), ratio);
+    const size = state.gridSize;
+    if (width !== size.width || height !== size.height || ratio !== size.ratio) {
+        canvas.width = width;
+        canvas.height = height;
+        canvas.style.width = `${width / ratio}px`;
+        canvas.style.height = `${height / ratio}px`;
+        state.gridSize = {width, height, ratio};
+    }
+}
+
+function currentMapping() { return mapping(state.view, state.gridSize); }
+
+// The world box of everything the case shows: points, handles.
+function caseBox() {
+    const t = state.trace;
+    const box = {x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity};
+    const add = ({x, y}) => {
+        box.x0 = Math.min(box.x0, x);
+        box.y0 = Math.min(box.y0, y);
+        box.x1 = Math.max(box.x1, x);
+        box.y1 = Math.max(box.y1, y);
+    };
+    // A dashed slant's drawn points lie up to the dash spacing a step further right than
+    // the loop put them, and the arrows point there: the loop's positions are the case.
+    const dashed = isDashedSlant(t);
+    for (let i = 0; i < t.count; ++i) {
+        if (dashed) {
+            add(stepPosition(t, i, 'at'));
+            continue;
+        }
+        const count = stepField(t, i, 'pointCount');
+        for (let j = 0; j < count; ++j) add(stepPoint(t, i, j));
+    }
+    for (const handle of handles()) add(handle);
+    return box;
+}
+
+function fitView() {
+    layoutGrid();
+    const fit = fitBox(caseBox(), state.gridSize);
+    if (fit) {
+        Object.assign(state.view, fit);
+    } else {
+        state.view.cell = FOLLOW_CELL;
+        centreOnStep();
+    }
+}
+
+function centreOnStep() {
+    const t = state.trace;
+    const at = t.count ? stepPosition(t, state.current, 'at')
+                       : {x: state.shown.args[0], y: state.shown.args[1]};
+    state.view.cx = at.x;
+    state.view.cy = at.y;
+}
+
+// Keeps the current step's pixel in view, a cell away from the edges.
+function followStep() {
+    const t = state.trace;
+    if (!t.count) return;
+    const {c, ox, oy} = currentMapping();
+    const at = stepPosition(t, state.current, 'at');
+    const left = ox + at.x * c, top = oy + at.y * c;
+    const size = state.gridSize;
+    if (left < c / 2 || top < c / 2 || left + 1.5 * c > size.width || top + 1.5 * c > size.height) {
+        centreOnStep();
+    }
+}
+
+function zoom(factor) {
+    const view = state.view;
+    view.cell =
+        Math.max(MIN_CELL, Math.min(MAX_CELL * 2, Math.round(view.cell * factor) || MIN_CELL));
+    renderGrid();
+}
+
+// The handles of the case: the line's end points, the circle's centre and rim point, the
+// ellipse's centre and corner; args index of their x.
+function handles() {
+    const [a, b, c, d] = state.shown.args;
+    const shape = state.shown.shape;
+    const names = shape === 'line'     ? ['start point', 'end point']
+                  : shape === 'circle' ? ['centre', 'rim point']
+                                       : ['centre', 'corner'];
+    return [{name: names[0], x: a, y: b, index: 0}, {name: names[1], x: c, y: d, index: 2}];
+}
+
+// What a frame draws with: the context, the mapping, the world in view and helpers for it.
+function frame() {
+    const size = state.gridSize;
+    const map = currentMapping();
+    const {c, ox, oy} = map;
+    const world = worldInView(map, size);
+    const g = context;
+    return {
+        g,
+        c,
+        ox,
+        oy,
+        size,
+        world,
+        ratio: size.ratio,
+        line: Math.max(1, Math.round(size.ratio)),
+        inView: (x, y) => x >= world.x0 && x < world.x1 && y >= world.y0 && y < world.y1,
+        centre: (x, y) => [ox + x * c + c / 2, oy + y * c + c / 2],
+        square: (x, y, colour, inset = 0) => {
+            g.fillStyle = colour;
+            g.fillRect(ox + x * c + inset, oy + y * c + inset, c - 2 * inset, c - 2 * inset);
+        },
+        // A square's outline drawn inside it, `width` device pixels thick.
+        outline: (x, y, colour, width) => {
+            const left = ox + x * c, top = oy + y * c;
+            const w = Math.min(width, Math.floor(c / 3)) || 1;
+            g.fillStyle = colour;
+            g.fillRect(left, top, c, w);
+            g.fillRect(left, top + c - w, c, w);
+            g.fillRect(left, top, w, c);
+            g.fillRect(left + c - w, top, w, c);
+        },
+    };
+}
+
+function renderGrid() {
+    layoutGrid();
+    const f = frame();
+    const {g, c, size, world} = f;
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.imageSmoothingEnabled = false;
+    g.fillStyle = COLOURS.background;
+    g.fillRect(0, 0, size.width, size.height);
+    if (c >= 5) {
+        g.fillStyle = COLOURS.gridLine;
+        for (let x = world.x0; x <= world.x1; ++x) g.fillRect(f.ox + x * c, 0, 1, size.height);
+        for (let y = world.y0; y <= world.y1; ++y) g.fillRect(0, f.oy + y * c, size.width, 1);
+    }
+    drawPoints(f);
+    if (isDashedSlant(state.trace)) drawDashedMoves(f);
+    if (state.trace.count) drawCurrentStep(f);
+    drawIdeal(f);
+    drawGuides(f);
+    drawRunEnd(f);
+    drawHandles(f);
+    drawLabels(f);
+    canvas.dataset.drawn = String(state.drawnCount);
+}
+
+// The points: drawn so far, and those later steps draw.
+function drawPoints(f) {
+    const t = state.trace;
+    const inset = f.c >= 5 ? 1 : 0;
+    state.drawnCount = 0;
+    for (let i = 0; i < t.count; ++i) {
+        const count = stepField(t, i, 'pointCount');
+        for (let j = 0; j < count; ++j) {
+            const {x, y} = stepPoint(t, i, j);
+            if (!f.inView(x, y)) continue;
+            ++state.drawnCount;
+            f.square(x, y, i <= state.current ? COLOURS.drawn : COLOURS.later, inset);
+        }
+    }
+}
+
+// The current step: its pixel, a curve's reflections, and for a decision the other
+// candidate and the midpoint between the two.
+function drawCurrentStep(f) {
+    const t = state.trace, i = state.current;
+    const {g, c, ratio, line} = f;
+    const at = stepPosition(t, i, 'at');
+    const count = stepField(t, i, 'pointCount');
+    for (let j = 0; j < count; ++j) {
+        const {x, y} = stepPoint(t, i, j);
+        if (f.inView(x, y) && !(x === at.x && y === at.y)) {
+            f.outline(x, y, COLOURS.reflection, 2 * line);
+        }
+    }
+    if (isDecided(t, i)) {
+        const straight = stepPosition(t, i, 'straight');
+        const diagonal = stepPosition(t, i, 'diagonal');
+        const other = straight.x === at.x && straight.y === at.y ? diagonal : straight;
+        f.outline(other.x, other.y, COLOURS.candidate, 2 * line);
+    }
+    // A step that drew nothing gets only an outline where it went.
+    if (count === 0)
+        f.outline(at.x, at.y, COLOURS.chosen, 3 * line);
+    else
+        f.square(at.x, at.y, COLOURS.chosen, c >= 5 ? 1 : 0);
+    if (!isDecided(t, i)) return;
+    const straight = stepPosition(t, i, 'straight');
+    const diagonal = stepPosition(t, i, 'diagonal');
+    // The midpoint between the two candidates, where the decision was taken.
+    const [mx, my] = f.centre((straight.x + diagonal.x) / 2, (straight.y + diagonal.y) / 2);
+    g.fillStyle = COLOURS.midpoint;
+    g.beginPath();
+    g.arc(mx, my, Math.max(2 * ratio, c / 7), 0, 2 * Math.PI);
+    g.fill();
+    if (c >= 22 * ratio) {
+        g.fillStyle = COLOURS.candidateLabel;
+        g.font = `${Math.round(11 * ratio)}px sans-serif`;
+        g.textAlign = 'center';
+        g.textBaseline = 'middle';
+        const label = (p, text) => {
+            const [lx, ly] = f.centre(p.x, p.y);
+            g.fillText(text, lx, ly - c / 2 + 8 * ratio);
+        };
+        label(straight, 'S');
+        label(diagonal, 'D');
+    }
+}
+
+// Dashed placement: each loop point's plain position, outlined, and for the steps up to the
+// current one an arrow to where it is drawn.
+function drawDashedMoves(f) {
+    const t = state.trace, current = state.current;
+    const {g, c, line} = f;
+    for (let i = 0; i < t.count; ++i) {
+        if (!isDecided(t, i)) continue;
+        const at = stepPosition(t, i, 'at');
+        const drawn = stepPoint(t, i, 0);
+        if (drawn.x === at.x && drawn.y === at.y) continue;
+        if (!f.inView(at.x, at.y) && (i > current || !f.inView(drawn.x, drawn.y))) continue;
+        if (i !== current) f.outline(at.x, at.y, i < current ? COLOURS.plain : COLOURS.later, line);
+        if (i > current) continue;
+        const [ax, ay] = f.centre(at.x, at.y);
+        const [bx, by] = f.centre(drawn.x, drawn.y);
+        g.strokeStyle = COLOURS.arrow;
+        g.fillStyle = COLOURS.arrow;
+        g.lineWidth = (i === current ? 2 : 1) * line;
+        g.beginPath();
+        g.moveTo(ax, ay);
+        g.lineTo(bx, by);
+        g.stroke();
+        // The arrow head, pointing along +x.
+        const head = Math.max(4 * line, Math.min(c / 2, 10 * line));
+        const dir = Math.sign(bx - ax) || 1;
+        g.beginPath();
+        g.moveTo(bx, by);
+        g.lineTo(bx - dir * head, by - head / 2);
+        g.lineTo(bx - dir * head, by + head / 2);
+        g.fill();
+        if (!f.inView(drawn.x, drawn.y) && i === current) {
+            // The drawn point is off the grid: say where it went, at the edge.
+            g.font = `${Math.round(12 * line)}px sans-serif`;
+            g.textAlign = 'right';
+            g.textBaseline = 'bottom';
+            g.fillText(`drawn at x = ${drawn.x} \u2192`, f.size.width - 4 * line, ay - 2 * line);
+        }
+    }
+}
+
+// The ideal line or curve, thin, through the pixel centres.
+function drawIdeal(f) {
+    const t = state.trace;
+    const {g, c} = f;
+    const [fx, fy] = f.centre(t.from.x, t.from.y);
+    g.strokeStyle = COLOURS.ideal;
+    g.lineWidth = f.line;
+    g.beginPath();
+    if (state.shown.shape === 'line') {
+        const [tx, ty] = f.centre(t.to.x, t.to.y);
+        const segment = clipSegment(fx, fy, tx, ty, f.size.width, f.size.height);
+        if (!segment) return;
+        g.moveTo(segment[0], segment[1]);
+        g.lineTo(segment[2], segment[3]);
+    } else if (state.shown.shape === 'circle') {
+        g.arc(fx, fy, t.radius * c, 0, 2 * Math.PI);
+    } else if (t.rx === 0 || t.ry === 0) {
+        g.moveTo(...f.centre(t.from.x - t.rx, t.from.y - t.ry));
+        g.lineTo(...f.centre(t.from.x + t.rx, t.from.y + t.ry));
+    } else {
+        g.ellipse(fx, fy, t.rx * c, t.ry * c, 0, 0, 2 * Math.PI);
+    }
+    g.stroke();
+}
+
+// What the second handle means: the circle's radius to the rim point, the ellipse's box
+// to its corner.
+function drawGuides(f) {
+    const shape = state.shown.shape;
+    if (shape === 'line') return;
+    const {g, line} = f;
+    const [a, b, c, d] = state.shown.args;
+    const [x1, y1] = f.centre(a, b), [x2, y2] = f.centre(c, d);
+    g.strokeStyle = COLOURS.handle;
+    g.lineWidth = line;
+    g.setLineDash([4 * line, 4 * line]);
+    g.beginPath();
+    if (shape === 'circle') {
+        g.moveTo(x1, y1);
+        g.lineTo(x2, y2);
+    } else {
+        g.rect(2 * x1 - x2, 2 * y1 - y2, 2 * (x2 - x1), 2 * (y2 - y1));
+    }
+    g.stroke();
+    g.setLineDash([]);
+}
+
+// The end point a run leaves out, crossed.
+function drawRunEnd(f) {
+    const t = state.trace;
+    if (t.walk !== t.layout.walks.row && t.walk !== t.layout.walks.column) return;
+    const {g, line} = f;
+    const [ex, ey] = f.centre(t.to.x, t.to.y);
+    const r = Math.max(3 * f.ratio, f.c * 0.3);
+    g.strokeStyle = COLOURS.notDrawn;
+    g.lineWidth = 2 * line;
+    g.beginPath();
+    g.moveTo(ex - r, ey - r);
+    g.lineTo(ex + r, ey + r);
+    g.moveTo(ex - r, ey + r);
+    g.lineTo(ex + r, ey - r);
+    g.stroke();
+}
+
+function drawHandles(f) {
+    const g = f.g;
+    for (const handle of handles()) {
+        const [hx, hy] = f.centre(handle.x, handle.y);
+        g.strokeStyle = COLOURS.handle;
+        // A ring, so the pixel under it stays in sight.
+        g.lineWidth = 3 * f.ratio;
+        g.beginPath();
+        g.arc(hx, hy, 7 * f.ratio, 0, 2 * Math.PI);
+        g.stroke();
+    }
+}
+
+// World coordinates along the top and left edges, every few cells.
+function drawLabels(f) {
+    const {g, c, ox, oy, ratio, world} = f;
+    const every = labelSpacing(c / ratio);
+    g.font = `${Math.round(10 * ratio)}px sans-serif`;
+    g.fillStyle = COLOURS.label;
+    g.textBaseline = 'top';
+    g.textAlign = 'center';
+    for (let x = Math.ceil(world.x0 / every) * every; x < world.x1; x += every) {
+        g.fillText(String(x), ox + x * c + c / 2, 2 * ratio);
+    }
+    g.textAlign = 'left';
+    g.textBaseline = 'middle';
+    for (let y = Math.ceil(world.y0 / every) * every; y < world.y1; y += every) {
+        if (oy + y * c + c / 2 > 16 * ratio) g.fillText(String(y), 2 * ratio, oy + y * c + c / 2);
+    }
+}
+
+// ---- pointer input -------------------------------------------------------------------------
+
+function devicePosition(event) {
+    const box = canvas.getBoundingClientRect();
+    const ratio = state.gridSize.ratio;
+    return {x: (event.clientX - box.left) * ratio, y: (event.clientY - box.top) * ratio};
+}
+
+function handleAt(position, touch) {
+    const {c, ox, oy} = currentMapping();
+    const reach = (touch ? 24 : 12) * state.gridSize.ratio;
+    let best = null;
+    for (const handle of handles()) {
+        const hx = ox + handle.x * c + c / 2, hy = oy + handle.y * c + c / 2;
+        const distance = Math.hypot(position.x - hx, position.y - hy);
+        if (distance <= reach && (!best || distance < best.distance)) {
+            best = {...handle, distance, dx: position.x - hx, dy: position.y - hy};
+        }
+    }
+    return best;
+}
+
+// The row of the step that drew the point (x, y) or went there, or -1.
+function stepDrawing(x, y) {
+    const t = state.trace;
+    for (let i = 0; i < t.count; ++i) {
+        const count = stepField(t, i, 'pointCount');
+        for (let j = 0; j < count; ++j) {
+            const p = stepPoint(t, i, j);
+            if (p.x === x && p.y === y) return i;
+        }
+        const at = stepPosition(t, i, 'at');
+        if (at.x === x && at.y === y) return i;
+    }
+    return -1;
+}
+
+canvas.addEventListener('pointerdown', event => {
+    if (!state.trace || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    const position = devicePosition(event);
+    const handle = handleAt(position, event.pointerType !== 'mouse');
+    canvas.setPointerCapture(event.pointerId);
+    stopPlaying();
+    state.gesture = {
+        id: event.pointerId,
+        handle,
+        start: position,
+        cx: state.view.cx,
+        cy: state.view.cy,
+        moved: false
+    };
+    canvas.classList.toggle('dragging', Boolean(handle));
+    event.preventDefault();
+});
+
+canvas.addEventListener('pointermove', event => {
+    const gesture = state.gesture;
+    if (!gesture || event.pointerId !== gesture.id) {
+        if (state.trace && event.pointerType === 'mouse') {
+            canvas.classList.toggle('on-handle', Boolean(handleAt(devicePosition(event), false)));
+        }
+        return;
+    }
+    const position = devicePosition(event);
+    const {c, ox, oy} = currentMapping();
+    if (Math.hypot(position.x - gesture.start.x, position.y - gesture.start.y) > 3) {
+        gesture.moved = true;
+    }
+    if (gesture.handle) {
+        // The pixel under the handle's centre, keeping where it was grabbed.
+        const range = state.layout.range;
+        const clamp = v => Math.max(range.lowest, Math.min(range.highest, v));
+        const x = clamp(Math.round((position.x - gesture.handle.dx - ox - c / 2) / c));
+        const y = clamp(Math.round((position.y - gesture.handle.dy - oy - c / 2) / c));
+        const args = state.shown.args.slice();
+        if (args[gesture.handle.index] !== x || args[gesture.handle.index + 1] !== y) {
+            args[gesture.handle.index] = x;
+            args[gesture.handle.index + 1] = y;
+            changeArgs(args, false);
+        }
+    } else if (gesture.moved) {
+        state.view.cx = gesture.cx - (position.x - gesture.start.x) / c;
+        state.view.cy = gesture.cy - (position.y - gesture.start.y) / c;
+        renderGrid();
+    }
+});
+
+function endGesture(event) {
+    const gesture = state.gesture;
+    if (!gesture || event.pointerId !== gesture.id) return;
+    // A click on a square selects the step that drew it.
+    if (!gesture.moved && !gesture.handle && event.type === 'pointerup') {
+        const {c, ox, oy} = currentMapping();
+        const position = devicePosition(event);
+        const row =
+            stepDrawing(Math.floor((position.x - ox) / c), Math.floor((position.y - oy) / c));
+        if (row >= 0) select(row);
+    }
+    state.gesture = null;
+    canvas.classList.remove('dragging');
+}
+canvas.addEventListener('pointerup', endGesture);
+canvas.addEventListener('pointercancel', endGesture);
