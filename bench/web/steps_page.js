@@ -33,14 +33,17 @@ function median(values) {
 // animation frame once the page shows it.
 function openTime(page, fragment) {
     return page.evaluate(fragment => new Promise(resolve => {
-        const start = performance.now();
-        location.hash = `#${fragment}`;
-        const frame = () => {
-            if (document.body.dataset.shown === fragment) resolve(performance.now() - start);
-            else requestAnimationFrame(frame);
-        };
-        requestAnimationFrame(frame);
-    }), fragment);
+                             const start = performance.now();
+                             location.hash = `#${fragment}`;
+                             const frame = () => {
+                                 if (document.body.dataset.shown === fragment)
+                                     resolve(performance.now() - start);
+                                 else
+                                     requestAnimationFrame(frame);
+                             };
+                             requestAnimationFrame(frame);
+                         }),
+                         fragment);
 }
 
 // Sends a real key press and resolves to the milliseconds from the key event to the first
@@ -64,8 +67,10 @@ async function keyTime(page, key) {
 
 function result(name, ours, floor, ratios, goal) {
     const ratio = median(ratios);
-    return ['RESULT', name, `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
-            ratio.toFixed(3), `<= ${goal.toFixed(2)}`, ratio <= goal ? 'yes' : 'MISSED'].join('\t');
+    return [
+        'RESULT', name, `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
+        ratio.toFixed(3), `<= ${goal.toFixed(2)}`, ratio <= goal ? 'yes' : 'MISSED'
+    ].join('\t');
 }
 
 const RUN_DEADLINE_MS = 90000;
@@ -97,11 +102,11 @@ async function main() {
         console.error(`key 100 pts ms:    ${list(key.short)}`);
         if (page.errors.length) throw new Error(`errors on the page: ${page.errors.join(' | ')}`);
         console.log(result('web steps, address to table and grid shown, 65536 pts vs 100 pts, ' +
-                               `median of ${pairs} pairs`, open.long, open.short, open.ratios,
-                           OPEN_GOAL));
+                               `median of ${pairs} pairs`,
+                           open.long, open.short, open.ratios, OPEN_GOAL));
         console.log(result('web steps, key to the next frame while shown, 65536 pts vs 100 pts, ' +
-                               `median of ${pairs} pairs`, key.long, key.short, key.ratios,
-                           KEY_GOAL));
+                               `median of ${pairs} pairs`,
+                           key.long, key.short, key.ratios, KEY_GOAL));
     });
 }
 

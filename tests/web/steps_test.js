@@ -28,18 +28,40 @@ const ARROW = [85, 85, 85];
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
 // relative to the centre.
 const TEXTBOOK_LINE = [
-    ['', '', '20', '10'], ['0', '6', '21', '11'], ['1', '2', '22', '12'], ['2', '-2', '23', '12'],
-    ['3', '14', '24', '13'], ['4', '10', '25', '14'], ['5', '6', '26', '15'], ['6', '2', '27', '16'],
-    ['7', '-2', '28', '16'], ['8', '14', '29', '17'], ['9', '10', '30', '18'],
+    ['', '', '20', '10'],
+    ['0', '6', '21', '11'],
+    ['1', '2', '22', '12'],
+    ['2', '-2', '23', '12'],
+    ['3', '14', '24', '13'],
+    ['4', '10', '25', '14'],
+    ['5', '6', '26', '15'],
+    ['6', '2', '27', '16'],
+    ['7', '-2', '28', '16'],
+    ['8', '14', '29', '17'],
+    ['9', '10', '30', '18'],
 ];
 const TEXTBOOK_CIRCLE = [
-    ['', '', '0', '10'], ['0', '-9', '1', '10'], ['1', '-6', '2', '10'], ['2', '-1', '3', '10'],
-    ['3', '6', '4', '9'], ['4', '-3', '5', '9'], ['5', '8', '6', '8'], ['6', '5', '7', '7'],
+    ['', '', '0', '10'],
+    ['0', '-9', '1', '10'],
+    ['1', '-6', '2', '10'],
+    ['2', '-1', '3', '10'],
+    ['3', '6', '4', '9'],
+    ['4', '-3', '5', '9'],
+    ['5', '8', '6', '8'],
+    ['6', '5', '7', '7'],
 ];
 const TEXTBOOK_ELLIPSE = [
-    ['', '', '0', '6'], ['0', '-332', '1', '6'], ['1', '-224', '2', '6'], ['2', '-44', '3', '6'],
-    ['3', '208', '4', '5'], ['4', '-108', '5', '5'], ['5', '288', '6', '4'], ['6', '244', '7', '3'],
-    ['7', '-23', '8', '2'], ['8', '361', '8', '1'], ['9', '297', '8', '0'],
+    ['', '', '0', '6'],
+    ['0', '-332', '1', '6'],
+    ['1', '-224', '2', '6'],
+    ['2', '-44', '3', '6'],
+    ['3', '208', '4', '5'],
+    ['4', '-108', '5', '5'],
+    ['5', '288', '6', '4'],
+    ['6', '244', '7', '3'],
+    ['7', '-23', '8', '2'],
+    ['8', '361', '8', '1'],
+    ['9', '297', '8', '0'],
 ];
 
 // Each address with the k, p, x, y columns its table must show, and any further columns.
@@ -50,19 +72,34 @@ const TABLES = [
     ['circle=0,0,10,0', TEXTBOOK_CIRCLE],
     ['circle=-300,200,-300,210', TEXTBOOK_CIRCLE],
     // Region 1 then region 2 of the ellipse, relative to the centre.
-    ['ellipse=0,0,8,6', TEXTBOOK_ELLIPSE, {region: ['', '1', '1', '1', '1', '1', '1', '1', '2', '2', '2']}],
+    [
+        'ellipse=0,0,8,6', TEXTBOOK_ELLIPSE,
+        {region: ['', '1', '1', '1', '1', '1', '1', '1', '2', '2', '2']}
+    ],
     ['ellipse=40,-7,32,-13', TEXTBOOK_ELLIPSE],
     // The tie: p = 0 takes the diagonal step (a fault that goes straight on p = 0 shows here).
-    ['line=0,0,4,2', [['', '', '0', '0'], ['0', '0', '1', '1'], ['1', '-4', '2', '1'],
-                      ['2', '0', '3', '2'], ['3', '-4', '4', '2']]],
+    [
+        'line=0,0,4,2',
+        [
+            ['', '', '0', '0'], ['0', '0', '1', '1'], ['1', '-4', '2', '1'], ['2', '0', '3', '2'],
+            ['3', '-4', '4', '2']
+        ]
+    ],
     // Dashed: the plain positions and, apart, where each loop point is drawn.
-    ['line=20,10,30,18&dashed', TEXTBOOK_LINE,
-     {'x drawn': ['20', '21', '72', '123', '174', '225', '276', '327', '378', '429', '480']}],
+    [
+        'line=20,10,30,18&dashed', TEXTBOOK_LINE,
+        {'x drawn': ['20', '21', '72', '123', '174', '225', '276', '327', '378', '429', '480']}
+    ],
     // Drawn from the second end point: the order is part of the table.
-    ['line=30,18,20,10', [['', '', '30', '18'], ['0', '6', '29', '17'], ['1', '2', '28', '16'],
-                          ['2', '-2', '27', '16'], ['3', '14', '26', '15'], ['4', '10', '25', '14'],
-                          ['5', '6', '24', '13'], ['6', '2', '23', '12'], ['7', '-2', '22', '12'],
-                          ['8', '14', '21', '11'], ['9', '10', '20', '10']]],
+    [
+        'line=30,18,20,10',
+        [
+            ['', '', '30', '18'], ['0', '6', '29', '17'], ['1', '2', '28', '16'],
+            ['2', '-2', '27', '16'], ['3', '14', '26', '15'], ['4', '10', '25', '14'],
+            ['5', '6', '24', '13'], ['6', '2', '23', '12'], ['7', '-2', '22', '12'],
+            ['8', '14', '21', '11'], ['9', '10', '20', '10']
+        ]
+    ],
 ];
 
 function column(table, name) {
@@ -78,8 +115,8 @@ async function tables(env) {
         check(same(table.headings.slice(0, 4), ['k', 'p', 'x', 'y']),
               `${fragment}: header cells ${JSON.stringify(table.headings)}`);
         const kpxy = table.rows.map(row => row.slice(0, 4));
-        check(same(kpxy, expected), `${fragment}: rows ${JSON.stringify(kpxy)}, expected ` +
-                                        JSON.stringify(expected));
+        check(same(kpxy, expected),
+              `${fragment}: rows ${JSON.stringify(kpxy)}, expected ` + JSON.stringify(expected));
         check(table.count === expected.length, `${fragment}: announces ${table.count} rows`);
         for (const [name, cells] of Object.entries(more || {})) {
             check(same(column(table, name), cells),
@@ -111,8 +148,8 @@ const RULES = [
 async function rules(env) {
     for (const [fragment, expected, rowsHold] of RULES) {
         const page = await h.openSteps(env.browser, env.url, fragment);
-        const shown = await page.evaluate(() => [...document.querySelectorAll('#rules li')]
-                                                    .map(li => [li.dataset.rule, li.textContent]));
+        const shown = await page.evaluate(() => [...document.querySelectorAll('#rules li')].map(
+                                              li => [li.dataset.rule, li.textContent]));
         const names = shown.map(([name]) => name);
         check(same(names, expected), `${fragment}: rules ${JSON.stringify(shown)}`);
         check(shown.every(([, text]) => text.length > 20), `${fragment}: a rule has no sentence`);
@@ -133,17 +170,26 @@ function colourBox(page, colour) {
         for (let i = 0; i < data.length; i += 4) {
             if (data[i] !== r || data[i + 1] !== g || data[i + 2] !== b) continue;
             const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
-            x0 = Math.min(x0, x); y0 = Math.min(y0, y);
-            x1 = Math.max(x1, x + 1); y1 = Math.max(y1, y + 1);
+            x0 = Math.min(x0, x);
+            y0 = Math.min(y0, y);
+            x1 = Math.max(x1, x + 1);
+            y1 = Math.max(y1, y + 1);
             ++count;
         }
         const box = canvas.getBoundingClientRect();
         const scale = box.width / canvas.width;
         if (!count) return {count};
-        return {count, x0: box.left + x0 * scale, y0: box.top + y0 * scale,
-                x1: box.left + x1 * scale, y1: box.top + y1 * scale,
-                cx: box.left + (x0 + x1) / 2 * scale, cy: box.top + (y0 + y1) / 2 * scale,
-                width: (x1 - x0) * scale, cell: (x1 - x0 + 2) * scale};
+        return {
+            count,
+            x0: box.left + x0 * scale,
+            y0: box.top + y0 * scale,
+            x1: box.left + x1 * scale,
+            y1: box.top + y1 * scale,
+            cx: box.left + (x0 + x1) / 2 * scale,
+            cy: box.top + (y0 + y1) / 2 * scale,
+            width: (x1 - x0) * scale,
+            cell: (x1 - x0 + 2) * scale
+        };
     }, colour);
 }
 
@@ -152,8 +198,11 @@ function sentence(page) { return page.$eval('#sentence', e => e.textContent); }
 // What the current step shows: its row's cells, its sentence, the chosen pixel's box.
 async function stepShown(page) {
     const table = await h.readStepsTable(page);
-    return {row: table.current, sentence: await sentence(page),
-            chosen: await colourBox(page, CHOSEN)};
+    return {
+        row: table.current,
+        sentence: await sentence(page),
+        chosen: await colourBox(page, CHOSEN)
+    };
 }
 
 // The chosen pixel moved by (dx, dy) grid cells; `cell` is a cell's size in CSS pixels.
@@ -171,19 +220,27 @@ async function stepping(env) {
     check(start.chosen.count > 0, 'no chosen pixel at the start');
     const cell = start.chosen.cell;
     const moves = [
-        ['the Forward button', () => page.click('#forward'), ['0', '6', '21', '11'], 1, 1,
-         'p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2'],
-        ['→', () => page.keyboard.press('ArrowRight'), ['1', '2', '22', '12'], 1, 1,
-         'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2'],
-        ['→', () => page.keyboard.press('ArrowRight'), ['2', '-2', '23', '12'], 1, 0,
-         'p = −2 < 0: straight to (23, 12); p + 16 = 14'],
+        [
+            'the Forward button', () => page.click('#forward'), ['0', '6', '21', '11'], 1, 1,
+            'p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2'
+        ],
+        [
+            '→', () => page.keyboard.press('ArrowRight'), ['1', '2', '22', '12'], 1, 1,
+            'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2'
+        ],
+        [
+            '→', () => page.keyboard.press('ArrowRight'), ['2', '-2', '23', '12'], 1, 0,
+            'p = −2 < 0: straight to (23, 12); p + 16 = 14'
+        ],
         ['←', () => page.keyboard.press('ArrowLeft'), ['1', '2', '22', '12'], -1, 0, null],
         ['End', () => page.keyboard.press('End'), ['9', '10', '30', '18'], 8, 6, null],
         ['the Back button', () => page.click('#back'), ['8', '14', '29', '17'], -1, -1, null],
         ['Home', () => page.keyboard.press('Home'), ['', '', '20', '10'], -9, -7, null],
         ['the To the end button', () => page.click('#last'), ['9', '10', '30', '18'], 10, 8, null],
-        ['the To the start button', () => page.click('#first'), ['', '', '20', '10'], -10, -8,
-         null],
+        [
+            'the To the start button', () => page.click('#first'), ['', '', '20', '10'], -10, -8,
+            null
+        ],
     ];
     let before = start;
     for (const [what, act, row, dx, dy, text] of moves) {
@@ -192,9 +249,10 @@ async function stepping(env) {
         check(same(after.row.slice(0, 4), row), `after ${what}: the current row is ${after.row}`);
         check(movedBy(before, after, dx, dy, cell),
               `after ${what}: the chosen pixel went from ${JSON.stringify(before.chosen)} to ` +
-              JSON.stringify(after.chosen));
+                  JSON.stringify(after.chosen));
         check(after.sentence !== before.sentence, `after ${what}: the sentence stayed`);
-        if (text) check(after.sentence === text, `after ${what}: the sentence is "${after.sentence}"`);
+        if (text)
+            check(after.sentence === text, `after ${what}: the sentence is "${after.sentence}"`);
         before = after;
     }
     // At k = 2 the loop chose (23, 12) over (23, 13): the other candidate is outlined one
@@ -221,9 +279,9 @@ async function stepping(env) {
 
 // Two frames of the page: input the browser had queued by then has been handled.
 function twoFrames(page) {
-    return page.evaluate(() => new Promise(resolve => {
-        requestAnimationFrame(() => requestAnimationFrame(resolve));
-    }));
+    return page.evaluate(
+        () => new Promise(
+            resolve => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
 }
 
 // Drags a handle from (x, y) by (dx, dy) CSS pixels in a few moves, with the mouse or a
@@ -233,7 +291,8 @@ async function dragHandle(page, how, x, y, dx, dy, during) {
     if (how === 'mouse') {
         await page.mouse.move(x, y);
         await page.mouse.down();
-        for (let i = 1; i <= moves; ++i) await page.mouse.move(x + dx * i / moves, y + dy * i / moves);
+        for (let i = 1; i <= moves; ++i)
+            await page.mouse.move(x + dx * i / moves, y + dy * i / moves);
         await twoFrames(page);
         if (during) await during();
         await page.mouse.up();
@@ -268,9 +327,8 @@ async function drags(env, how, viewport) {
     let box = await colourBox(page, CHOSEN);
     const cell = box.cell;
     let midway = null;
-    await dragHandle(page, how, box.cx, box.cy, 3 * cell, -2 * cell, async () => {
-        midway = await h.readStepsTable(page);
-    });
+    await dragHandle(page, how, box.cx, box.cy, 3 * cell, -2 * cell,
+                     async () => { midway = await h.readStepsTable(page); });
     check(midway.count === 14 && same(midway.current.slice(2, 4), ['33', '16']),
           `while dragging the end point: ${midway.count} rows, current ${midway.current}`);
     let table = await h.readStepsTable(page);
@@ -363,10 +421,11 @@ async function address(env) {
 
 // A malformed address opens the textbook line with a note saying what was wrong.
 async function malformed(env) {
-    const bad = ['line=1,2,3', 'line=1,2,3,4,5', 'line=1,2,3,x', 'line=1.5,2,3,4',
-                 'line=1,2,3,40000', 'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed',
-                 'line=1,2,3,4&k=-1', 'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,',
-                 'line=%zz', 'line=20,10,30,18&k=2&k=3'];
+    const bad = [
+        'line=1,2,3', 'line=1,2,3,4,5', 'line=1,2,3,x', 'line=1.5,2,3,4', 'line=1,2,3,40000',
+        'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed', 'line=1,2,3,4&k=-1',
+        'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz', 'line=20,10,30,18&k=2&k=3'
+    ];
     for (const fragment of bad) {
         const page = await h.openSteps(env.browser, env.url, fragment);
         const note = await page.$eval('#note', e => (e.hidden ? '' : e.textContent));
@@ -381,8 +440,8 @@ async function malformed(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=0,0,5,0&k=5');
     const note = await page.$eval('#note', e => (e.hidden ? '' : e.textContent));
     const table = await h.readStepsTable(page);
-    check(note.includes('k = 5') && table.count === 5 && same(table.current.slice(0, 4),
-                                                              ['0', '', '0', '0']),
+    check(note.includes('k = 5') && table.count === 5 &&
+              same(table.current.slice(0, 4), ['0', '', '0', '0']),
           `k past the end: note "${note}", ${table.count} rows, current ${table.current}`);
     // A good address clears the note.
     await page.evaluate(() => { location.hash = '#line=0,0,6,0'; });
@@ -397,9 +456,12 @@ function focused(page) {
         const e = document.activeElement;
         const style = getComputedStyle(e);
         const label = e.labels && e.labels.length ? e.labels[0].textContent : '';
-        return {tag: e.tagName, id: e.id, name: (e.getAttribute('aria-label') || e.textContent ||
-                                                 label).trim(),
-                outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2};
+        return {
+            tag: e.tagName,
+            id: e.id,
+            name: (e.getAttribute('aria-label') || e.textContent || label).trim(),
+            outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2
+        };
     });
 }
 
@@ -407,8 +469,8 @@ function focused(page) {
 // button, ← → Home End step and space plays and pauses.
 async function keyboard(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
-    const buttons = await page.$$eval('button', list => list.filter(b => !b.disabled)
-                                                            .map(b => b.id || b.textContent));
+    const buttons = await page.$$eval(
+        'button', list => list.filter(b => !b.disabled).map(b => b.id || b.textContent));
     const reached = new Set();
     // Tab to the next control: it shows its focus, and a button or a box has a name.
     const tab = async () => {
@@ -425,9 +487,12 @@ async function keyboard(env) {
     for (let i = 0; i < 40 && !forward; ++i) forward = (await tab()).id === 'forward';
     check(forward, 'Tab never reached the Forward button');
     const keys = [
-        ['Enter', ['0', '6', '21', '11']], ['ArrowRight', ['1', '2', '22', '12']],
-        ['ArrowRight', ['2', '-2', '23', '12']], ['ArrowLeft', ['1', '2', '22', '12']],
-        ['End', ['9', '10', '30', '18']], ['Home', ['', '', '20', '10']],
+        ['Enter', ['0', '6', '21', '11']],
+        ['ArrowRight', ['1', '2', '22', '12']],
+        ['ArrowRight', ['2', '-2', '23', '12']],
+        ['ArrowLeft', ['1', '2', '22', '12']],
+        ['End', ['9', '10', '30', '18']],
+        ['Home', ['', '', '20', '10']],
     ];
     for (const [key, row] of keys) {
         await page.keyboard.press(key);
@@ -437,9 +502,12 @@ async function keyboard(env) {
     }
     await page.$eval('#speed', e => { e.value = '5'; });
     await page.keyboard.press(' ');
-    const played = await page.waitForFunction(
-        () => Number(document.querySelector('#steps tr[aria-current] td').textContent) >= 3,
-        {timeout: 5000}).then(() => true, () => false);
+    const played =
+        await page
+            .waitForFunction(
+                () => Number(document.querySelector('#steps tr[aria-current] td').textContent) >= 3,
+                {timeout: 5000})
+            .then(() => true, () => false);
     check(played, 'space did not play');
     check(await page.$eval('#play', e => e.textContent) === 'Pause', 'the play button says Play');
     await page.keyboard.press(' ');
@@ -457,7 +525,13 @@ async function keyboard(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const PHONE = {
+    width: 390,
+    height: 844,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true
+};
 
 // A phone: 390 CSS pixels wide with nothing to scroll sideways, for every shape; the handles
 // answer a finger (drags).
@@ -465,10 +539,12 @@ async function phone(env) {
     for (const fragment of ['line=20,10,30,18', 'line=20,10,30,18&dashed', 'circle=0,0,10,0',
                             'ellipse=0,0,8,6', 'line=-32768,-32768,32767,32767']) {
         const page = await h.openSteps(env.browser, env.url, fragment, PHONE);
-        const size = await page.evaluate(() => ({
-            innerWidth, scrollWidth: document.scrollingElement.scrollWidth,
-            grid: document.getElementById('grid').getBoundingClientRect().right,
-        }));
+        const size = await page.evaluate(
+            () => ({
+                innerWidth,
+                scrollWidth: document.scrollingElement.scrollWidth,
+                grid: document.getElementById('grid').getBoundingClientRect().right,
+            }));
         check(size.innerWidth === 390, `${fragment}: laid out ${size.innerWidth} px wide`);
         check(size.scrollWidth <= size.innerWidth && size.grid <= size.innerWidth,
               `${fragment}: scrolls sideways: ${JSON.stringify(size)}`);
@@ -494,9 +570,11 @@ async function long(env) {
     await page.evaluate(() => {
         window.keyAnswered = new Promise(resolve => {
             const before = document.getElementById('sentence').textContent;
-            document.addEventListener('keydown', () => requestAnimationFrame(() => {
-                resolve(document.getElementById('sentence').textContent !== before);
-            }), {once: true, capture: true});
+            document.addEventListener(
+                'keydown',
+                () => requestAnimationFrame(
+                    () => { resolve(document.getElementById('sentence').textContent !== before); }),
+                {once: true, capture: true});
         });
     });
     await page.keyboard.press('End');
@@ -513,8 +591,10 @@ async function long(env) {
           `← from the end: current ${table.current}`);
     // Scrolled to the middle by hand, the rows there are in the document.
     await page.$eval('#table-scroll', e => { e.scrollTop = e.scrollHeight / 2; });
-    await page.waitForFunction(() => document.querySelector('#steps tr[data-index="32768"]'),
-                               {timeout: 5000}).catch(() => {});
+    await page
+        .waitForFunction(() => document.querySelector('#steps tr[data-index="32768"]'),
+                         {timeout: 5000})
+        .catch(() => {});
     table = await h.readStepsTable(page);
     const middle = table.rows.find(row => row[0] === '32767');
     check(middle && same(middle.slice(0, 4), ['32767', '65535', '0', '0']),
@@ -523,36 +603,45 @@ async function long(env) {
 }
 
 const TEXTBOOK_CSV = [
-    'k,p,x,y,step,next p', ',,20,10,start,', '0,6,21,11,diagonal,2', '1,2,22,12,diagonal,-2',
-    '2,-2,23,12,straight,14', '3,14,24,13,diagonal,10', '4,10,25,14,diagonal,6',
-    '5,6,26,15,diagonal,2', '6,2,27,16,diagonal,-2', '7,-2,28,16,straight,14',
-    '8,14,29,17,diagonal,10', '9,10,30,18,diagonal,6', '',
+    'k,p,x,y,step,next p',
+    ',,20,10,start,',
+    '0,6,21,11,diagonal,2',
+    '1,2,22,12,diagonal,-2',
+    '2,-2,23,12,straight,14',
+    '3,14,24,13,diagonal,10',
+    '4,10,25,14,diagonal,6',
+    '5,6,26,15,diagonal,2',
+    '6,2,27,16,diagonal,-2',
+    '7,-2,28,16,straight,14',
+    '8,14,29,17,diagonal,10',
+    '9,10,30,18,diagonal,6',
+    '',
 ].join('\n');
 
 // The copy button puts the table on the clipboard as CSV; where the clipboard is refused,
 // a download link carries the same text.
 async function csv(env) {
     const context = env.browser.defaultBrowserContext();
-    await context.overridePermissions(env.url, ['clipboard-read', 'clipboard-write',
-                                                'clipboard-sanitized-write']);
+    await context.overridePermissions(
+        env.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     let page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
     await page.click('#copy');
-    await page.waitForFunction(() => document.getElementById('copy-status').textContent,
-                               {timeout: 5000}).catch(() => {});
+    await page
+        .waitForFunction(() => document.getElementById('copy-status').textContent, {timeout: 5000})
+        .catch(() => {});
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     check(copied === TEXTBOOK_CSV, `the clipboard holds ${JSON.stringify(copied)}`);
     await page.close();
 
     // No clipboard at all: the fallback.
     page = await env.browser.newPage();
-    await page.evaluateOnNewDocument(() => {
-        Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => undefined});
-    });
+    await page.evaluateOnNewDocument(
+        () => { Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => undefined}); });
     await page.goto(`${env.url}/steps.html#line=-32768,-32768,32767,32767`);
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     await page.click('#copy');
-    await page.waitForFunction(() => !document.getElementById('download').hidden,
-                               {timeout: 10000}).catch(() => {});
+    await page.waitForFunction(() => !document.getElementById('download').hidden, {timeout: 10000})
+        .catch(() => {});
     const fallback = await page.evaluate(async () => {
         const link = document.getElementById('download');
         if (link.hidden) return null;
@@ -561,7 +650,8 @@ async function csv(env) {
     check(fallback !== null, 'no download link without a clipboard');
     const lines = fallback.text.split('\n');
     check(lines[0].startsWith('k,p,x,y') && lines.length === 65538 &&
-              lines[65536] === '65534,65535,32767,32767,diagonal,65535' && fallback.name.endsWith('.csv'),
+              lines[65536] === '65534,65535,32767,32767,diagonal,65535' &&
+              fallback.name.endsWith('.csv'),
           `the download: ${lines.length} lines, first "${lines[0]}", last "${lines[65536]}"`);
 }
 
@@ -600,10 +690,12 @@ async function crisp(env) {
         const x0 = Math.round(box.x0 * ratio) - 1, x1 = Math.round(x0 + 7 * cell);
         const data = g.getImageData(x0, y, x1 - x0, 1).data;
         const pixels = [];
-        for (let i = 0; i < data.length; i += 4) pixels.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+        for (let i = 0; i < data.length; i += 4)
+            pixels.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
         return pixels;
     }, shot, chosen);
-    const palette = new Set(['255,255,255', '217,217,217', '46,158,68', '207,233,210', '255,140,0']);
+    const palette =
+        new Set(['255,255,255', '217,217,217', '46,158,68', '207,233,210', '255,140,0']);
     const strange = [...new Set(scan.filter(p => !palette.has(p)))];
     check(strange.length === 0, `blended colours across the squares: ${strange.join(' ')}`);
     // Runs of square colour along the row: all of one width.
@@ -628,8 +720,8 @@ async function dashed(env) {
     check(await arrows() === 0, 'arrows on a plain line');
     await page.click('#dashed');
     let table = await h.readStepsTable(page);
-    check(table.headings.includes('x drawn') && same(table.current.slice(0, 5),
-                                                     ['3', '14', '24', '13', '174']),
+    check(table.headings.includes('x drawn') &&
+              same(table.current.slice(0, 5), ['3', '14', '24', '13', '174']),
           `dashed: headings ${table.headings}, current ${table.current}`);
     check(await arrows() > 0, 'no arrows on a dashed line');
     check(await page.$eval('#dashed', e => e.getAttribute('aria-pressed')) === 'true',
@@ -644,7 +736,8 @@ async function links(env) {
     const page = await env.browser.newPage();
     for (const name of ['index', ...Object.keys(h.PROGRAMS)]) {
         await page.goto(`${env.url}/${name}.html`);
-        const linked = await page.$$eval('a', list => list.some(a => a.getAttribute('href') === 'steps.html'));
+        const linked =
+            await page.$$eval('a', list => list.some(a => a.getAttribute('href') === 'steps.html'));
         check(linked, `${name}.html has no link to steps.html`);
     }
     await page.goto(`${url.pathToFileURL(path.join(env.site, 'steps.html'))}#circle=0,0,10,0`);
@@ -656,7 +749,18 @@ async function links(env) {
 }
 
 const CASES = {
-    tables, rules, stepping, address, malformed, keyboard, phone, long, csv, crisp, dashed, links,
+    tables,
+    rules,
+    stepping,
+    address,
+    malformed,
+    keyboard,
+    phone,
+    long,
+    csv,
+    crisp,
+    dashed,
+    links,
     drag_mouse: env => drags(env, 'mouse'),
 };
 
