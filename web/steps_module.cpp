@@ -68,12 +68,12 @@ static std::string field(size_t offset, const char *type) {
     return "{\"offset\": " + std::to_string(offset) + ", \"type\": \"" + type + "\"}";
 }
 
-#define FIELD(json, Record, name)                                                              \
+#define FIELD(json, Record, name)                                                                  \
     member(json, #name, field(offsetof(Record, name), typeName<decltype(Record::name)>()))
 
 // A Point member as two fields, name.x and name.y.
-#define POINT_FIELD(json, Record, name)                                                        \
-    member(json, #name ".x", field(offsetof(Record, name) + offsetof(Point, x), "i32"));       \
+#define POINT_FIELD(json, Record, name)                                                            \
+    member(json, #name ".x", field(offsetof(Record, name) + offsetof(Point, x), "i32"));           \
     member(json, #name ".y", field(offsetof(Record, name) + offsetof(Point, y), "i32"))
 
 static std::string number(double value) {

@@ -104,13 +104,15 @@ function samePicture(seen, expected) {
 }
 
 // The steps table as the page shows it: the headings, the rows in the document (the page
-// leaves out rows far from view), the row count it announces, and the current row's cells.
+// leaves out rows far from view, and its spacers are left out here), the row count it announces,
+// and the current row's cells.
 function readStepsTable(page) {
     return page.evaluate(() => {
         const table = document.getElementById('steps');
         const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
         const headings = [...table.tHead.rows[0].cells].map(text);
-        const rows = [...table.tBodies[0].rows].filter(row => row.cells.length === headings.length);
+        // The page stands spacer rows in for the rows out of view: those alone are not steps.
+        const rows = [...table.tBodies[0].rows].filter(row => !row.classList.contains('spacer'));
         const current = rows.find(row => row.getAttribute('aria-current') === 'step');
         return {
             headings,

@@ -24,6 +24,7 @@ const CHOSEN = [255, 140, 0];
 const CANDIDATE = [21, 101, 192];
 const MIDPOINT = [198, 40, 40];
 const ARROW = [85, 85, 85];
+const DRAWN = [46, 158, 68];
 
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
 // relative to the centre.
@@ -129,30 +130,50 @@ async function tables(env) {
 
 // The edge rules: each address shows its rule's sentence, with the table the rule implies;
 // the textbook line, which meets none of them, shows none.
+// [address, the rules it shows, what the rows must be, a part of each rule's sentence with
+// the case's own numbers]
 const RULES = [
     // A row run leaves its end point out: 5 points for x = 0..4.
-    ['line=0,0,5,0', ['run-end'], rows => same(rows.map(r => r[2]), ['0', '1', '2', '3', '4'])],
-    ['line=7,9,7,5', ['run-end'], rows => same(rows.map(r => r[3]), ['9', '8', '7', '6'])],
-    // 45 degrees steps along y.
-    ['line=0,0,5,5', ['tie-45'], rows => rows.length === 6],
-    ['line=3,3,3,3', ['nothing'], rows => rows.length === 0],
-    ['line=20,10,30,18&dashed', ['dashed'], rows => rows.length === 11],
+    [
+        'line=0,0,5,0', ['run-end'], rows => same(rows.map(r => r[2]), ['0', '1', '2', '3', '4']),
+        ['along a row needs no decision and stops one point short: the end point (5, 0) is not']
+    ],
+    [
+        'line=7,9,7,5', ['run-end'], rows => same(rows.map(r => r[3]), ['9', '8', '7', '6']),
+        ['along a column needs no decision and stops one point short: the end point (7, 5)']
+    ],
+    // 45 degrees steps along y; a line a pixel off 45 degrees has no tie.
+    ['line=0,0,5,5', ['tie-45'], rows => rows.length === 6, ['At 45° (dx = dy = 5)']],
+    ['line=0,0,6,7', [], rows => rows.length === 8, []],
+    ['line=0,0,7,6', [], rows => rows.length === 8, []],
+    ['line=3,3,3,3', ['nothing'], rows => rows.length === 0, ['coincide']],
+    [
+        'line=20,10,30,18&dashed', ['dashed'], rows => rows.length === 11,
+        ['the loop point of step k is drawn 50·k units further right']
+    ],
     // A thin ellipse ends in the closing run.
-    ['ellipse=0,0,10,1', ['closing-run'], rows => rows[rows.length - 1][2] === '10'],
+    [
+        'ellipse=0,0,10,1', ['closing-run'], rows => rows[rows.length - 1][2] === '10',
+        ['Region 2 ended short of (rx, 0) = (10, 0)']
+    ],
     // r = 1: the step past the diagonal draws nothing.
-    ['circle=0,0,1,0', ['past-diagonal', 'circle-radius'], rows => rows.length === 2],
-    ['line=0,0,4,2', ['tie-p'], rows => rows.length === 5],
-    ['line=20,10,30,18', [], rows => rows.length === 11],
+    [
+        'circle=0,0,1,0', ['past-diagonal', 'circle-radius'], rows => rows.length === 2,
+        ['went past the diagonal', 'from the centre to (1, 0): r = 1.']
+    ],
+    ['line=0,0,4,2', ['tie-p'], rows => rows.length === 5, ['p = 0']],
+    ['line=20,10,30,18', [], rows => rows.length === 11, []],
 ];
 
 async function rules(env) {
-    for (const [fragment, expected, rowsHold] of RULES) {
+    for (const [fragment, expected, rowsHold, parts] of RULES) {
         const page = await h.openSteps(env.browser, env.url, fragment);
         const shown = await page.evaluate(() => [...document.querySelectorAll('#rules li')].map(
                                               li => [li.dataset.rule, li.textContent]));
         const names = shown.map(([name]) => name);
         check(same(names, expected), `${fragment}: rules ${JSON.stringify(shown)}`);
-        check(shown.every(([, text]) => text.length > 20), `${fragment}: a rule has no sentence`);
+        shown.forEach(([name, text], i) => check(text.includes(parts[i]),
+                                                 `${fragment}: the ${name} rule says "${text}"`));
         const table = await h.readStepsTable(page);
         check(rowsHold(table.rows), `${fragment}: rows ${JSON.stringify(table.rows)}`);
         await page.close();
@@ -213,11 +234,16 @@ function movedBy(before, after, dx, dy, cell) {
 
 // Buttons and keys step through the textbook line: the highlighted row, the chosen pixel
 // and the sentence move together, and the current step shows its candidates and midpoint.
+// The textbook line's start sentence, with p's first value worked out.
+const TEXTBOOK_START = 'Start: (20, 10) is drawn first; x steps (dx = 10 > dy = 8), and p ' +
+                       'starts at 2·dMinor − dMajor = 2·8 − 10 = 6';
+
 async function stepping(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
     const start = await stepShown(page);
     check(same(start.row.slice(0, 4), ['', '', '20', '10']), `starts at ${start.row}`);
     check(start.chosen.count > 0, 'no chosen pixel at the start');
+    check(start.sentence === TEXTBOOK_START, `the start says "${start.sentence}"`);
     const cell = start.chosen.cell;
     const moves = [
         [
@@ -233,13 +259,19 @@ async function stepping(env) {
             'p = −2 < 0: straight to (23, 12); p + 16 = 14'
         ],
         ['←', () => page.keyboard.press('ArrowLeft'), ['1', '2', '22', '12'], -1, 0, null],
-        ['End', () => page.keyboard.press('End'), ['9', '10', '30', '18'], 8, 6, null],
-        ['the Back button', () => page.click('#back'), ['8', '14', '29', '17'], -1, -1, null],
-        ['Home', () => page.keyboard.press('Home'), ['', '', '20', '10'], -9, -7, null],
+        [
+            'End', () => page.keyboard.press('End'), ['9', '10', '30', '18'], 8, 6,
+            'p = 10 ≥ 0: diagonal to (30, 18); p + 16 − 20 = 6'
+        ],
+        [
+            'the Back button', () => page.click('#back'), ['8', '14', '29', '17'], -1, -1,
+            'p = 14 ≥ 0: diagonal to (29, 17); p + 16 − 20 = 10'
+        ],
+        ['Home', () => page.keyboard.press('Home'), ['', '', '20', '10'], -9, -7, TEXTBOOK_START],
         ['the To the end button', () => page.click('#last'), ['9', '10', '30', '18'], 10, 8, null],
         [
             'the To the start button', () => page.click('#first'), ['', '', '20', '10'], -10, -8,
-            null
+            TEXTBOOK_START
         ],
     ];
     let before = start;
@@ -374,6 +406,8 @@ async function drags(env, how, viewport) {
 async function address(env) {
     const forms = [
         ['line=20,10,30,18&k=3', ['3', '14', '24', '13'], 11],
+        // k = 0 is the first decision, not the start: the address keeps it.
+        ['line=20,10,30,18&k=0', ['0', '6', '21', '11'], 11],
         ['line=20,10,30,18&dashed&k=4', ['4', '10', '25', '14', '225'], 11],
         ['circle=0,0,10,0&k=2', ['2', '-1', '3', '10'], 8],
         ['ellipse=0,0,8,6&k=8', ['8', '361', '8', '1', '2'], 11],
@@ -384,8 +418,11 @@ async function address(env) {
         const table = await h.readStepsTable(page);
         check(table.count === count && same(table.current.slice(0, current.length), current),
               `${fragment}: ${table.count} rows, current ${table.current}`);
-        check(await page.evaluate(() => location.hash) === `#${fragment}`,
-              `${fragment}: the address became ${await page.evaluate(() => location.hash)}`);
+        // The page writes its address at most every 120 ms: past that, it is written.
+        await h.sleep(250);
+        const written = await page.evaluate(() => [location.hash, document.body.dataset.shown]);
+        check(same(written, [`#${fragment}`, fragment]),
+              `${fragment}: the address became ${written[0]}, the page says ${written[1]}`);
         await page.close();
     }
 
@@ -424,7 +461,8 @@ async function malformed(env) {
     const bad = [
         'line=1,2,3', 'line=1,2,3,4,5', 'line=1,2,3,x', 'line=1.5,2,3,4', 'line=1,2,3,40000',
         'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed', 'line=1,2,3,4&k=-1',
-        'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz', 'line=20,10,30,18&k=2&k=3'
+        'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz', 'line=20,10,30,18&k=2&k=3',
+        'line=20,10,30,18&k='
     ];
     for (const fragment of bad) {
         const page = await h.openSteps(env.browser, env.url, fragment);
@@ -522,6 +560,15 @@ async function keyboard(env) {
     }
     const missed = buttons.filter(b => !reached.has(b));
     check(missed.length === 0, `Tab never reached: ${missed.join(', ')}`);
+    // In an argument's box the arrows, Home and End move the caret: the step stays.
+    const before = (await h.readStepsTable(page)).current;
+    await page.evaluate(() => document.querySelectorAll('#arguments input')[2].focus());
+    for (const key of ['ArrowRight', 'ArrowLeft', 'ArrowLeft', 'End', 'Home']) {
+        await page.keyboard.press(key);
+        const now = await h.readStepsTable(page);
+        check(same(now.current, before) && now.count === 11,
+              `${key} in the x2 box: current ${now.current}, before ${before}`);
+    }
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
@@ -712,8 +759,33 @@ async function crisp(env) {
     check(runs.length === 7 && runs.every(r => r === runs[0]), `square widths ${runs}`);
 }
 
-// The dashed switch shows where the loop points go: arrows on the grid and the "x drawn"
-// column, gone again when it is off.
+// The columns of the grid where a colour lies, in CSS pixels from the page's left, with
+// the number of its pixels in each between page rows y0 and y1. Pixels within `near` of the
+// colour in every channel count: the edges of a shape blend with what is under them.
+function colourColumns(page, colour, y0, y1, near) {
+    return page.evaluate(([r, g, b], y0, y1, near) => {
+        const canvas = document.getElementById('grid');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const box = canvas.getBoundingClientRect();
+        const scale = box.width / canvas.width;
+        const counts = new Map();
+        for (let i = 0; i < data.length; i += 4) {
+            const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
+            const pageY = box.top + (y + 0.5) * scale;
+            if (pageY < y0 || pageY > y1) continue;
+            if (Math.abs(data[i] - r) > near || Math.abs(data[i + 1] - g) > near ||
+                Math.abs(data[i + 2] - b) > near) {
+                continue;
+            }
+            counts.set(x, (counts.get(x) || 0) + 1);
+        }
+        return [...counts].map(([x, count]) => [box.left + (x + 0.5) * scale, count]);
+    }, colour, y0, y1, near);
+}
+
+// The dashed switch shows where the loop points go: arrows on the grid, each from the
+// plain position to the drawn square with its head there, and the "x drawn" column; all
+// gone again when it is off.
 async function dashed(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&k=3');
     const arrows = async () => (await colourBox(page, ARROW)).count;
@@ -726,6 +798,38 @@ async function dashed(env) {
     check(await arrows() > 0, 'no arrows on a dashed line');
     check(await page.$eval('#dashed', e => e.getAttribute('aria-pressed')) === 'true',
           'the switch does not say it is on');
+
+    // At k = 1 the loop point (22, 12) is drawn at x = 72: zoomed out until that square is
+    // in view, the arrow's head (its tallest columns, in device pixels: two a CSS pixel
+    // here, so the head stands clear of the line) is on it, 50 cells right of the chosen
+    // pixel where the loop put it.
+    const wide = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&dashed&k=1',
+                                   {width: 1280, height: 900, deviceScaleFactor: 2});
+    for (let i = 0; i < 8; ++i) {
+        if (Number(await wide.$eval('#grid', e => e.dataset.drawn)) >= 3) break;
+        await wide.click('#zoom-out');
+    }
+    table = await h.readStepsTable(wide);
+    check(same(table.current.slice(0, 5), ['1', '2', '22', '12', '72']),
+          `dashed k = 1: current ${table.current}`);
+    const chosen = await colourBox(wide, CHOSEN);
+    const drawn = await colourBox(wide, DRAWN);
+    // The drawn squares are (20, 10), (21, 11) and (72, 12): the last is the rightmost.
+    const drawnCentre = drawn.x1 - chosen.width / 2;
+    const cell = chosen.cell;
+    // Right of the chosen pixel: the ideal line's blended edges there are grey too.
+    const columns =
+        (await colourColumns(wide, ARROW, chosen.cy - cell / 2, chosen.cy + cell / 2, 40))
+            .filter(([x]) => x > chosen.cx + cell);
+    const tallest = Math.max(...columns.map(([, count]) => count));
+    const head = columns.filter(([, count]) => count >= tallest - 1).map(([x]) => x);
+    check(Math.abs(drawnCentre - chosen.cx - 50 * cell) < cell && tallest >= 7 &&
+              head.every(x => Math.abs(x - drawnCentre) < cell),
+          `the arrow's head at x = ${head} (${tallest} pixels tall), the drawn square's ` +
+              `centre at ${drawnCentre}, the chosen pixel's at ${chosen.cx}, cells ${cell}`);
+    check(wide.errors.length === 0, `errors: ${wide.errors.join(' | ')}`);
+    await wide.close();
+
     await page.click('#dashed');
     table = await h.readStepsTable(page);
     check(!table.headings.includes('x drawn') && await arrows() === 0, 'dashed did not go off');

@@ -236,7 +236,11 @@ function drawDashedMoves(f) {
         if (i !== current) f.outline(at.x, at.y, i < current ? COLOURS.plain : COLOURS.later, line);
         if (i > current) continue;
         const [ax, ay] = f.centre(at.x, at.y);
-        const [bx, by] = f.centre(drawn.x, drawn.y);
+        const [cx, by] = f.centre(drawn.x, drawn.y);
+        // The head's tip touches the drawn square's near edge, so the square and the marks
+        // on it leave the head in sight.
+        const dir = Math.sign(cx - ax) || 1;
+        const bx = cx - dir * c / 2;
         g.strokeStyle = COLOURS.arrow;
         g.fillStyle = COLOURS.arrow;
         g.lineWidth = (i === current ? 2 : 1) * line;
@@ -244,9 +248,7 @@ function drawDashedMoves(f) {
         g.moveTo(ax, ay);
         g.lineTo(bx, by);
         g.stroke();
-        // The arrow head, pointing along +x.
         const head = Math.max(4 * line, Math.min(c / 2, 10 * line));
-        const dir = Math.sign(bx - ax) || 1;
         g.beginPath();
         g.moveTo(bx, by);
         g.lineTo(bx - dir * head, by - head / 2);
