@@ -456,6 +456,45 @@ async function address(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// A link to a deep step opens there: the current row in the document, highlighted and in
+// view inside the table's box, and the step's pixel on the grid.
+async function deepLinks(env) {
+    const links = [
+        ['line=0,0,100,37&k=99', ['99', '-100', '100', '37']],
+        ['line=0,0,100,37&k=50', ['50', '-126', '51', '19']],
+        ['line=-32768,-32768,32767,32767&k=65534', ['65534', '65535', '32767', '32767']],
+    ];
+    for (const [fragment, row] of links) {
+        const page = await h.openSteps(env.browser, env.url, fragment);
+        const table = await h.readStepsTable(page);
+        check(table.current && same(table.current.slice(0, 4), row),
+              `${fragment}: the current row is ${table.current}`);
+        const seen = await page.evaluate(() => {
+            const current = document.querySelector('#steps tr[aria-current="step"]');
+            const other = current.previousElementSibling || current.nextElementSibling;
+            const box = document.getElementById('table-scroll').getBoundingClientRect();
+            const head = document.querySelector('#steps thead').getBoundingClientRect();
+            const b = current.getBoundingClientRect();
+            return {
+                top: b.top,
+                bottom: b.bottom,
+                boxTop: head.bottom,
+                boxBottom: box.bottom,
+                colour: getComputedStyle(current.cells[0]).backgroundColor,
+                otherColour: getComputedStyle(other.cells[0]).backgroundColor
+            };
+        });
+        check(seen.top >= seen.boxTop - 0.5 && seen.bottom <= seen.boxBottom + 0.5,
+              `${fragment}: the current row is out of the table's view: ${JSON.stringify(seen)}`);
+        check(seen.colour !== seen.otherColour,
+              `${fragment}: the current row is not highlighted: ${JSON.stringify(seen)}`);
+        check((await colourBox(page, CHOSEN)).count > 0,
+              `${fragment}: no chosen pixel on the grid`);
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    }
+}
+
 // A malformed address opens the textbook line with a note saying what was wrong.
 async function malformed(env) {
     const bad = [
@@ -866,6 +905,7 @@ const CASES = {
     dashed,
     links,
     drag_mouse: env => drags(env, 'mouse'),
+    deep_links: deepLinks,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

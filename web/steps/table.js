@@ -37,12 +37,13 @@ function spacer(height, columns) {
     return row;
 }
 
-// Puts in the rows in view (and a few either side), spacers for the rest.
-function renderTable() {
+// Puts in the rows in view at scroll position `scrollTop` (and a few either side), spacers
+// for the rest.
+function renderTable(scrollTop = scroller.scrollTop) {
     const t = state.trace;
     const count = t.count, rowHeight = state.rowHeight;
     const headHeight = stepsTable.tHead.offsetHeight;
-    const top = Math.max(0, scroller.scrollTop - headHeight);
+    const top = Math.max(0, scrollTop - headHeight);
     const first = Math.max(0, Math.floor(top / rowHeight) - OVERSCAN_ROWS);
     const last =
         Math.min(count, Math.ceil((top + scroller.clientHeight) / rowHeight) + OVERSCAN_ROWS);
@@ -80,20 +81,32 @@ function renderTable() {
         if (measured > 0 && Math.abs(measured - state.rowHeight) > 0.01) {
             state.rowHeight = measured;
             state.tableDrawn.version = -1;
-            renderTable();
+            renderTable(scrollTop);
         }
     }
 }
 
-function ensureRowVisible(i) {
-    const headHeight = stepsTable.tHead.offsetHeight;
+// The scroll position that brings row i into view with the least movement.
+function scrollShowing(i) {
     const rowHeight = state.rowHeight;
     const top = i * rowHeight;
-    const room = scroller.clientHeight - headHeight;
-    if (top < scroller.scrollTop)
-        scroller.scrollTop = top;
-    else if (top + rowHeight > scroller.scrollTop + room) {
-        scroller.scrollTop = top + rowHeight - room;
+    const room = scroller.clientHeight - stepsTable.tHead.offsetHeight;
+    if (top < scroller.scrollTop) return top;
+    if (top + rowHeight > scroller.scrollTop + room) return top + rowHeight - room;
+    return scroller.scrollTop;
+}
+
+// Scrolls row i into view. The rows there go in first: a scroll position past the rows in
+// the document would be cut back to them. Measuring the rows may change their height, and
+// with it the position: then once more.
+function ensureRowVisible(i) {
+    for (let pass = 0; pass < 2; ++pass) {
+        const rowHeight = state.rowHeight;
+        const target = scrollShowing(i);
+        if (target === scroller.scrollTop) return;
+        renderTable(target);
+        scroller.scrollTop = target;
+        if (state.rowHeight === rowHeight) return;
     }
 }
 
@@ -101,4 +114,4 @@ tbody.addEventListener('click', event => {
     const row = event.target.closest('tr[data-index]');
     if (row) select(Number(row.dataset.index));
 });
-scroller.addEventListener('scroll', onReady(renderTable));
+scroller.addEventListener('scroll', onReady(() => renderTable()));
