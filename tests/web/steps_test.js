@@ -543,7 +543,7 @@ function focused(page) {
 }
 
 // Keyboard alone: Tab reaches every button, each named and with a visible focus ring; on a
-// button, ← → Home End step and space plays and pauses.
+// button, ← → Home End step and space presses it; elsewhere space plays and pauses.
 async function keyboard(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
     const buttons = await page.$$eval(
@@ -577,7 +577,17 @@ async function keyboard(env) {
         check(same(table.current.slice(0, 4), row), `after ${key}: current ${table.current}`);
         check((await focused(page)).id === 'forward', `${key} moved the focus`);
     }
+    // Space on a focused button presses it, as everywhere: Forward steps once, nothing plays.
+    await page.keyboard.press(' ');
+    let table = await h.readStepsTable(page);
+    check(same(table.current.slice(0, 4), ['0', '6', '21', '11']) &&
+              await page.$eval('#play', e => e.textContent) === 'Play',
+          `space on Forward: current ${table.current}, ` +
+              `play says ${await page.$eval('#play', e => e.textContent)}`);
+    check((await focused(page)).id === 'forward', 'space on Forward moved the focus');
+    // With no button focused, space plays and pauses.
     await page.$eval('#speed', e => { e.value = '5'; });
+    await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press(' ');
     const played =
         await page
@@ -593,6 +603,7 @@ async function keyboard(env) {
     const later = await h.readStepsTable(page);
     check(same(paused.current, later.current) && Number(later.current[0]) < 9,
           `space did not pause: ${paused.current} then ${later.current}`);
+    await page.focus('#forward');
     // Tab on from the step buttons: every remaining button, the table last.
     for (let i = 0; i < 20; ++i) {
         if ((await tab()).id === 'table-scroll') break;

@@ -167,11 +167,13 @@ function typeArgument(input, i) {
     changeArgs(args, true);
 }
 
-// Keys anywhere but in a text field: arrows step, space plays, Home and End.
+// Keys anywhere but in a text field: arrows step, Home and End; space plays, except on a
+// control that space presses (a button, a link), which it is left to.
 function onKey(event) {
     if (!state.trace || event.altKey || event.ctrlKey || event.metaKey) return;
     const target = event.target;
     if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement) return;
+    if (event.key === ' ' && target instanceof Element && target.closest('button, a[href]')) return;
     const actions = {
         ArrowRight: () => step(1),
         ArrowLeft: () => step(-1),
