@@ -456,6 +456,28 @@ async function address(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// Zooming keeps the current step where it is on the grid: at k = 90 of a long line, four
+// zooms in leave its pixel in view, under the same spot, and four out bring it back.
+async function zooms(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=0,0,100,37&k=90');
+    const before = await colourBox(page, CHOSEN);
+    check(before.count > 0, 'no chosen pixel before zooming');
+    let last = before;
+    for (const [button, grows] of [['#zoom-in', true], ['#zoom-out', false]]) {
+        for (let i = 0; i < 4; ++i) {
+            await page.click(button);
+            const now = await colourBox(page, CHOSEN);
+            check(now.count > 0 && (grows ? now.cell > last.cell : now.cell < last.cell) &&
+                      Math.abs(now.cx - before.cx) <= now.cell &&
+                      Math.abs(now.cy - before.cy) <= now.cell,
+                  `${button} ${i + 1}: the chosen pixel went from ${JSON.stringify(before)} to ` +
+                      JSON.stringify(now));
+            last = now;
+        }
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 // A link to a deep step opens there: the current row in the document, highlighted and in
 // view inside the table's box, and the step's pixel on the grid.
 async function deepLinks(env) {
@@ -917,6 +939,7 @@ const CASES = {
     links,
     drag_mouse: env => drags(env, 'mouse'),
     deep_links: deepLinks,
+    zoom: zooms,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -82,10 +82,19 @@ function followStep() {
     }
 }
 
+// Zooms about the current step: its pixel stays where it is on the grid (about the view's
+// centre when there is no step).
 function zoom(factor) {
-    const view = state.view;
+    const view = state.view, t = state.trace;
+    const before = currentMapping().c;
     view.cell =
         Math.max(MIN_CELL, Math.min(MAX_CELL * 2, Math.round(view.cell * factor) || MIN_CELL));
+    const after = currentMapping().c;
+    if (t.count) {
+        const at = stepPosition(t, state.current, 'at');
+        view.cx = at.x + (view.cx - at.x) * before / after;
+        view.cy = at.y + (view.cy - at.y) * before / after;
+    }
     renderGrid();
 }
 
