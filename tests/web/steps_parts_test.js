@@ -139,7 +139,7 @@ const REFUSED = [
     ['line=-32769,0,0,0', 'outside'],
     ['square=1,2,3,4', '“square”'],
     ['nonsense', 'no shape'],
-    ['circle=0,0,10,0&dashed', '“dashed”'],
+    ['circle=0,0,10,0&dashed&dashed', '“dashed”'],
     ['line=1,2,3,4&k=-1', '“k=-1”'],
     ['line=1,2,3,4&k=', '“k=”'],
     ['line=1,2,3,4&k=2&k=3', '“k=3”'],
@@ -157,6 +157,28 @@ function checkAddresses(p) {
         const parsed = p.parseCase(fragment, RANGE);
         check(parsed.error && parsed.error.includes(reason),
               `${fragment}: ${parsed.error ? `refused: ${parsed.error}` : 'accepted'}`);
+    }
+    // Read, with a note, or written differently from how they came.
+    const READ = [
+        [
+            'circle=0,0,10,0&dashed',
+            {shape: 'circle', args: [0, 0, 10, 0], dashed: false, k: null},
+            'dashed placement moves only a line\'s points, so the circle is drawn as it is'
+        ],
+        [
+            'ellipse=0,0,8,6&dashed&k=2',
+            {shape: 'ellipse', args: [0, 0, 8, 6], dashed: false, k: 2},
+            'dashed placement moves only a line\'s points, so the ellipse is drawn as it is'
+        ],
+        [
+            'line=+20,10,+30,-18', {shape: 'line', args: [20, 10, 30, -18], dashed: false, k: null},
+            undefined
+        ],
+    ];
+    for (const [fragment, expected, note] of READ) {
+        const parsed = p.parseCase(fragment, RANGE);
+        check(same(parsed.case, expected) && parsed.note === note,
+              `${fragment}: read as ${JSON.stringify(parsed)}`);
     }
     const empty = p.parseCase('', RANGE);
     check(same(empty.case, p.DEFAULT_CASE), `the empty address: ${JSON.stringify(empty)}`);

@@ -521,7 +521,7 @@ async function deepLinks(env) {
 async function malformed(env) {
     const bad = [
         'line=1,2,3', 'line=1,2,3,4,5', 'line=1,2,3,x', 'line=1.5,2,3,4', 'line=1,2,3,40000',
-        'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed', 'line=1,2,3,4&k=-1',
+        'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed&dashed', 'line=1,2,3,4&k=-1',
         'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz', 'line=20,10,30,18&k=2&k=3',
         'line=20,10,30,18&k='
     ];
@@ -533,6 +533,33 @@ async function malformed(env) {
         check(same(table.rows.map(row => row.slice(0, 4)), TEXTBOOK_LINE),
               `${fragment}: the table is ${JSON.stringify(table.rows)}`);
         check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    }
+    // A flag the shape has no use for is dropped with a note; the case is kept. A signed
+    // number is read as the command reads it.
+    const kept = [
+        ['circle=0,0,10,0&dashed', TEXTBOOK_CIRCLE, 'dashed placement moves only a line'],
+        ['line=+20,10,+30,18', TEXTBOOK_LINE, ''],
+    ];
+    for (const [fragment, rows, said] of kept) {
+        const page = await h.openSteps(env.browser, env.url, fragment);
+        const note = await page.$eval('#note', e => (e.hidden ? '' : e.textContent));
+        const table = await h.readStepsTable(page);
+        check(same(table.rows.map(row => row.slice(0, 4)), rows) &&
+                  (said ? note.includes(said) : note === ''),
+              `${fragment}: note "${note}", rows ${JSON.stringify(table.rows)}`);
+        await page.close();
+    }
+    // The note on a malformed address goes once the case is edited.
+    {
+        const page = await h.openSteps(env.browser, env.url, 'nonsense');
+        const x2 = (await page.$$('#arguments input'))[2];
+        await x2.click({clickCount: 3});
+        await x2.type('34');
+        const table = await h.readStepsTable(page);
+        check(await page.$eval('#note', e => e.hidden) &&
+                  table.rows[table.rows.length - 1][2] === '34',
+              `after an edit the note says "${await page.$eval('#note', e => e.textContent)}"`);
         await page.close();
     }
     // A k past the trace keeps the case and says so.
@@ -547,6 +574,40 @@ async function malformed(env) {
     await page.waitForFunction(() => document.getElementById('note').hidden, {timeout: 5000})
         .catch(() => {});
     check(await page.$eval('#note', e => e.hidden), 'the note stays after a good address');
+}
+
+// What the boxes refuse is said beside them and changes nothing: a number out of range
+// (typing 99999 passes 9999 on the way, which is shown, and then says why 99999 is not), a
+// speed of 0 or below.
+async function inputs(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
+    const note = id => page.$eval(`#${id}`, e => (e.hidden ? '' : e.textContent));
+    const x2 = (await page.$$('#arguments input'))[2];
+    await x2.click({clickCount: 3});
+    await x2.type('99999');
+    await waitForHash(page, '#line=20,10,9999,18');
+    const shown = await page.evaluate(() => location.hash);
+    const said = await note('argument-note-2');
+    check(said.includes('99999 is outside -32768..32767') && said.includes('x2 stays 9999') &&
+              shown === '#line=20,10,9999,18',
+          `typing 99999: the note says "${said}", the address ${shown}`);
+    check(await page.$eval('#arguments input:nth-of-type(1)',
+                           e => e.getAttribute('aria-invalid')) !== 'true',
+          'x1 is marked invalid');
+    await page.keyboard.press('Backspace');
+    check(await note('argument-note-2') === '', 'the note stays once x2 is 9999 again');
+    const speed = await page.$('#speed');
+    for (const typed of ['0', '-3']) {
+        await speed.click({clickCount: 3});
+        await speed.type(typed);
+        const text = await note('speed-note');
+        check(text.includes('above 0') && text.includes('playing goes on at 4'),
+              `speed ${typed}: the note says "${text}"`);
+    }
+    await speed.click({clickCount: 3});
+    await speed.type('6');
+    check(await note('speed-note') === '', 'the speed note stays at 6');
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
 // What has the keyboard focus: its tag, accessible name and focus outline.
@@ -940,6 +1001,7 @@ const CASES = {
     drag_mouse: env => drags(env, 'mouse'),
     deep_links: deepLinks,
     zoom: zooms,
+    inputs,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -10,7 +10,8 @@ function formatCase(c, k) {
 }
 
 // {case} or {error} for an address's fragment (without '#'), its numbers within `range`
-// ({lowest, highest}); an empty fragment is the default case.
+// ({lowest, highest}), signed or not; an empty fragment is the default case. A flag the
+// shape has no use for is left out, with a `note` saying so.
 function parseCase(fragment, range) {
     if (fragment === '') return {case: {...DEFAULT_CASE}};
     const parts = fragment.split('&');
@@ -24,7 +25,7 @@ function parseCase(fragment, range) {
     if (words.length !== 4) return {error: `${shape} takes 4 numbers, not ${words.length}`};
     const args = [];
     for (const word of words) {
-        if (!/^-?[0-9]+$/.test(word)) return {error: `“${word}” is not a whole number`};
+        if (!/^[-+]?[0-9]+$/.test(word)) return {error: `“${word}” is not a whole number`};
         const value = Number(word);
         if (value < range.lowest || value > range.highest) {
             return {error: `${word} is outside ${range.lowest}..${range.highest}`};
@@ -32,16 +33,21 @@ function parseCase(fragment, range) {
         args.push(value);
     }
     const c = {shape, args, dashed: false, k: null};
+    let note = null;
     for (const part of parts.slice(1)) {
-        if (part === 'dashed' && shape === 'line' && !c.dashed) {
-            c.dashed = true;
+        if (part === 'dashed' && !c.dashed && note === null) {
+            if (shape === 'line')
+                c.dashed = true;
+            else
+                note = `dashed placement moves only a line's points, so the ${
+                    shape} is drawn as it is`;
         } else if (/^k=[0-9]+$/.test(part) && c.k === null) {
             c.k = Number(part.slice(2));
         } else {
             return {error: `“${part}” is not understood here`};
         }
     }
-    return {case: c};
+    return note ? {case: c, note} : {case: c};
 }
 
 // The k the address gives for the current row: none for the first row (the start, or a
@@ -89,6 +95,9 @@ function openAddress() {
     }
     const c = parsed.case;
     const found = openCase(c, 0, true, c.k);
-    showNote(found ? '' : `This trace has no step k = ${c.k}; it opens at its first row.`);
+    const notes = [];
+    if (parsed.note) notes.push(`The address asks for more than this case has: ${parsed.note}.`);
+    if (!found) notes.push(`This trace has no step k = ${c.k}; it opens at its first row.`);
+    showNote(notes.join(' '));
     document.body.dataset.shown = formatCase(state.shown, currentK());
 }

@@ -30,7 +30,9 @@ function openCase(c, row, fit, k = null) {
 }
 
 // The same shape with new arguments, at the same row (at the last row, at the new last one).
+// The case is the user's now: a note on the address that opened the page goes.
 function changeArgs(args, fit) {
+    showNote('');
     const count = state.trace.count;
     const atEnd = count > 1 && state.current === count - 1;
     openCase({...state.shown, args}, atEnd ? Infinity : state.current, fit);
@@ -81,16 +83,12 @@ function select(row) {
 
 function step(delta) { select(state.current + delta); }
 
-function speed() {
-    const value = Number($('speed').value);
-    return value > 0 && Number.isFinite(value) ? Math.min(value, 100000) : 4;
-}
-
 function setPlaying(on) {
     const count = state.trace.count;
     state.playing = on && count > 1;
     $('play').textContent = state.playing ? 'Pause' : 'Play';
     if (state.playing) {
+        typeSpeed($('speed'));
         if (state.current >= count - 1) select(0);
         state.playClock = performance.now();
         state.playCarry = 0;
@@ -105,7 +103,7 @@ function stopPlaying() {
 function playFrame(now) {
     if (!state.playing) return;
     const last = state.trace.count - 1;
-    state.playCarry += (now - state.playClock) * speed() / 1000;
+    state.playCarry += (now - state.playClock) * state.speed / 1000;
     state.playClock = now;
     const steps = Math.floor(state.playCarry);
     if (steps > 0) {
@@ -153,18 +151,61 @@ function chooseShape(shape) {
 }
 
 function toggleDashed() {
+    showNote('');
     openCase({...state.shown, dashed: !state.shown.dashed}, state.current, true);
 }
 
-// A whole number in range typed into argument i's box applies at once.
+// The note beside an input, made when the page starts: why what was typed there is not
+// used. Empty, it is hidden.
+function addFieldNote(input, id) {
+    const note = document.createElement('small');
+    note.className = 'field-note';
+    note.id = id;
+    note.hidden = true;
+    input.closest('label').after(note);
+    input.setAttribute('aria-describedby', id);
+}
+
+function fieldNote(input, text) {
+    const note = $(input.getAttribute('aria-describedby'));
+    note.textContent = text;
+    note.hidden = !text;
+    input.setAttribute('aria-invalid', String(Boolean(text)));
+}
+
+// A whole number in range typed into argument i's box applies at once; anything else is
+// said beside the box, and the case stays as it is.
 function typeArgument(input, i) {
-    if (!/^-?[0-9]+$/.test(input.value)) return;
-    const value = Number(input.value);
+    const name = SHAPES[state.shown.shape].names[i];
     const range = state.layout.range;
-    if (value < range.lowest || value > range.highest || value === state.shown.args[i]) return;
+    // A box with no number in it yet ('', or only a sign) is being typed into.
+    if (input.value === '') return fieldNote(input, '');
+    if (!/^[-+]?[0-9]+$/.test(input.value)) {
+        return fieldNote(input, `${name} takes a whole number: ${name} stays ` +
+                                    `${state.shown.args[i]}.`);
+    }
+    const value = Number(input.value);
+    if (value < range.lowest || value > range.highest) {
+        return fieldNote(input, `${input.value} is outside ${range.lowest}..${range.highest}: ` +
+                                    `${name} stays ${state.shown.args[i]}.`);
+    }
+    fieldNote(input, '');
+    if (value === state.shown.args[i]) return;
     const args = state.shown.args.slice();
     args[i] = value;
     changeArgs(args, true);
+}
+
+// A speed that is no number of points per second above 0 is said beside its box; playing
+// goes on at the last good one.
+function typeSpeed(input) {
+    const value = Number(input.value);
+    if (input.value !== '' && value > 0 && value <= MAX_SPEED) {
+        state.speed = value;
+        return fieldNote(input, '');
+    }
+    fieldNote(input, `The speed is points per second, above 0 and at most ${MAX_SPEED}: ` +
+                         `playing goes on at ${state.speed}.`);
 }
 
 // Keys anywhere but in a text field: arrows step, Home and End; space plays, except on a
@@ -223,6 +264,7 @@ inputs.forEach((input, i) => {
     input.addEventListener('input', onReady(() => typeArgument(input, i)));
     input.addEventListener('change', onReady(() => { input.value = state.shown.args[i]; }));
 });
+$('speed').addEventListener('input', event => typeSpeed(event.target));
 const clicks = {
     first: () => select(0),
     back: () => step(-1),
@@ -249,10 +291,15 @@ createStepsModule()
         state.wasm = instance;
         state.layout = readLayout(instance);
         const range = state.layout.range;
-        for (const input of inputs) {
+        inputs.forEach((input, i) => {
             input.min = String(range.lowest);
             input.max = String(range.highest);
-        }
+            addFieldNote(input, `argument-note-${i}`);
+        });
+        const speed = $('speed');
+        speed.value = String(START_SPEED);
+        speed.max = String(MAX_SPEED);
+        addFieldNote(speed, 'speed-note');
         openAddress();
         document.body.dataset.state = 'ready';
     })

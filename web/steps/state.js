@@ -36,6 +36,8 @@ const COLOURS = {
 // it at the smallest it follows the current step at the default.
 const MAX_CELL = 48, MIN_FIT_CELL = 4, FOLLOW_CELL = 16, MIN_CELL = 2;
 const OVERSCAN_ROWS = 12;
+// Playing's speed in points per second: at the start, and at most.
+const START_SPEED = 4, MAX_SPEED = 100000;
 // Chromium throttles a page that changes its address more often than about 20 times a
 // second; a drag or fast play changes it at most this often.
 const ADDRESS_INTERVAL_MS = 120;
@@ -69,8 +71,9 @@ const state = {
     addressTimer: null,
     addressWritten: 0,
     addressShown: null,
-    // Playing: on or off, the time of the last frame and the steps owed since.
+    // Playing: on or off, its speed, the time of the last frame and the steps owed since.
     playing: false,
+    speed: START_SPEED,
     playClock: 0,
     playCarry: 0,
 };
