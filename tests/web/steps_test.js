@@ -478,6 +478,56 @@ async function zooms(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// The largest curves reach hundreds of thousands of pixels past the grid; a path that size
+// costs the accelerated canvas seconds a frame. The page draws only what is in view: no arc
+// or ellipse it strokes is larger than twice the canvas, and the curve is still there.
+async function hugeCurves(env) {
+    for (const fragment of ['ellipse=0,0,32767,32767', 'circle=0,0,32767,0', 'ellipse=0,0,32767,3',
+                            'circle=0,0,10,0']) {
+        const page = await env.browser.newPage();
+        page.errors = [];
+        page.on('pageerror', error => page.errors.push(String(error.message || error)));
+        await page.setViewport({width: 1280, height: 900});
+        await page.evaluateOnNewDocument(() => {
+            window.largestArc = 0;
+            const proto = CanvasRenderingContext2D.prototype;
+            const arc = proto.arc, ellipse = proto.ellipse;
+            proto.arc = function(x, y, r, ...rest) {
+                window.largestArc = Math.max(window.largestArc, r);
+                return arc.call(this, x, y, r, ...rest);
+            };
+            proto.ellipse = function(x, y, rx, ry, ...rest) {
+                window.largestArc = Math.max(window.largestArc, rx, ry);
+                return ellipse.call(this, x, y, rx, ry, ...rest);
+            };
+        });
+        await page.goto(`${env.url}/steps.html#${fragment}`);
+        await page.waitForFunction(() => document.body.dataset.state === 'ready');
+        await page.keyboard.press('ArrowRight');
+        await page.keyboard.press('End');
+        await page.keyboard.press('ArrowLeft');
+        const seen = await page.evaluate(() => {
+            const canvas = document.getElementById('grid');
+            const data =
+                canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            // The ideal curve: dark grey, blended with what is under it at its edges.
+            let ideal = 0;
+            for (let i = 0; i < data.length; i += 4) {
+                if (data[i] < 120 && Math.abs(data[i] - data[i + 1]) < 8 &&
+                    Math.abs(data[i + 1] - data[i + 2]) < 8) {
+                    ++ideal;
+                }
+            }
+            return {largest: window.largestArc, size: Math.max(canvas.width, canvas.height), ideal};
+        });
+        check(seen.largest <= 2 * seen.size && seen.ideal > 20,
+              `${fragment}: the largest arc stroked has radius ${seen.largest} on a canvas of ` +
+                  `${seen.size}; ${seen.ideal} pixels of the curve`);
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    }
+}
+
 // A link to a deep step opens there: the current row in the document, highlighted and in
 // view inside the table's box, and the step's pixel on the grid.
 async function deepLinks(env) {
@@ -1002,6 +1052,7 @@ const CASES = {
     deep_links: deepLinks,
     zoom: zooms,
     inputs,
+    huge_curves: hugeCurves,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -131,6 +131,14 @@ function frame() {
             g.fillStyle = colour;
             g.fillRect(ox + x * c + inset, oy + y * c + inset, c - 2 * inset, c - 2 * inset);
         },
+        // Adds the part of a segment (device pixels) inside the canvas to the path: a path
+        // far past the canvas costs the accelerated canvas dearly, dashed even more.
+        segment: (x1, y1, x2, y2) => {
+            const inside = clipSegment(x1, y1, x2, y2, size.width, size.height);
+            if (!inside) return;
+            g.moveTo(inside[0], inside[1]);
+            g.lineTo(inside[2], inside[3]);
+        },
         // A square's outline drawn inside it, `width` device pixels thick.
         outline: (x, y, colour, width) => {
             const left = ox + x * c, top = oy + y * c;
@@ -281,21 +289,33 @@ function drawIdeal(f) {
     g.strokeStyle = COLOURS.ideal;
     g.lineWidth = f.line;
     g.beginPath();
+    const [rx, ry] = state.shown.shape === 'circle' ? [t.radius, t.radius] : [t.rx, t.ry];
     if (state.shown.shape === 'line') {
-        const [tx, ty] = f.centre(t.to.x, t.to.y);
-        const segment = clipSegment(fx, fy, tx, ty, f.size.width, f.size.height);
-        if (!segment) return;
-        g.moveTo(segment[0], segment[1]);
-        g.lineTo(segment[2], segment[3]);
-    } else if (state.shown.shape === 'circle') {
-        g.arc(fx, fy, t.radius * c, 0, 2 * Math.PI);
-    } else if (t.rx === 0 || t.ry === 0) {
-        g.moveTo(...f.centre(t.from.x - t.rx, t.from.y - t.ry));
-        g.lineTo(...f.centre(t.from.x + t.rx, t.from.y + t.ry));
+        f.segment(fx, fy, ...f.centre(t.to.x, t.to.y));
+    } else if (rx === 0 || ry === 0) {
+        f.segment(...f.centre(t.from.x - rx, t.from.y - ry),
+                  ...f.centre(t.from.x + rx, t.from.y + ry));
+    } else if (Math.max(rx, ry) * c > Math.max(f.size.width, f.size.height)) {
+        curveInView(f, fx, fy, rx * c, ry * c);
     } else {
-        g.ellipse(fx, fy, t.rx * c, t.ry * c, 0, 0, 2 * Math.PI);
+        g.ellipse(fx, fy, rx * c, ry * c, 0, 0, 2 * Math.PI);
     }
     g.stroke();
+}
+
+// The part of the ellipse about (cx, cy) with radii a, b (device pixels) that crosses the
+// canvas, as segments a device pixel apart along x: a curve far larger than the canvas costs
+// the accelerated canvas seconds a frame to stroke whole.
+function curveInView(f, cx, cy, a, b) {
+    const x0 = Math.max(cx - a, -1), x1 = Math.min(cx + a, f.size.width + 1);
+    if (x0 > x1) return;
+    for (const side of [-1, 1]) {
+        const y = x => cy + side * b * Math.sqrt(Math.max(0, 1 - ((x - cx) / a) ** 2));
+        for (let x = x0; x < x1; x = Math.min(x + 1, x1)) {
+            const next = Math.min(x + 1, x1);
+            f.segment(x, y(x), next, y(next));
+        }
+    }
 }
 
 // What the second handle means: the circle's radius to the rim point, the ellipse's box
@@ -311,10 +331,13 @@ function drawGuides(f) {
     g.setLineDash([4 * line, 4 * line]);
     g.beginPath();
     if (shape === 'circle') {
-        g.moveTo(x1, y1);
-        g.lineTo(x2, y2);
+        f.segment(x1, y1, x2, y2);
     } else {
-        g.rect(2 * x1 - x2, 2 * y1 - y2, 2 * (x2 - x1), 2 * (y2 - y1));
+        const left = 2 * x1 - x2, top = 2 * y1 - y2;
+        f.segment(left, top, x2, top);
+        f.segment(x2, top, x2, y2);
+        f.segment(x2, y2, left, y2);
+        f.segment(left, y2, left, top);
     }
     g.stroke();
     g.setLineDash([]);
