@@ -466,6 +466,8 @@ async function zooms(env) {
     for (const [button, grows] of [['#zoom-in', true], ['#zoom-out', false]]) {
         for (let i = 0; i < 4; ++i) {
             await page.click(button);
+            // The click may have scrolled the button into view: the boxes are read at the top.
+            await page.evaluate(() => window.scrollTo(0, 0));
             const now = await colourBox(page, CHOSEN);
             check(now.count > 0 && (grows ? now.cell > last.cell : now.cell < last.cell) &&
                       Math.abs(now.cx - before.cx) <= now.cell &&
@@ -525,6 +527,35 @@ async function hugeCurves(env) {
                   `${seen.size}; ${seen.ideal} pixels of the curve`);
         check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
         await page.close();
+    }
+}
+
+// The grid and the step's sentence both fit the first screen of a laptop and of a phone,
+// for a short sentence and for the longest ones.
+async function firstScreen(env) {
+    const screens = [['1366 x 768', {width: 1366, height: 768}], ['390 x 844', PHONE]];
+    const cases = [
+        'line=20,10,30,18&k=3', 'ellipse=0,0,8,6', 'line=20,10,30,18&dashed&k=3',
+        'ellipse=0,0,10,1&k=13'
+    ];
+    for (const [name, viewport] of screens) {
+        for (const fragment of cases) {
+            const page = await h.openSteps(env.browser, env.url, fragment, viewport);
+            const seen = await page.evaluate(() => {
+                const box = id => document.getElementById(id).getBoundingClientRect();
+                return {
+                    grid: [box('grid').top, box('grid').bottom],
+                    sentence: [box('sentence').top, box('sentence').bottom],
+                    text: document.getElementById('sentence').textContent,
+                    innerHeight,
+                    scrollY
+                };
+            });
+            check(seen.scrollY === 0 && seen.grid[1] - seen.grid[0] >= 200 &&
+                      seen.grid[1] <= seen.sentence[0] && seen.sentence[1] <= seen.innerHeight,
+                  `${name}, ${fragment}: ${JSON.stringify(seen)}`);
+            await page.close();
+        }
     }
 }
 
@@ -1053,6 +1084,7 @@ const CASES = {
     zoom: zooms,
     inputs,
     huge_curves: hugeCurves,
+    first_screen: firstScreen,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -3,10 +3,14 @@
 
 const inputs = Array.from(document.querySelectorAll('#arguments input'));
 
+// The note above the case; the grid below it is sized to what is left of the first screen.
 function showNote(text) {
     const note = $('note');
-    note.hidden = !text;
+    const hidden = !text;
+    const changed = note.hidden !== hidden;
+    note.hidden = hidden;
     note.textContent = text || '';
+    if (changed && state.trace) renderGrid();
 }
 
 // Shows case c at row `row` (kept within the trace), or at the row of table k `k` when

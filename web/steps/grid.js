@@ -5,12 +5,19 @@
 const canvas = $('grid');
 const context = canvas.getContext('2d');
 
+// Room the first screen keeps below the grid for the step's position and its sentence.
+const SENTENCE_ROOM = 128;
+
 // The canvas's backing store in whole device pixels: its CSS size is that over the ratio, so
-// the browser never scales it and every square keeps sharp edges.
+// the browser never scales it and every square keeps sharp edges. It is as high as fits in
+// the first screen with the sentence below it, within a range that keeps it usable.
 function layoutGrid() {
     const ratio = window.devicePixelRatio || 1;
-    const available = $('grid-box').clientWidth;
-    const cssHeight = Math.round(Math.min(480, Math.max(260, available * 0.7)));
+    const box = $('grid-box');
+    const available = box.clientWidth;
+    const top = box.getBoundingClientRect().top + window.scrollY;
+    const fits = window.innerHeight - top - SENTENCE_ROOM;
+    const cssHeight = Math.round(Math.max(200, Math.min(480, available * 0.7, fits)));
     const width = wholeLayoutSize(Math.floor(available * ratio), ratio);
     const height = wholeLayoutSize(Math.floor(cssHeight * ratio), ratio);
     const size = state.gridSize;
