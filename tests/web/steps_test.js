@@ -559,6 +559,49 @@ async function firstScreen(env) {
     }
 }
 
+// What a screen reader hears: the live text names the step's k, its sentence and the
+// candidate it rejected, and the grid's label says what the grid shows at that step.
+async function screenReader(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&k=2');
+    const heard = () => page.evaluate(() => {
+        const live = document.querySelector('[aria-live]');
+        return {
+            live: live.textContent,
+            count: document.querySelectorAll('[aria-live]').length,
+            label: document.getElementById('grid').getAttribute('aria-label')
+        };
+    });
+    const EXPECTED = [
+        [
+            null,
+            'Step k = 2: p = −2 < 0: straight to (23, 12); p + 16 = 14. The other candidate, ' +
+                '(23, 13), is not drawn.',
+            'The magnified grid at step k = 2: this step\'s pixel (23, 12), the other ' +
+                'candidate (23, 13).'
+        ],
+        [
+            'ArrowRight',
+            'Step k = 3: p = 14 ≥ 0: diagonal to (24, 13); p + 16 − 20 = 10. The ' +
+                'other candidate, (24, 12), is not drawn.',
+            'The magnified grid at step k = 3: this step\'s pixel (24, 13), the other ' +
+                'candidate (24, 12).'
+        ],
+        [
+            'Home',
+            'The start: Start: (20, 10) is drawn first; x steps (dx = 10 > dy = 8), and p ' +
+                'starts at 2·dMinor − dMajor = 2·8 − 10 = 6',
+            'The magnified grid at the start: this step\'s pixel (20, 10).'
+        ],
+    ];
+    for (const [key, live, label] of EXPECTED) {
+        if (key) await page.keyboard.press(key);
+        const seen = await heard();
+        check(seen.count === 1 && seen.live === live && seen.label === label,
+              `after ${key || 'opening'}: ${JSON.stringify(seen)}`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 // A link to a deep step opens there: the current row in the document, highlighted and in
 // view inside the table's box, and the step's pixel on the grid.
 async function deepLinks(env) {
@@ -1085,6 +1128,7 @@ const CASES = {
     inputs,
     huge_curves: hugeCurves,
     first_screen: firstScreen,
+    screen_reader: screenReader,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -121,20 +121,40 @@ function playFrame(now) {
     requestAnimationFrame(playFrame);
 }
 
-// The current step everywhere: text, table, grid.
+// A step's position as the table gives it: a curve's relative to its centre.
+function tablePosition(t, i, which) {
+    const p = stepPosition(t, i, which);
+    return `(${p.x - t.origin.x}, ${p.y - t.origin.y})`;
+}
+
+// The current step everywhere: text, table, grid. What a screen reader hears is said in
+// full: the step's k, its sentence and the candidate it left, and the grid's label.
 function showStep(follow) {
-    const t = state.trace;
-    const sentenceLine = $('sentence');
-    if (!t.count) {
-        $('position').textContent = 'No steps';
-        sentenceLine.textContent = 'The end points coincide: nothing is drawn.';
-    } else {
-        const k = stepField(t, state.current, 'k');
+    const t = state.trace, i = state.current;
+    let position = 'No steps', sentence = 'The end points coincide: nothing is drawn.';
+    let heard = sentence, label = 'The magnified grid: nothing is drawn.';
+    if (t.count) {
+        const k = stepField(t, i, 'k');
         const last = stepField(t, t.count - 1, 'k');
         const range = last < 0 ? 'the only step' : `k runs from 0 to ${last}`;
-        $('position').textContent = k < 0 ? `The start (${range})` : `Step k = ${k} (${range})`;
-        sentenceLine.textContent = stepSentence(t, state.current);
+        const step = k < 0 ? 'the start' : `step k = ${k}`;
+        position = k < 0 ? `The start (${range})` : `Step k = ${k} (${range})`;
+        sentence = stepSentence(t, i);
+        const at = tablePosition(t, i, 'at');
+        label = `The magnified grid at ${step}: this step's pixel ${at}`;
+        heard = `${step[0].toUpperCase()}${step.slice(1)}: ${sentence}`;
+        if (isDecided(t, i)) {
+            const straight = tablePosition(t, i, 'straight');
+            const other = straight === at ? tablePosition(t, i, 'diagonal') : straight;
+            label += `, the other candidate ${other}`;
+            heard += `. The other candidate, ${other}, is not drawn.`;
+        }
+        label += '.';
     }
+    $('position').textContent = position;
+    $('sentence').textContent = sentence;
+    $('spoken').textContent = heard;
+    canvas.setAttribute('aria-label', label);
     // aria-disabled, not disabled: a button that has the focus keeps it at either end.
     const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));
     for (const id of ['first', 'back']) idle(id, !t.count || state.current === 0);
