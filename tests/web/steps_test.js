@@ -837,8 +837,8 @@ const PHONE = {
     hasTouch: true
 };
 
-// A phone: 390 CSS pixels wide with nothing to scroll sideways, for every shape; the handles
-// answer a finger (drags).
+// A phone: 390 CSS pixels wide with nothing to scroll sideways, the table's columns all in
+// its box, for every shape; the handles answer a finger (drags).
 async function phone(env) {
     for (const fragment of ['line=20,10,30,18', 'line=20,10,30,18&dashed', 'circle=0,0,10,0',
                             'ellipse=0,0,8,6', 'line=-32768,-32768,32767,32767']) {
@@ -848,10 +848,15 @@ async function phone(env) {
                 innerWidth,
                 scrollWidth: document.scrollingElement.scrollWidth,
                 grid: document.getElementById('grid').getBoundingClientRect().right,
+                table: document.getElementById('steps').offsetWidth,
+                tableBox: document.getElementById('table-scroll').clientWidth,
             }));
         check(size.innerWidth === 390, `${fragment}: laid out ${size.innerWidth} px wide`);
         check(size.scrollWidth <= size.innerWidth && size.grid <= size.innerWidth,
               `${fragment}: scrolls sideways: ${JSON.stringify(size)}`);
+        // Every column of the table in its box, "next p" too.
+        check(size.table <= size.tableBox,
+              `${fragment}: the table is cut off: ${JSON.stringify(size)}`);
         await page.close();
     }
     await drags(env, 'touch', PHONE);
