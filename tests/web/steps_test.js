@@ -602,6 +602,86 @@ async function screenReader(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// Contrast of two sRGB colours, as WCAG defines it.
+function contrast(a, b) {
+    const luminance = rgb => {
+        const [r, g, bl] = rgb.map(v => {
+            const c = v / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+// The grid can be read without its colours: the chosen pixel has a shape of its own (a
+// hole in its middle, which no other square has), and every coordinate label is text of at
+// least 4.5:1 against the white grid, whole inside the canvas and clear of the others.
+async function legible(env) {
+    const page = await env.browser.newPage();
+    await page.setViewport({width: 1280, height: 900});
+    await page.evaluateOnNewDocument(() => {
+        window.labels = [];
+        const fillText = CanvasRenderingContext2D.prototype.fillText;
+        CanvasRenderingContext2D.prototype.fillText = function(text, x, y, ...rest) {
+            if (this.canvas.id === 'grid') {
+                const m = this.measureText(text);
+                window.labels.push({
+                    text,
+                    colour: this.fillStyle,
+                    left: x - m.actualBoundingBoxLeft,
+                    right: x + m.actualBoundingBoxRight,
+                    top: y - m.actualBoundingBoxAscent,
+                    bottom: y + m.actualBoundingBoxDescent
+                });
+            }
+            return fillText.call(this, text, x, y, ...rest);
+        };
+    });
+    for (const fragment
+             of ['line=20,10,30,18&k=3', 'line=0,0,100,37&k=50', 'ellipse=0,0,8,6&k=2']) {
+        await page.goto(`${env.url}/steps.html#${fragment}`);
+        await page.waitForFunction(() => document.body.dataset.state === 'ready');
+        await page.evaluate(() => { window.labels = []; });
+        await page.keyboard.press('ArrowRight');
+        const chosen = await colourBox(page, CHOSEN);
+        const seen = await page.evaluate(([x, y, cell]) => {
+            const canvas = document.getElementById('grid');
+            const box = canvas.getBoundingClientRect();
+            const scale = canvas.width / box.width;
+            // Above and below the middle: the ideal line may pass through the middle itself.
+            const middle = [-1, 1].map(
+                side => Array.from(
+                    canvas.getContext('2d')
+                        .getImageData(Math.floor((x - box.left) * scale),
+                                      Math.floor((y - box.top + side * cell / 8) * scale), 1, 1)
+                        .data.slice(0, 3)));
+            return {middle, labels: window.labels, width: canvas.width, height: canvas.height};
+        }, [chosen.cx, chosen.cy, chosen.cell]);
+        check(chosen.count > 0 && seen.middle.some(p => same(p, [255, 255, 255])),
+              `${fragment}: the chosen pixel's middle is ${JSON.stringify(seen.middle)}`);
+        const numbers = seen.labels.filter(l => /^-?[0-9]+$/.test(l.text));
+        check(numbers.length > 4, `${fragment}: ${numbers.length} coordinate labels`);
+        for (const l of seen.labels) {
+            const rgb = [1, 3, 5].map(i => parseInt(l.colour.slice(i, i + 2), 16));
+            check(contrast(rgb, [255, 255, 255]) >= 4.5,
+                  `${fragment}: label "${l.text}" in ${l.colour}, ` +
+                      `${contrast(rgb, [255, 255, 255]).toFixed(2)}:1`);
+        }
+        for (const [i, a] of numbers.entries()) {
+            check(
+                a.left >= 0 && a.top >= 0 && a.right <= seen.width && a.bottom <= seen.height,
+                `${fragment}: label "${a.text}" is cut by the canvas's edge: ${JSON.stringify(a)}`);
+            for (const b of numbers.slice(i + 1)) {
+                const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+                              b.bottom <= a.top;
+                check(apart, `${fragment}: labels "${a.text}" and "${b.text}" overlap`);
+            }
+        }
+    }
+}
+
 // A link to a deep step opens there: the current row in the document, highlighted and in
 // view inside the table's box, and the step's pixel on the grid.
 async function deepLinks(env) {
@@ -1134,6 +1214,7 @@ const CASES = {
     huge_curves: hugeCurves,
     first_screen: firstScreen,
     screen_reader: screenReader,
+    legible,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

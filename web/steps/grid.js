@@ -219,10 +219,17 @@ function drawCurrentStep(f) {
         f.outline(other.x, other.y, COLOURS.candidate, 2 * line);
     }
     // A step that drew nothing gets only an outline where it went.
-    if (count === 0)
+    if (count === 0) {
         f.outline(at.x, at.y, COLOURS.chosen, 3 * line);
-    else
+    } else {
         f.square(at.x, at.y, COLOURS.chosen, c >= 5 ? 1 : 0);
+        // A hole in its middle tells this step's pixel from the others without its colour.
+        if (c >= 6) {
+            const hole = Math.max(2, Math.floor(c / 3)), inset = Math.floor((c - hole) / 2);
+            g.fillStyle = COLOURS.background;
+            g.fillRect(f.ox + at.x * c + inset, f.oy + at.y * c + inset, hole, hole);
+        }
+    }
     if (!isDecided(t, i)) return;
     const straight = stepPosition(t, i, 'straight');
     const diagonal = stepPosition(t, i, 'diagonal');
@@ -380,21 +387,27 @@ function drawHandles(f) {
     }
 }
 
-// World coordinates along the top and left edges, every few cells.
+// World coordinates along the top and left edges, every few cells: only those that fit
+// whole in the canvas, and the left ones below the top ones.
 function drawLabels(f) {
-    const {g, c, ox, oy, ratio, world} = f;
+    const {g, c, ox, oy, ratio, world, size} = f;
     const every = labelSpacing(c / ratio);
     g.font = `${Math.round(10 * ratio)}px sans-serif`;
     g.fillStyle = COLOURS.label;
     g.textBaseline = 'top';
     g.textAlign = 'center';
     for (let x = Math.ceil(world.x0 / every) * every; x < world.x1; x += every) {
-        g.fillText(String(x), ox + x * c + c / 2, 2 * ratio);
+        const text = String(x), middle = ox + x * c + c / 2;
+        const half = g.measureText(text).width / 2;
+        if (middle - half >= 0 && middle + half <= size.width) g.fillText(text, middle, 2 * ratio);
     }
     g.textAlign = 'left';
     g.textBaseline = 'middle';
     for (let y = Math.ceil(world.y0 / every) * every; y < world.y1; y += every) {
-        if (oy + y * c + c / 2 > 16 * ratio) g.fillText(String(y), 2 * ratio, oy + y * c + c / 2);
+        const middle = oy + y * c + c / 2;
+        if (middle > 22 * ratio && middle + 8 * ratio < size.height) {
+            g.fillText(String(y), 2 * ratio, middle);
+        }
     }
 }
 

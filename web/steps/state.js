@@ -18,7 +18,7 @@ const DEFAULT_CASE = {
 const COLOURS = {
     background: '#ffffff',
     gridLine: '#d9d9d9',
-    label: '#777777',
+    label: '#6b6b6b',
     later: '#cfe9d2',
     drawn: '#2e9e44',
     chosen: '#ff8c00',
