@@ -25,6 +25,7 @@ const CANDIDATE = [21, 101, 192];
 const MIDPOINT = [198, 40, 40];
 const ARROW = [85, 85, 85];
 const DRAWN = [46, 158, 68];
+const HANDLE = [106, 27, 154];
 
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
 // relative to the centre.
@@ -682,6 +683,25 @@ async function legible(env) {
     }
 }
 
+// A handle dragged past the grid's edge stays in view: the line's end point dragged far
+// beyond the right edge moves right, and its ring is on the grid, at the edge.
+async function dragOff(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
+    await page.keyboard.press('End');
+    const box = await colourBox(page, CHOSEN);
+    const grid = await (await page.$('#grid')).boundingBox();
+    await dragHandle(page, 'mouse', box.cx, box.cy, grid.x + grid.width + 150 - box.cx, 0);
+    await page.waitForFunction(() => location.hash !== '#line=20,10,30,18&k=9', {timeout: 5000})
+        .catch(() => {});
+    const hash = await page.evaluate(() => location.hash);
+    const x2 = Number(hash.split('=')[1].split(',')[2]);
+    const ring = await colourBox(page, HANDLE);
+    check(x2 > 30 && ring.x1 <= grid.x + grid.width && ring.x1 > grid.x + grid.width - 2 * box.cell,
+          `dragged off the grid: the address ${hash}, the handles' rings end at ${ring.x1}, ` +
+              `the grid at ${grid.x + grid.width}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 // A link to a deep step opens there: the current row in the document, highlighted and in
 // view inside the table's box, and the step's pixel on the grid.
 async function deepLinks(env) {
@@ -1215,6 +1235,7 @@ const CASES = {
     first_screen: firstScreen,
     screen_reader: screenReader,
     legible,
+    drag_off: dragOff,
 };
 
 h.runCase('steps_test.js', CASES, CASE_DEADLINE_MS);

@@ -89,6 +89,19 @@ function followStep() {
     }
 }
 
+// Moves the view the least that puts world pixel (x, y) inside the grid, a cell from its
+// edges.
+function keepInView(x, y) {
+    const {c, ox, oy} = currentMapping();
+    const size = state.gridSize;
+    const left = ox + x * c, top = oy + y * c;
+    const shift = (start, room) => start < c              ? (start - c) / c
+                                   : start + 2 * c > room ? (start + 2 * c - room) / c
+                                                          : 0;
+    state.view.cx += shift(left, size.width);
+    state.view.cy += shift(top, size.height);
+}
+
 // Zooms about the current step: its pixel stays where it is on the grid (about the view's
 // centre when there is no step).
 function zoom(factor) {
@@ -460,6 +473,7 @@ canvas.addEventListener('pointerdown', event => {
         start: position,
         cx: state.view.cx,
         cy: state.view.cy,
+        map: currentMapping(),
         moved: false
     };
     canvas.classList.toggle('dragging', Boolean(handle));
@@ -480,15 +494,19 @@ canvas.addEventListener('pointermove', event => {
         gesture.moved = true;
     }
     if (gesture.handle) {
-        // The pixel under the handle's centre, keeping where it was grabbed.
+        // The pixel under the handle's centre, keeping where it was grabbed, on the grid as
+        // it lay when the drag began: the view may move on to follow the handle past the
+        // edge, and the handle still goes where the pointer says.
         const range = state.layout.range;
         const clamp = v => Math.max(range.lowest, Math.min(range.highest, v));
-        const x = clamp(Math.round((position.x - gesture.handle.dx - ox - c / 2) / c));
-        const y = clamp(Math.round((position.y - gesture.handle.dy - oy - c / 2) / c));
+        const m = gesture.map;
+        const x = clamp(Math.round((position.x - gesture.handle.dx - m.ox - m.c / 2) / m.c));
+        const y = clamp(Math.round((position.y - gesture.handle.dy - m.oy - m.c / 2) / m.c));
         const args = state.shown.args.slice();
         if (args[gesture.handle.index] !== x || args[gesture.handle.index + 1] !== y) {
             args[gesture.handle.index] = x;
             args[gesture.handle.index + 1] = y;
+            keepInView(x, y);
             changeArgs(args, false);
         }
     } else if (gesture.moved) {
