@@ -616,14 +616,27 @@ function contrast(a, b) {
     return (hi + 0.05) / (lo + 0.05);
 }
 
+// The legend names every mark the grid draws.
+const LEGEND_WORDS = [
+    'drawn so far', 'drawn later', 'hole', 'other candidate', 'S marks', 'D the diagonal',
+    'midpoint', 'reflections', 'arrow', '×', 'ideal'
+];
+
 // The grid can be read without its colours: the chosen pixel has a shape of its own (a
-// hole in its middle, which no other square has), and every coordinate label is text of at
-// least 4.5:1 against the white grid, whole inside the canvas and clear of the others.
+// hole in its middle, which no other square has), the candidates' letters are clear of the
+// midpoint's dot, every coordinate label is text of at least 4.5:1 against the white grid,
+// whole inside the canvas and clear of the others, and the legend names every mark.
 async function legible(env) {
     const page = await env.browser.newPage();
     await page.setViewport({width: 1280, height: 900});
     await page.evaluateOnNewDocument(() => {
         window.labels = [];
+        window.dots = [];
+        const arc = CanvasRenderingContext2D.prototype.arc;
+        CanvasRenderingContext2D.prototype.arc = function(x, y, r, ...rest) {
+            if (this.canvas.id === 'grid') window.dots.push({x, y, r, colour: this.fillStyle});
+            return arc.call(this, x, y, r, ...rest);
+        };
         const fillText = CanvasRenderingContext2D.prototype.fillText;
         CanvasRenderingContext2D.prototype.fillText = function(text, x, y, ...rest) {
             if (this.canvas.id === 'grid') {
@@ -640,11 +653,19 @@ async function legible(env) {
             return fillText.call(this, text, x, y, ...rest);
         };
     });
-    for (const fragment
-             of ['line=20,10,30,18&k=3', 'line=0,0,100,37&k=50', 'ellipse=0,0,8,6&k=2']) {
+    await page.goto(`${env.url}/steps.html`);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready');
+    const legend = await page.$eval('.legend', e => e.textContent.replace(/\s+/g, ' '));
+    const missing = LEGEND_WORDS.filter(word => !legend.includes(word));
+    check(missing.length === 0, `the legend says nothing of ${missing.join(', ')}: "${legend}"`);
+    const cases = ['line=20,10,30,18&k=3', 'line=0,0,100,37&k=50', 'ellipse=0,0,8,6&k=2'];
+    for (const fragment of cases) {
         await page.goto(`${env.url}/steps.html#${fragment}`);
         await page.waitForFunction(() => document.body.dataset.state === 'ready');
-        await page.evaluate(() => { window.labels = []; });
+        await page.evaluate(() => {
+            window.labels = [];
+            window.dots = [];
+        });
         await page.keyboard.press('ArrowRight');
         const chosen = await colourBox(page, CHOSEN);
         const seen = await page.evaluate(([x, y, cell]) => {
@@ -658,10 +679,31 @@ async function legible(env) {
                         .getImageData(Math.floor((x - box.left) * scale),
                                       Math.floor((y - box.top + side * cell / 8) * scale), 1, 1)
                         .data.slice(0, 3)));
-            return {middle, labels: window.labels, width: canvas.width, height: canvas.height};
+            return {
+                middle,
+                labels: window.labels,
+                dots: window.dots,
+                width: canvas.width,
+                height: canvas.height
+            };
         }, [chosen.cx, chosen.cy, chosen.cell]);
         check(chosen.count > 0 && seen.middle.some(p => same(p, [255, 255, 255])),
               `${fragment}: the chosen pixel's middle is ${JSON.stringify(seen.middle)}`);
+        // The candidates' letters clear of the midpoint's dot (a cell too small has none).
+        const letters = seen.labels.filter(l => l.text === 'S' || l.text === 'D');
+        const midpoints = seen.dots.filter(d => d.colour === '#c62828');
+        check(fragment.startsWith('line=0,0,100') ||
+                  (letters.length === 2 && midpoints.length === 1),
+              `${fragment}: letters ${JSON.stringify(letters)}, midpoints ${
+                  JSON.stringify(midpoints)}`);
+        for (const l of letters) {
+            for (const d of midpoints) {
+                check(l.right <= d.x - d.r || l.left >= d.x + d.r || l.bottom <= d.y - d.r ||
+                          l.top >= d.y + d.r,
+                      `${fragment}: the midpoint's dot covers "${l.text}": ${
+                          JSON.stringify([l, d])}`);
+            }
+        }
         const numbers = seen.labels.filter(l => /^-?[0-9]+$/.test(l.text));
         check(numbers.length > 4, `${fragment}: ${numbers.length} coordinate labels`);
         for (const l of seen.labels) {

@@ -257,9 +257,11 @@ function drawCurrentStep(f) {
         g.font = `${Math.round(11 * ratio)}px sans-serif`;
         g.textAlign = 'center';
         g.textBaseline = 'middle';
+        // Each letter in the side of its square away from the midpoint, clear of the dot.
         const label = (p, text) => {
             const [lx, ly] = f.centre(p.x, p.y);
-            g.fillText(text, lx, ly - c / 2 + 8 * ratio);
+            const away = (a, b) => Math.sign(a - b) * (c / 2 - 8 * ratio);
+            g.fillText(text, lx + away(lx, mx), ly + away(ly, my));
         };
         label(straight, 'S');
         label(diagonal, 'D');
