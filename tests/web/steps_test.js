@@ -26,6 +26,7 @@ const MIDPOINT = [198, 40, 40];
 const ARROW = [85, 85, 85];
 const DRAWN = [46, 158, 68];
 const HANDLE = [106, 27, 154];
+const REFLECTION = [179, 92, 0];
 
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
 // relative to the centre.
@@ -1231,6 +1232,11 @@ async function dashed(env) {
               head.every(x => Math.abs(x - drawnCentre) < cell),
           `the arrow's head at x = ${head} (${tallest} pixels tall), the drawn square's ` +
               `centre at ${drawnCentre}, the chosen pixel's at ${chosen.cx}, cells ${cell}`);
+    // The square the step drew is marked too, outlined, where nothing else is.
+    const marked = await colourBox(wide, REFLECTION);
+    check(marked.count > 0 && Math.abs(marked.cx - drawnCentre) < cell / 2 &&
+              Math.abs(marked.cy - chosen.cy) < cell / 2,
+          `the drawn square's mark at ${JSON.stringify(marked)}, the square at ${drawnCentre}`);
     check(wide.errors.length === 0, `errors: ${wide.errors.join(' | ')}`);
     await wide.close();
 
