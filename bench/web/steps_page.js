@@ -73,6 +73,28 @@ async function keyTime(page, key) {
     return page.evaluate(() => window.keyAnswered);
 }
 
+// Drags the grid by a few pixels with a real mouse and resolves to the milliseconds from
+// the move event to the first animation frame after the page handled it.
+async function dragTime(page, dx) {
+    const box = await (await page.$('#grid')).boundingBox();
+    // Clear of the handles and the step, which may be anywhere: a corner of the grid.
+    const x = box.x + 40, y = box.y + box.height - 40;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.evaluate(() => {
+        window.moveAnswered = new Promise(resolve => {
+            document.addEventListener('pointermove', event => {
+                const moved = event.timeStamp;
+                requestAnimationFrame(() => resolve(performance.now() - moved));
+            }, {once: true, capture: true});
+        });
+    });
+    await page.mouse.move(x + dx, y);
+    const time = await page.evaluate(() => window.moveAnswered);
+    await page.mouse.up();
+    return time;
+}
+
 function result(name, ours, floor, ratios, goal) {
     const ratio = median(ratios);
     return [
@@ -94,16 +116,21 @@ async function main() {
         const page = await h.openSteps(browser, url, SHORT);
         const open = {long: [], short: [], ratios: []};
         const keys = KEY_CASES.map(() => ({long: [], short: [], ratios: []}));
+        const drags = KEY_CASES.map(() => ({long: [], short: [], ratios: []}));
         // Alternating pairs; the key presses go back and forth, so no trace runs out of steps.
         for (let i = 0; i < pairs; ++i) {
             const press = i % 2 ? 'ArrowLeft' : 'ArrowRight';
             for (const [c, [fragment]] of KEY_CASES.entries()) {
-                const key = keys[c];
+                const key = keys[c], drag = drags[c];
+                const shift = i % 2 ? -12 : 12;
                 const opened = await openTime(page, fragment);
                 key.long.push(await keyTime(page, press));
+                drag.long.push(await dragTime(page, shift));
                 const floor = await openTime(page, SHORT);
                 key.short.push(await keyTime(page, press));
+                drag.short.push(await dragTime(page, shift));
                 key.ratios.push(key.long[i] / key.short[i]);
+                drag.ratios.push(drag.long[i] / drag.short[i]);
                 if (fragment === LONG) {
                     open.long.push(opened);
                     open.short.push(floor);
@@ -127,6 +154,10 @@ async function main() {
             console.log(result(`web steps, key to the next frame while shown, ${name} vs 100 ` +
                                    `pts, median of ${pairs} pairs`,
                                key.long, key.short, key.ratios, KEY_GOAL));
+            const drag = drags[c];
+            console.log(result(`web steps, drag move to the next frame, ${name} vs 100 pts, ` +
+                                   `median of ${pairs} pairs`,
+                               drag.long, drag.short, drag.ratios, KEY_GOAL));
         }
     });
 }
