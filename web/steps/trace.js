@@ -66,9 +66,9 @@ function moduleText(wasm, address) {
 }
 
 // The value of a field {offset, type} of the record at byte address `base`.
-function readField(base, spec) {
-    const at = base + spec.offset;
-    const type = spec.type;
+function readField(base, field) {
+    const at = base + field.offset;
+    const type = field.type;
     if (type === 'i32') return heap.i32[at >> 2];
     if (type === 'f64') return heap.f64[at >> 3];
     if (type === 'i64') {
