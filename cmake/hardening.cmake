@@ -22,8 +22,8 @@ if(HARDENING)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   # That compiles the static libraries with -fPIC, as if for a shared library whose functions
-  # another could replace, so the compiler stops inlining plotPoint into the rasteriser's
-  # loops (measured: the line 8 % and the ellipse 15 % slower against their floors). They
+  # another could replace, so the compiler stops inlining plotPoint into the drawing walk's
+  # point functions (raster/plot.cpp; measured: the line 8 % and the ellipse 15 % slower against their floors). They
   # only ever go into these executables, where nothing is replaced.
   add_compile_options(-fno-semantic-interposition)
   # _FORTIFY_SOURCE works only on optimised code, which Release is.
