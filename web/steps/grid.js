@@ -10,7 +10,8 @@ const context = canvas.getContext('2d');
 function layoutGrid() {
     const ratio = window.devicePixelRatio || 1;
     const available = $('grid-box').clientWidth;
-    const cssHeight = Math.round(Math.min(480, Math.max(260, available * 0.7)));
+    const cssHeight = state.embed ? embedGridHeight(available)
+                                  : Math.round(Math.min(480, Math.max(260, available * 0.7)));
     const width = wholeLayoutSize(Math.floor(available * ratio), ratio);
     const height = wholeLayoutSize(Math.floor(cssHeight * ratio), ratio);
     const size = state.gridSize;
