@@ -78,15 +78,30 @@ function printedTable(text) {
     return items;
 }
 
-async function printPage(env, fragment, viewport) {
-    const page = await h.openSteps(env.browser, env.url, fragment, viewport);
+// The steps table's scroll box: where it is scrolled, how tall its content is, and how many
+// rows stand for rows left out.
+const tableBox = page =>
+    page.$eval('#table-scroll', box => ({
+                                    scrollTop: box.scrollTop,
+                                    scrollHeight: box.scrollHeight,
+                                    leftOut: box.querySelectorAll('tr.left-out').length,
+                                }));
+
+// Opens the page at `fragment`, prints it, and resolves to the printout's text and table,
+// and the screen table's box before and after; `prepare(page)` runs before the printing.
+async function printPage(env, fragment, prepare = async () => {}) {
+    const page = await h.openSteps(env.browser, env.url, fragment);
+    await prepare(page);
+    const before = await tableBox(page);
     const text = await withPdf(page, pdfText);
     // The page puts its scrolling table back once the printing is done.
-    await page.waitForFunction(() => !document.getElementById('handout'), {timeout: 5000});
-    const after = await h.readStepsTable(page);
+    await page.waitForFunction(() => !document.getElementById('handout'), {timeout: 5000})
+        .catch(() => {});
+    check(!(await page.$('#handout')), `${fragment}: the printout's header stayed on the page`);
+    const after = {...await tableBox(page), table: await h.readStepsTable(page)};
     check(!page.errors.length, `${fragment}: errors on the page: ${page.errors.join(' | ')}`);
     await page.close();
-    return {text, items: printedTable(text), after};
+    return {text, items: printedTable(text), before, after};
 }
 
 // Short traces print whole, over as many pages as they need, with the case, its address
@@ -158,7 +173,12 @@ async function printLong(env) {
     for (const [k, current] of [[30000, 30001], [null, 0], [65534, 65535], [65520, 65521]]) {
         const fragment = k === null ? LONG : `${LONG}&k=${k}`;
         const where = `printing #${fragment}`;
-        const {text, items, after} = await printPage(env, fragment);
+        // The table scrolled by hand to its middle, away from the current row.
+        const {text, items, before, after} = await printPage(env, fragment, async page => {
+            await page.$eval('#table-scroll', box => { box.scrollTop = box.scrollHeight / 2; });
+            await page.waitForFunction(
+                () => document.querySelector('#steps tr[data-index="32768"]'), {timeout: 5000});
+        });
         let next = 0, printed = 0, leftOut = 0;
         const marked = [];
         for (const item of items) {
@@ -184,8 +204,18 @@ async function printLong(env) {
         check(same(marked, [current]), `${where}: rows ${marked} marked current`);
         check(text.includes(`${LONG_COUNT.toLocaleString('en-GB')} rows`),
               `${where}: the printout does not say how many rows the table has`);
-        check(after.count === LONG_COUNT && after.rows.length > 5 && after.rows.length < 200,
-              `${where}: after printing ${after.rows.length} of ${after.count} rows in the page`);
+        // On screen, the same scrolling table as before, at the same place.
+        const rows = after.table.rows;
+        check(after.table.count === LONG_COUNT && rows.length > 5 && rows.length < 200 &&
+                  !after.leftOut,
+              `${where}: after printing ${rows.length} of ${after.table.count} rows in the ` +
+                  `page, ${after.leftOut} standing for rows left out`);
+        check(after.scrollTop === before.scrollTop && after.scrollHeight === before.scrollHeight,
+              `${where}: the table scrolled to ${after.scrollTop} of ${after.scrollHeight}, ` +
+                  `not ${before.scrollTop} of ${before.scrollHeight}`);
+        check(
+            rows.some(row => row[0] === '32767'),
+            `${where}: after printing the rows in view are ${rows[0]} to ${rows[rows.length - 1]}`);
     }
 }
 
