@@ -389,14 +389,23 @@ async function embed(env) {
         .catch(() => {});
     const hash = await page.evaluate(() => location.hash);
     check(hash === '#line=20,10,30,18&k=9&embed', `at the end the address is ${hash}`);
-    // Without the flag, the whole page is back.
-    await page.evaluate(() => { location.hash = '#line=20,10,30,18&k=9'; });
-    await page.waitForFunction(() => !document.body.classList.contains('embed'), {timeout: 5000})
-        .catch(() => {});
-    const layout = await embedLayout(page);
-    check(layout.hidden.length === HIDDEN.length,
-          `without the flag, shown: ${layout.hidden.join(' ')}`);
+    // Without the flag the whole page is back, and further cases keep it.
+    for (const fragment of ['line=20,10,30,18&k=9', 'circle=0,0,10,0']) {
+        await page.evaluate(fragment => { location.hash = `#${fragment}`; }, fragment);
+        await page
+            .waitForFunction(fragment => document.body.dataset.shown === fragment, {timeout: 5000},
+                             fragment)
+            .catch(() => {});
+        const layout = await embedLayout(page);
+        check(layout.hidden.length === HIDDEN.length,
+              `#${fragment} after the embed view shows only ${layout.hidden.join(' ')}`);
+    }
     check(!page.errors.length, `errors on the page: ${page.errors.join(' | ')}`);
+    // Opened without the flag, it is the whole page.
+    const whole = await h.openSteps(env.browser, env.url, 'line=20,10,30,18', FRAME);
+    const layout = await embedLayout(whole);
+    check(layout.hidden.length === HIDDEN.length,
+          `opened without the flag, it shows only ${layout.hidden.join(' ')}`);
 }
 
 const CASES = {

@@ -33,7 +33,7 @@ function parseCase(fragment, range) {
         }
         args.push(value);
     }
-    const c = {shape, args, dashed: false, k: null, embed: false};
+    const c = {shape, args, dashed: false, k: null};
     for (const part of parts.slice(1)) {
         if (part === 'dashed' && shape === 'line' && !c.dashed) {
             c.dashed = true;

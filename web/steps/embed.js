@@ -3,8 +3,8 @@
 // 640 x 480 one.
 
 function setEmbed(on) {
-    state.embed = on;
-    document.body.classList.toggle('embed', on);
+    state.embed = Boolean(on);
+    document.body.classList.toggle('embed', state.embed);
 }
 
 // The grid's CSS height in the embed view: half the frame's height, leaving the other half
