@@ -153,6 +153,9 @@ async function printWhole(env) {
             check(same(rows[rows.length - 1].slice(2), ['100', '37']),
                   `${where}: the last row ends at ${rows[rows.length - 1]}`);
         }
+        const count = c.rows ? c.rows.length : c.count;
+        check(text.includes(`${count} rows`),
+              `${where}: the printout does not say it has ${count} rows`);
         const marked = items.flatMap((item, i) => (item.marked ? [i] : []));
         check(same(marked, [c.marked]), `${where}: rows ${marked} marked current`);
         const pages = text.split('\f').filter(p => p.trim()).length;
