@@ -34,6 +34,7 @@ function printedRanges(count, current) {
 }
 
 const wholeNumber = n => n.toLocaleString('en-GB');
+const rowsText = n => `${wholeNumber(n)} row${n === 1 ? '' : 's'}`;
 
 // The row standing for rows first..end-1 of trace t, left out of print.
 function leftOutRow(t, first, end) {
@@ -41,8 +42,7 @@ function leftOutRow(t, first, end) {
     row.className = 'left-out';
     const cell = document.createElement('td');
     cell.colSpan = t.headings.length;
-    const n = end - first;
-    cell.textContent = `\u2026 ${wholeNumber(n)} row${n === 1 ? '' : 's'} left out: k = ` +
+    cell.textContent = `\u2026 ${rowsText(end - first)} left out: k = ` +
                        `${wholeNumber(stepField(t, first, 'k'))} to ` +
                        `${wholeNumber(stepField(t, end - 1, 'k'))} \u2026`;
     row.appendChild(cell);
@@ -70,6 +70,8 @@ const beforePrint = {
 function preparePrint() {
     const t = state.trace;
     if (!t) return;
+    // Prepared already (a second print before the first ended): start again from the page.
+    if ($('handout')) endPrint();
     beforePrint.scrollTop = scroller.scrollTop;
     beforePrint.tableNote = $('table-note').textContent;
 
@@ -87,17 +89,17 @@ function preparePrint() {
 
     const ranges = printedRanges(t.count, state.current);
     const fragment = document.createDocumentFragment();
-    let printed = 0;
-    ranges.forEach(([first, end], r) => {
-        if (first > (r ? ranges[r - 1][1] : 0)) {
-            fragment.appendChild(leftOutRow(t, r ? ranges[r - 1][1] : 0, first));
-        }
+    let printed = 0, upTo = 0;
+    for (const [first, end] of ranges) {
+        if (first > upTo) fragment.appendChild(leftOutRow(t, upTo, first));
         for (let i = first; i < end; ++i) fragment.appendChild(printedRow(t, i));
         printed += end - first;
-    });
+        upTo = end;
+    }
+    if (upTo < t.count) fragment.appendChild(leftOutRow(t, upTo, t.count));
     tbody.textContent = '';
     tbody.appendChild(fragment);
-    const rows = `${wholeNumber(t.count)} row${t.count === 1 ? '' : 's'}`;
+    const rows = rowsText(t.count);
     const current = t.count ? ` ${CURRENT_MARK} marks the current one.` : '';
     $('table-note').textContent =
         printed === t.count
