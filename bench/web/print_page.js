@@ -15,6 +15,8 @@ const h = require('../../tools/browser');
 // The floor, and the cases printed against it.
 const FLOOR = 'line=20,10,30,18';
 const CASES = [
+    // The longest trace that prints whole: 400 rows over about ten pages.
+    {name: 'a 400-row line, printed whole', fragment: 'line=0,0,399,150&k=398'},
     {
         name: 'the 65,536-point segment at k = 32767',
         fragment: 'line=-32768,-32768,32767,32767&k=32767'
