@@ -127,6 +127,8 @@ const ROUND_TRIPS = [
     'circle=0,0,10,0&k=2',
     'ellipse=0,0,8,6&k=8',
     'line=-32768,-32768,32767,32767&k=65534',
+    'line=20,10,30,18&k=3&embed',
+    'circle=0,0,10,0&embed',
 ];
 
 // Addresses the page refuses, with a word the reason must hold.
@@ -144,6 +146,7 @@ const REFUSED = [
     ['line=1,2,3,4&k=', '“k=”'],
     ['line=1,2,3,4&k=2&k=3', '“k=3”'],
     ['line=1,2,3,4&dashed&dashed', '“dashed”'],
+    ['line=1,2,3,4&embed&embed', '“embed”'],
     ['line=,,,', '“”'],
 ];
 

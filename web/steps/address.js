@@ -1,11 +1,13 @@
-// The address: a case and its step as a fragment (#line=20,10,30,18&dashed&k=3), read when
-// the page opens or the address changes, and written as the page changes.
+// The address: a case and its step as a fragment (#line=20,10,30,18&dashed&k=3), and the
+// embed view (&embed), read when the page opens or the address changes, and written as the
+// page changes.
 
 // The fragment (without '#') of case c at table k `k` (none when k is null).
 function formatCase(c, k) {
     let text = `${c.shape}=${c.args.join(',')}`;
     if (c.dashed) text += '&dashed';
     if (k !== null && k !== undefined && k >= 0) text += `&k=${k}`;
+    if (c.embed) text += '&embed';
     return text;
 }
 
@@ -43,6 +45,8 @@ function parseCase(fragment, range) {
                     shape} is drawn as it is`;
         } else if (/^k=[0-9]+$/.test(part) && c.k === null) {
             c.k = Number(part.slice(2));
+        } else if (part === 'embed' && !c.embed) {
+            c.embed = true;
         } else {
             return {error: `“${part}” is not understood here`};
         }
@@ -56,6 +60,9 @@ function currentK() {
     return state.trace && state.current > 0 ? stepField(state.trace, state.current, 'k') : null;
 }
 
+// The fragment of what the page shows.
+function shownFragment() { return formatCase({...state.shown, embed: state.embed}, currentK()); }
+
 // The address follows the page, at most every ADDRESS_INTERVAL_MS.
 function updateAddress() {
     const write = () => {
@@ -64,7 +71,7 @@ function updateAddress() {
         // way: it wins.
         if (state.addressShown !== null && location.hash.slice(1) !== state.addressShown) return;
         state.addressWritten = performance.now();
-        const fragment = formatCase(state.shown, currentK());
+        const fragment = shownFragment();
         state.addressShown = fragment;
         if (location.hash.slice(1) !== fragment) history.replaceState(null, '', `#${fragment}`);
     };
@@ -94,10 +101,11 @@ function openAddress() {
         return;
     }
     const c = parsed.case;
+    setEmbed(c.embed);
     const found = openCase(c, 0, true, c.k);
     const notes = [];
     if (parsed.note) notes.push(`The address asks for more than this case has: ${parsed.note}.`);
     if (!found) notes.push(`This trace has no step k = ${c.k}; it opens at its first row.`);
     showNote(notes.join(' '));
-    document.body.dataset.shown = formatCase(state.shown, currentK());
+    document.body.dataset.shown = shownFragment();
 }

@@ -42,6 +42,12 @@ function changeArgs(args, fit) {
     openCase({...state.shown, args}, atEnd ? Infinity : state.current, fit);
 }
 
+// The drawing call of case `shown` with `words` for its arguments: their names or values.
+function callText(shown, words) {
+    const placement = shown.shape === 'line' ? `, ${shown.dashed ? 'DASHED' : 'PLAIN'}` : '';
+    return `${SHAPES[shown.shape].call}(${words.join(', ')}${placement})`;
+}
+
 function showControls() {
     const shown = state.shown;
     const s = SHAPES[shown.shape];
@@ -52,8 +58,7 @@ function showControls() {
     dashed.disabled = shown.shape !== 'line';
     dashed.setAttribute('aria-pressed', String(shown.dashed));
     dashed.textContent = `Dashed placement (kelvash): ${shown.dashed ? 'on' : 'off'}`;
-    const placement = shown.shape === 'line' ? `, ${shown.dashed ? 'DASHED' : 'PLAIN'}` : '';
-    $('call').textContent = `${s.call}(${s.names.join(', ')}${placement})`;
+    $('call').textContent = callText(shown, s.names);
     inputs.forEach((input, i) => {
         input.previousElementSibling.textContent = s.names[i];
         input.setAttribute('aria-label', `${s.names[i]}, an argument of ${s.call}`);

@@ -17,7 +17,8 @@ function layoutGrid() {
     const available = box.clientWidth;
     const top = box.getBoundingClientRect().top + window.scrollY;
     const fits = window.innerHeight - top - SENTENCE_ROOM;
-    const cssHeight = Math.round(Math.max(200, Math.min(480, available * 0.7, fits)));
+    const cssHeight = state.embed ? embedGridHeight(available)
+                                  : Math.round(Math.max(200, Math.min(480, available * 0.7, fits)));
     const width = wholeLayoutSize(Math.floor(available * ratio), ratio);
     const height = wholeLayoutSize(Math.floor(cssHeight * ratio), ratio);
     const size = state.gridSize;

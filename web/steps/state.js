@@ -46,6 +46,8 @@ const state = {
     // The module (steps_module.js) and its layout, once it has started.
     wasm: null,
     layout: null,
+    // The embed view: the grid, the step controls, the sentence and the table alone.
+    embed: false,
     // The case shown, and the arguments each shape had last.
     shown: {shape: DEFAULT_CASE.shape, args: DEFAULT_CASE.args, dashed: false},
     lastArgs: {
