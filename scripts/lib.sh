@@ -57,8 +57,9 @@ build_tree() {
 # What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
 # helpers need Debian's acorn, and Python for the server.
 WEB_PACKAGES=(emscripten node-acorn cmake make python3)
-# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core.
-WEB_TEST_PACKAGES=(chromium)
+# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core, and
+# pdftotext (poppler-utils) to read back what a page prints.
+WEB_TEST_PACKAGES=(chromium poppler-utils)
 
 # Installs Debian's nodejs and npm only for the commands that are missing: a machine may
 # have Node.js from elsewhere, and Debian's npm package would conflict with it.

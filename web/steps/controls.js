@@ -23,6 +23,7 @@ function openCase(c, row, fit, k = null) {
     showControls();
     showHeadings();
     showRules();
+    startPracticeCase();
     if (fit) fitView();
     showStep(fit && kRow >= 0);
     updateAddress();
@@ -74,7 +75,7 @@ function showRules() {
 function select(row) {
     const count = state.trace.count;
     if (!count) return;
-    state.current = Math.max(0, Math.min(row, count - 1));
+    state.current = Math.max(0, Math.min(row, lastShownRow()));
     showStep(true);
     updateAddress();
 }
@@ -104,7 +105,7 @@ function stopPlaying() {
 
 function playFrame(now) {
     if (!state.playing) return;
-    const last = state.trace.count - 1;
+    const last = lastShownRow();
     state.playCarry += (now - state.playClock) * speed() / 1000;
     state.playClock = now;
     const steps = Math.floor(state.playCarry);

@@ -40,7 +40,7 @@ function spacer(height, columns) {
 // Puts in the rows in view (and a few either side), spacers for the rest.
 function renderTable() {
     const t = state.trace;
-    const count = t.count, rowHeight = state.rowHeight;
+    const count = lastShownRow() + 1, rowHeight = state.rowHeight;
     const headHeight = stepsTable.tHead.offsetHeight;
     const top = Math.max(0, scroller.scrollTop - headHeight);
     const first = Math.max(0, Math.floor(top / rowHeight) - OVERSCAN_ROWS);
