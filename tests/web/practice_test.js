@@ -177,6 +177,35 @@ async function keyboard(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// Steps that decide nothing come with the step before them, with no question: a run along
+// a row is shown whole at once, and the thin ellipse's closing run comes with its last
+// decision.
+async function undecided(env) {
+    const run = await h.openSteps(env.browser, env.url, 'line=0,0,5,0&practice');
+    const whole = await practiceShown(run);
+    check(whole.rows.length === 5 && whole.marked === 0 &&
+              whole.question.startsWith('The case is done') &&
+              whole.tally === '0 of 0 right first time',
+          `a row run: ${JSON.stringify(whole)}`);
+    const page = await h.openSteps(env.browser, env.url, 'ellipse=0,0,10,1&practice');
+    await page.bringToFront();
+    for (const key of 'sssssss') await page.keyboard.press(key);
+    const before = await practiceShown(page);
+    check(before.rows.length === 8 && before.question.startsWith('Step k = 7'),
+          `the thin ellipse before k = 7: ${JSON.stringify(before)}`);
+    await page.keyboard.press('s');
+    const last = await practiceShown(page);
+    check(last.rows.length === 9 && last.question.startsWith('Step k = 8'),
+          `the thin ellipse before k = 8: ${JSON.stringify(last)}`);
+    await page.keyboard.press('d');
+    const done = await practiceShown(page);
+    check(done.rows.length === 11 && same(done.current, ['9', '', '10', '0']) &&
+              done.question.startsWith('The case is done') &&
+              done.tally === '9 of 9 right first time',
+          `the thin ellipse at its end: ${JSON.stringify(done)}`);
+    for (const p of [run, page]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+}
+
 // On a phone, a tap on a candidate square answers: the diagonal one at k = 0, right; the
 // straight one at k = 1, wrong, with its reason. A tap on a square that is neither answers
 // nothing.
@@ -360,6 +389,24 @@ async function worksheet(env) {
         check(blankRight, `${name}: the empty table is ${JSON.stringify(blank.rows)} for ` +
                               `${expected.rows.length} rows`);
     }
+    // The worksheet's cases are the practice cases of its seed and the seeds after it.
+    const practice = await h.openSteps(env.browser, env.url, 'practice');
+    for (const [n, blank] of sheet.cases.entries()) {
+        await practice.evaluate(s => { location.hash = `practice&seed=${s}`; }, 7 + n);
+        await practice.waitForFunction(
+            s => document.getElementById('practice-question').textContent &&
+                 location.hash.endsWith(s),
+            {timeout: 5000}, `=${7 + n}`);
+        const call =
+            await practice.$eval('#call', e => e.textContent.replace(/, (PLAIN|DASHED)\)$/, ')'));
+        const args =
+            await practice.$$eval('#arguments input', list => list.map(i => i.value).join(', '));
+        const seen = `${call.slice(0, call.indexOf('('))}(${args})`;
+        check(blank.title === `Case ${n + 1}: ${seen}`,
+              `case ${n + 1} is "${blank.title}", seed ${7 + n} practises ${seen}`);
+    }
+    await practice.close();
+    await page.bringToFront();
     const pages = await printedPages(page);
     const keyPage = pages.findIndex(text => text.includes('Answer key'));
     check(keyPage > 0 && pages.slice(0, keyPage).every(text => !text.includes('terminal:')) &&
@@ -379,4 +426,4 @@ async function worksheet(env) {
     for (const p of [page, again]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
-h.runCase('practice_test.js', {keyboard, touch, seed, worksheet}, CASE_DEADLINE_MS);
+h.runCase('practice_test.js', {keyboard, undecided, touch, seed, worksheet}, CASE_DEADLINE_MS);
