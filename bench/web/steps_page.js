@@ -1,7 +1,8 @@
 // steps.html with the 65,536-point segment against the same page with a 100-point one, in
 // headless Chromium, alternating in one run: the time from an address change to the first
 // frame with the new table and grid, and the time from a key press to the first frame after
-// it has been handled while the trace is shown.
+// it has been handled while the trace is shown; and a worksheet of 8 cases against the
+// textbook line's page, each opened afresh and printed to PDF.
 //
 // usage: node bench/web/steps_page.js SITE_DIR [PAIRS]
 // Prints two lines "RESULT<TAB>name<TAB>ours<TAB>floor<TAB>ratio<TAB>goal<TAB>met": the
@@ -22,6 +23,11 @@ const SHORT = 'line=0,0,99,37';
 // fast as with the short one.
 const OPEN_GOAL = 2.0;
 const KEY_GOAL = 1.5;
+// A worksheet lays out 8 cases and their keys, each a trace of up to about 40 rows: it prints
+// within twice the time of the page that shows one case.
+const WORKSHEET = 'worksheet&seed=42&count=8';
+const TEXTBOOK = 'line=20,10,30,18';
+const PRINT_GOAL = 2.0;
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -63,6 +69,18 @@ async function keyTime(page, key) {
     });
     await page.keyboard.press(key);
     return page.evaluate(() => window.keyAnswered);
+}
+
+// Opens steps.html at `fragment` in a page of its own and prints it: the milliseconds from
+// opening the page to the PDF.
+async function printTime(browser, url, fragment) {
+    const start = performance.now();
+    const page = await h.openSteps(browser, url, fragment);
+    await page.pdf({format: 'A4'});
+    const time = performance.now() - start;
+    if (page.errors.length) throw new Error(`errors on the page: ${page.errors.join(' | ')}`);
+    await page.close();
+    return time;
 }
 
 function result(name, ours, floor, ratios, goal) {
@@ -107,6 +125,19 @@ async function main() {
         console.log(result('web steps, key to the next frame while shown, 65536 pts vs 100 pts, ' +
                                `median of ${pairs} pairs`,
                            key.long, key.short, key.ratios, KEY_GOAL));
+        // A page and a PDF a time: fewer pairs.
+        const printed = {worksheet: [], textbook: [], ratios: []};
+        const printPairs = Math.max(1, Math.round(pairs / 4));
+        for (let i = 0; i < printPairs; ++i) {
+            printed.worksheet.push(await printTime(browser, url, WORKSHEET));
+            printed.textbook.push(await printTime(browser, url, TEXTBOOK));
+            printed.ratios.push(printed.worksheet[i] / printed.textbook[i]);
+        }
+        console.error(`print worksheet ms: ${list(printed.worksheet)}`);
+        console.error(`print textbook ms:  ${list(printed.textbook)}`);
+        console.log(result('web steps, open and print to PDF, a worksheet of 8 cases vs the ' +
+                               `textbook line, median of ${printPairs} pairs`,
+                           printed.worksheet, printed.textbook, printed.ratios, PRINT_GOAL));
     });
 }
 
