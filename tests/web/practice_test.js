@@ -208,7 +208,7 @@ async function undecided(env) {
 
 // On a phone, a tap on a candidate square answers: the diagonal one at k = 0, right; the
 // straight one at k = 1, wrong, with its reason. A tap on a square that is neither answers
-// nothing.
+// nothing; where squares are small, a tap beside a candidate still picks it.
 async function touch(env) {
     const viewport =
         {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -240,7 +240,19 @@ async function touch(env) {
         check(told.feedback === reply, `${what}: the reply is "${told.feedback}"`);
         check(told.tally === `${tally} right first time`, `${what}: the tally is "${told.tally}"`);
     }
-    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+    // Where the squares are small, a tap beside a candidate picks it: at r = 12 a cell is about
+    // 13 CSS pixels on this phone, and the tap goes 0.9 of one below the straight candidate,
+    // outside its square.
+    const circle = await h.openSteps(env.browser, env.url, 'circle=0,0,12,0&practice', viewport);
+    await circle.$eval('#grid', grid => grid.scrollIntoView());
+    const start = await h.colourBox(circle, CHOSEN);
+    check(start.cell < 20, `the circle's cells are ${start.cell} CSS pixels`);
+    await circle.touchscreen.tap(start.cx + start.cell, start.cy + 0.9 * start.cell);
+    const told = await practiceShown(circle);
+    check(told.feedback === 'Right. p = −11 < 0: y stays to (1, 12); p + 2·1 + 1 = −8' &&
+              told.tally === '1 of 1 right first time',
+          `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
+    for (const p of [page, circle]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
 // The case shown: its call and arguments as the page's fields give them.

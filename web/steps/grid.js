@@ -457,7 +457,7 @@ function endGesture(event) {
         const {c, ox, oy} = currentMapping();
         const position = devicePosition(event);
         const x = Math.floor((position.x - ox) / c), y = Math.floor((position.y - oy) / c);
-        const row = answerAt(x, y) ? -1 : stepDrawing(x, y);
+        const row = answerAt(position) ? -1 : stepDrawing(x, y);
         if (row >= 0) select(row);
     }
     state.gesture = null;

@@ -5,6 +5,8 @@
 // Steps that decide nothing (the start, runs, the closing run) are shown as they come.
 
 const practiceInput = $('practice-p');
+// How far from a candidate's centre a tap still picks it, in CSS pixels.
+const FINGERTIP = 20;
 
 // The last row the page shows: every row, unless the learner is deciding.
 function lastShownRow() {
@@ -84,18 +86,23 @@ function answer(choice) {
     showPractice();
 }
 
-// Answers with the candidate at world cell (x, y), when it is one; says whether it was.
-function answerAt(x, y) {
+// Answers with the candidate nearest a tap or click at device position `position`, when it
+// is near enough: on its square, or on a grid of small squares within a fingertip of it.
+// Says whether it answered.
+function answerAt(position) {
     if (!questionShown()) return false;
     const t = state.trace, i = questionRow();
+    const {c, ox, oy} = currentMapping();
+    const reach = Math.max(c * Math.SQRT1_2, FINGERTIP * state.gridSize.ratio);
+    let best = null;
     for (const which of ['straight', 'diagonal']) {
         const at = stepPosition(t, i, which);
-        if (at.x === x && at.y === y) {
-            answer(which);
-            return true;
-        }
+        const distance =
+            Math.hypot(position.x - ox - (at.x + 0.5) * c, position.y - oy - (at.y + 0.5) * c);
+        if (distance <= reach && (!best || distance < best.distance)) best = {which, distance};
     }
-    return false;
+    if (best) answer(best.which);
+    return best !== null;
 }
 
 // The question's two candidates outlined and lettered, and the midpoint between them.
@@ -200,7 +207,8 @@ function pageFragment() {
 
 // S and D answer, anywhere but in another text field; in the p field too, after typing p.
 document.addEventListener('keydown', event => {
-    if (!state.trace || !state.practice.on || event.altKey || event.ctrlKey || event.metaKey) {
+    const p = state.practice;
+    if (!state.trace || !p.on || p.worksheet || event.altKey || event.ctrlKey || event.metaKey) {
         return;
     }
     const key = event.key.toLowerCase();
