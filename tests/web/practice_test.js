@@ -114,6 +114,9 @@ async function keyboard(env) {
             const held = await practiceShown(page);
             check(held.rows.length === 1 && held.drawn === 1 && same(held.current, asked.current),
                   `End and → revealed ${JSON.stringify(held.rows)}`);
+            const idle = await page.$$eval('#forward, #last',
+                                           list => list.map(b => b.getAttribute('aria-disabled')));
+            check(same(idle, ['true', 'true']), `Forward and To the end at the question: ${idle}`);
         }
         await page.keyboard.press(key);
         const told = await practiceShown(page);

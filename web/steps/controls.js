@@ -137,7 +137,7 @@ function showStep(follow) {
     // aria-disabled, not disabled: a button that has the focus keeps it at either end.
     const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));
     for (const id of ['first', 'back']) idle(id, !t.count || state.current === 0);
-    for (const id of ['forward', 'last']) idle(id, !t.count || state.current === t.count - 1);
+    for (const id of ['forward', 'last']) idle(id, !t.count || state.current === lastShownRow());
     idle('play', t.count < 2);
     if (follow) followStep();
     ensureRowVisible(state.current);
