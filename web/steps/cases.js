@@ -106,7 +106,8 @@ function parseAddress(fragment, range) {
                            : {...found, case: practiceCase(found.seed)};
     }
     const parsed = parseCase(rest.join('&'), range);
-    return parsed.error ? parsed : {...found, case: parsed.case};
+    // Whatever else the case's reading answers (a note, say) goes through as it came.
+    return parsed.error ? parsed : {...parsed, ...found};
 }
 
 // The fragment of practice on case c, by its seed when it came from one.
