@@ -71,7 +71,7 @@ function updateAddress() {
         // way: it wins.
         if (state.addressShown !== null && location.hash.slice(1) !== state.addressShown) return;
         state.addressWritten = performance.now();
-        const fragment = shownFragment();
+        const fragment = pageFragment();
         state.addressShown = fragment;
         if (location.hash.slice(1) !== fragment) history.replaceState(null, '', `#${fragment}`);
     };
@@ -93,13 +93,14 @@ function openAddress() {
     }
     if (fragment === state.addressShown) return;
     state.addressShown = location.hash.slice(1);
-    const parsed = parseCase(fragment, state.layout.range);
+    const parsed = parseAddress(fragment, state.layout.range);
     if (parsed.error) {
         showNote(`The address “#${fragment}” is not a case this page can show ` +
                  `(${parsed.error}); here is the textbook line instead.`);
         openCase({...DEFAULT_CASE}, 0, true);
         return;
     }
+    if (openModes(parsed)) return;
     const c = parsed.case;
     setEmbed(c.embed);
     const found = openCase(c, 0, true, c.k);

@@ -27,6 +27,7 @@ function openCase(c, row, fit, k = null) {
     showControls();
     showHeadings();
     showRules();
+    startPracticeCase();
     if (fit) fitView();
     showStep(fit && kRow >= 0);
     updateAddress();
@@ -85,7 +86,7 @@ function showRules() {
 function select(row) {
     const count = state.trace.count;
     if (!count) return;
-    state.current = Math.max(0, Math.min(row, count - 1));
+    state.current = Math.max(0, Math.min(row, lastShownRow()));
     showStep(true);
     updateAddress();
 }
@@ -111,7 +112,7 @@ function stopPlaying() {
 
 function playFrame(now) {
     if (!state.playing) return;
-    const last = state.trace.count - 1;
+    const last = lastShownRow();
     state.playCarry += (now - state.playClock) * state.speed / 1000;
     state.playClock = now;
     const steps = Math.floor(state.playCarry);
@@ -163,7 +164,7 @@ function showStep(follow) {
     // aria-disabled, not disabled: a button that has the focus keeps it at either end.
     const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));
     for (const id of ['first', 'back']) idle(id, !t.count || state.current === 0);
-    for (const id of ['forward', 'last']) idle(id, !t.count || state.current === t.count - 1);
+    for (const id of ['forward', 'last']) idle(id, !t.count || state.current === lastShownRow());
     idle('play', t.count < 2);
     if (follow) followStep();
     ensureRowVisible(state.current);

@@ -189,6 +189,7 @@ function renderGrid() {
     drawPoints(f);
     if (isDashedSlant(state.trace)) drawDashedMoves(f);
     if (state.trace.count) drawCurrentStep(f);
+    drawQuestion(f);
     drawIdeal(f);
     drawGuides(f);
     drawRunEnd(f);
@@ -202,7 +203,7 @@ function drawPoints(f) {
     const t = state.trace;
     const inset = f.c >= 5 ? 1 : 0;
     state.drawnCount = 0;
-    for (let i = 0; i < t.count; ++i) {
+    for (let i = 0; i <= lastShownRow(); ++i) {
         const count = stepField(t, i, 'pointCount');
         for (let j = 0; j < count; ++j) {
             const {x, y} = stepPoint(t, i, j);
@@ -220,13 +221,15 @@ function drawCurrentStep(f) {
     const {g, c, ratio, line} = f;
     const at = stepPosition(t, i, 'at');
     const count = stepField(t, i, 'pointCount');
+    // While a question is on the grid, its candidates stand in for this step's.
+    const decided = isDecided(t, i) && !questionShown();
     for (let j = 0; j < count; ++j) {
         const {x, y} = stepPoint(t, i, j);
         if (f.inView(x, y) && !(x === at.x && y === at.y)) {
             f.outline(x, y, COLOURS.reflection, 2 * line);
         }
     }
-    if (isDecided(t, i)) {
+    if (decided) {
         const straight = stepPosition(t, i, 'straight');
         const diagonal = stepPosition(t, i, 'diagonal');
         const other = straight.x === at.x && straight.y === at.y ? diagonal : straight;
@@ -244,7 +247,7 @@ function drawCurrentStep(f) {
             g.fillRect(f.ox + at.x * c + inset, f.oy + at.y * c + inset, hole, hole);
         }
     }
-    if (!isDecided(t, i)) return;
+    if (!decided) return;
     const straight = stepPosition(t, i, 'straight');
     const diagonal = stepPosition(t, i, 'diagonal');
     // The midpoint between the two candidates, where the decision was taken.
@@ -274,7 +277,7 @@ function drawCurrentStep(f) {
 function drawDashedMoves(f) {
     const t = state.trace, current = state.current;
     const {g, c, line} = f;
-    for (let i = 0; i < t.count; ++i) {
+    for (let i = 0; i <= lastShownRow(); ++i) {
         if (!isDecided(t, i)) continue;
         const at = stepPosition(t, i, 'at');
         const drawn = stepPoint(t, i, 0);
@@ -467,7 +470,8 @@ function stepDrawing(x, y) {
 canvas.addEventListener('pointerdown', event => {
     if (!state.trace || (event.pointerType === 'mouse' && event.button !== 0)) return;
     const position = devicePosition(event);
-    const handle = handleAt(position, event.pointerType !== 'mouse');
+    // While the learner decides, the case stays as it is: a tap is an answer.
+    const handle = state.practice.on ? null : handleAt(position, event.pointerType !== 'mouse');
     canvas.setPointerCapture(event.pointerId);
     stopPlaying();
     state.gesture = {
@@ -522,12 +526,13 @@ canvas.addEventListener('pointermove', event => {
 function endGesture(event) {
     const gesture = state.gesture;
     if (!gesture || event.pointerId !== gesture.id) return;
-    // A click on a square selects the step that drew it.
+    // A click on a square answers the question it is a candidate of, or selects the step
+    // that drew it.
     if (!gesture.moved && !gesture.handle && event.type === 'pointerup') {
         const {c, ox, oy} = currentMapping();
         const position = devicePosition(event);
-        const row =
-            stepDrawing(Math.floor((position.x - ox) / c), Math.floor((position.y - oy) / c));
+        const x = Math.floor((position.x - ox) / c), y = Math.floor((position.y - oy) / c);
+        const row = answerAt(position) ? -1 : stepDrawing(x, y);
         if (row >= 0) select(row);
     }
     state.gesture = null;

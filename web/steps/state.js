@@ -31,6 +31,7 @@ const COLOURS = {
     notDrawn: '#c62828',
     plain: '#888888',
     arrow: '#555555',
+    question: '#00695c',
 };
 // Cell sizes in CSS pixels: the grid fits a case up to the largest, and when it cannot fit
 // it at the smallest it follows the current step at the default.
@@ -78,6 +79,10 @@ const state = {
     speed: START_SPEED,
     playClock: 0,
     playCarry: 0,
+    // "Your turn" (practice.js): on or off, the seed of the case (null for the learner's
+    // own), the last row shown, the answers and the reply to the last one; the worksheet
+    // shown instead of the page ({seed, count}) or null.
+    practice: {on: false, seed: null, shown: 0, asked: 0, right: 0, feedback: '', worksheet: null},
 };
 
 // The page's element with this id.

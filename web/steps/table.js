@@ -41,7 +41,7 @@ function spacer(height, columns) {
 // for the rest.
 function renderTable(scrollTop = scroller.scrollTop) {
     const t = state.trace;
-    const count = t.count, rowHeight = state.rowHeight;
+    const count = lastShownRow() + 1, rowHeight = state.rowHeight;
     const headHeight = stepsTable.tHead.offsetHeight;
     const top = Math.max(0, scrollTop - headHeight);
     const first = Math.max(0, Math.floor(top / rowHeight) - OVERSCAN_ROWS);

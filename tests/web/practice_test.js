@@ -1,0 +1,444 @@
+// "Your turn" and the worksheet on steps.html in headless Chromium: a practice run of the
+// textbook line by keyboard alone, answers by touch on the grid, the same seed giving the
+// same case, and the worksheet's answer keys against torvenne-steps for the same cases. The
+// expected answers are the textbook's, written out here; the page checks the learner
+// against the C++ trace, so a fault in either shows.
+//
+// usage: node practice_test.js CASE SITE_DIR
+// TORVENNE_STEPS names the built torvenne-steps. Each case starts its own browser and server
+// and ends them; exit status 0 when it passes.
+
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const h = require('./harness');
+
+const CASE_DEADLINE_MS = 100000;
+
+const check = h.check;
+
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// The page's colours for what a test looks for on the grid.
+const CHOSEN = [255, 140, 0];
+const LATER = [207, 233, 210];
+const QUESTION = [0, 105, 92];
+
+// The textbook line's decisions: the key that answers each, and the row it shows, [k, p, x, y].
+const TEXTBOOK_ANSWERS = [
+    ['d', ['0', '6', '21', '11']],
+    ['d', ['1', '2', '22', '12']],
+    ['s', ['2', '-2', '23', '12']],
+    ['d', ['3', '14', '24', '13']],
+    ['d', ['4', '10', '25', '14']],
+    ['d', ['5', '6', '26', '15']],
+    ['d', ['6', '2', '27', '16']],
+    ['s', ['7', '-2', '28', '16']],
+    ['d', ['8', '14', '29', '17']],
+    ['d', ['9', '10', '30', '18']],
+];
+
+// What the practice panel and the grid show: the question, the reply, the tally, the table's
+// rows, how many squares the grid drew and how many device pixels have the "later" and the
+// question's colours.
+async function practiceShown(page) {
+    const panel = await page.evaluate(() => {
+        const text = id => document.getElementById(id).textContent;
+        return {
+            on: document.getElementById('practice-switch').getAttribute('aria-pressed'),
+            question: text('practice-question'),
+            feedback: text('practice-feedback'),
+            tally: text('practice-tally'),
+            sentence: text('sentence'),
+            drawn: Number(document.getElementById('grid').dataset.drawn),
+            hash: location.hash,
+        };
+    });
+    const table = await h.readStepsTable(page);
+    return {
+        ...panel,
+        rows: table.rows.map(row => row.slice(0, 4)),
+        count: table.count,
+        current: table.current && table.current.slice(0, 4),
+        later: (await h.colourBox(page, LATER)).count,
+        question: panel.question,
+        marked: (await h.colourBox(page, QUESTION)).count,
+    };
+}
+
+function waitForHash(page, hash) {
+    return page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
+        .catch(() => {});
+}
+
+async function expectHash(page, hash, what) {
+    await waitForHash(page, hash);
+    const seen = await page.evaluate(() => location.hash);
+    check(seen === hash, `${what}: the address is ${seen}, expected ${hash}`);
+}
+
+// Presses a button by keyboard: the focus on it, then Enter.
+async function pressButton(page, id) {
+    await page.focus(`#${id}`);
+    await page.keyboard.press('Enter');
+}
+
+// The textbook line by keyboard alone: the switch, then every decision right with S and D,
+// the next point hidden until then; the tally says 10 of 10. Then again with a wrong answer,
+// a wrong p, a right p and an unreadable one, each reply giving the step's own reason.
+async function keyboard(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
+    const before = await practiceShown(page);
+    check(before.later > 0 && before.rows.length === 11 && before.on === 'false',
+          `before practice: ${JSON.stringify(before)}`);
+    await pressButton(page, 'practice-switch');
+    await expectHash(page, '#line=20,10,30,18&practice', 'practice on');
+    for (const [n, [key, row]] of TEXTBOOK_ANSWERS.entries()) {
+        const asked = await practiceShown(page);
+        const where = `before k = ${n}`;
+        check(asked.on === 'true', `${where}: the switch is ${asked.on}`);
+        check(asked.rows.length === n + 1 && asked.count === n + 1 && asked.drawn === n + 1,
+              `${where}: ${asked.rows.length} rows (${asked.count} announced), ` +
+                  `${asked.drawn} squares drawn`);
+        check(asked.later === 0 && asked.marked > 0,
+              `${where}: ${asked.later} pixels of later points, ${asked.marked} of the question`);
+        check(asked.question.startsWith(`Step k = ${n}: straight to (${20 + n + 1}, `),
+              `${where}: the question is "${asked.question}"`);
+        if (n === 0) {
+            // Stepping keys do not go past the question.
+            await page.keyboard.press('End');
+            await page.keyboard.press('ArrowRight');
+            const held = await practiceShown(page);
+            check(held.rows.length === 1 && held.drawn === 1 && same(held.current, asked.current),
+                  `End and → revealed ${JSON.stringify(held.rows)}`);
+            const idle = await page.$$eval('#forward, #last',
+                                           list => list.map(b => b.getAttribute('aria-disabled')));
+            check(same(idle, ['true', 'true']), `Forward and To the end at the question: ${idle}`);
+        }
+        await page.keyboard.press(key);
+        const told = await practiceShown(page);
+        check(told.feedback === `Right. ${told.sentence}`,
+              `k = ${n}: the reply is "${told.feedback}", the step's sentence "${told.sentence}"`);
+        check(same(told.current, row) && same(told.rows[n + 1], row),
+              `k = ${n}: the row shown is ${told.current}, expected ${row}`);
+        check(told.tally === `${n + 1} of ${n + 1} right first time`,
+              `k = ${n}: the tally is "${told.tally}"`);
+    }
+    const done = await practiceShown(page);
+    check(done.question.startsWith('The case is done'), `at the end: "${done.question}"`);
+    check(done.tally === '10 of 10 right first time', `at the end: "${done.tally}"`);
+    check(done.marked === 0 && done.rows.length === 11, `at the end: ${JSON.stringify(done)}`);
+    check(done.feedback === 'Right. p = 10 ≥ 0: diagonal to (30, 18); p + 16 − 20 = 6',
+          `the last reply: "${done.feedback}"`);
+
+    await pressButton(page, 'practice-again');
+    const again = await practiceShown(page);
+    check(again.tally === '0 of 0 right first time' && again.rows.length === 1,
+          `start again: "${again.tally}", ${again.rows.length} rows`);
+    const replies = [
+        // Wrong way: the reason, and the step shown all the same.
+        [
+            '', 's',
+            'Not this time. The step goes diagonal, not straight. ' +
+                'p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2',
+            '0 of 1', ['0', '6', '21', '11']
+        ],
+        // The right way with a wrong p: what p is.
+        [
+            '5', 'd',
+            'Not this time. You typed p = 5; p is 2. ' +
+                'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
+            '0 of 2', ['1', '2', '22', '12']
+        ],
+        // Both right, the minus typed as a hyphen.
+        [
+            '-2', 's', 'Right. p = −2 < 0: straight to (23, 12); p + 16 = 14', '1 of 3',
+            ['2', '-2', '23', '12']
+        ],
+        // Not a number: no answer taken.
+        ['x', 'd', '“x” is not a number', '1 of 3', ['2', '-2', '23', '12']],
+    ];
+    for (const [typed, key, reply, tally, row] of replies) {
+        if (typed) {
+            await page.focus('#practice-p');
+            await page.keyboard.type(typed);
+        }
+        await page.keyboard.press(key);
+        const told = await practiceShown(page);
+        const what = `p "${typed}" and ${key.toUpperCase()}`;
+        check(told.feedback.startsWith(reply), `${what}: the reply is "${told.feedback}"`);
+        check(told.tally === `${tally} right first time`, `${what}: the tally is "${told.tally}"`);
+        check(same(told.current, row), `${what}: the row shown is ${told.current}`);
+    }
+    await pressButton(page, 'practice-switch');
+    const off = await practiceShown(page);
+    check(off.on === 'false' && off.rows.length === 11 && off.later > 0 && off.marked === 0,
+          `practice off: ${JSON.stringify(off)}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// Steps that decide nothing come with the step before them, with no question: a run along
+// a row is shown whole at once, and the thin ellipse's closing run comes with its last
+// decision.
+async function undecided(env) {
+    const run = await h.openSteps(env.browser, env.url, 'line=0,0,5,0&practice');
+    const whole = await practiceShown(run);
+    check(whole.rows.length === 5 && whole.marked === 0 &&
+              whole.question.startsWith('The case is done') &&
+              whole.tally === '0 of 0 right first time',
+          `a row run: ${JSON.stringify(whole)}`);
+    const page = await h.openSteps(env.browser, env.url, 'ellipse=0,0,10,1&practice');
+    await page.bringToFront();
+    for (const key of 'sssssss') await page.keyboard.press(key);
+    const before = await practiceShown(page);
+    check(before.rows.length === 8 && before.question.startsWith('Step k = 7'),
+          `the thin ellipse before k = 7: ${JSON.stringify(before)}`);
+    await page.keyboard.press('s');
+    const last = await practiceShown(page);
+    check(last.rows.length === 9 && last.question.startsWith('Step k = 8'),
+          `the thin ellipse before k = 8: ${JSON.stringify(last)}`);
+    await page.keyboard.press('d');
+    const done = await practiceShown(page);
+    check(done.rows.length === 11 && same(done.current, ['9', '', '10', '0']) &&
+              done.question.startsWith('The case is done') &&
+              done.tally === '9 of 9 right first time',
+          `the thin ellipse at its end: ${JSON.stringify(done)}`);
+    for (const p of [run, page]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+}
+
+// On a phone, a tap on a candidate square answers: the diagonal one at k = 0, right; the
+// straight one at k = 1, wrong, with its reason. A tap on a square that is neither answers
+// nothing; where squares are small, a tap beside a candidate still picks it.
+async function touch(env) {
+    const viewport =
+        {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice', viewport);
+    await page.$eval('#grid', grid => grid.scrollIntoView());
+    const taps = [
+        // [cells right of and below the current pixel, the reply, the tally]
+        [1, 1, 'Right. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2', '1 of 1'],
+        [
+            1, 0,
+            'Not this time. The step goes diagonal, not straight. ' +
+                'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
+            '1 of 2'
+        ],
+        // Two cells on: no candidate there.
+        [
+            2, 0,
+            'Not this time. The step goes diagonal, not straight. ' +
+                'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
+            '1 of 2'
+        ],
+    ];
+    for (const [dx, dy, reply, tally] of taps) {
+        const chosen = await h.colourBox(page, CHOSEN);
+        check(chosen.count > 0, 'no current pixel on the grid');
+        await page.touchscreen.tap(chosen.cx + dx * chosen.cell, chosen.cy + dy * chosen.cell);
+        const told = await practiceShown(page);
+        const what = `a tap ${dx} right, ${dy} down`;
+        check(told.feedback === reply, `${what}: the reply is "${told.feedback}"`);
+        check(told.tally === `${tally} right first time`, `${what}: the tally is "${told.tally}"`);
+    }
+    // Where the squares are small, a tap beside a candidate picks it: at r = 12 a cell is about
+    // 13 CSS pixels on this phone, and the tap goes 0.9 of one below the straight candidate,
+    // outside its square.
+    const circle = await h.openSteps(env.browser, env.url, 'circle=0,0,12,0&practice', viewport);
+    await circle.$eval('#grid', grid => grid.scrollIntoView());
+    const start = await h.colourBox(circle, CHOSEN);
+    check(start.cell < 20, `the circle's cells are ${start.cell} CSS pixels`);
+    await circle.touchscreen.tap(start.cx + start.cell, start.cy + 0.9 * start.cell);
+    const told = await practiceShown(circle);
+    check(told.feedback === 'Right. p = −11 < 0: y stays to (1, 12); p + 2·1 + 1 = −8' &&
+              told.tally === '1 of 1 right first time',
+          `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
+    for (const p of [page, circle]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+}
+
+// The case shown: its call and arguments as the page's fields give them.
+function caseShown(page) {
+    return page.evaluate(
+        () => [document.getElementById('call').textContent,
+               ...[...document.querySelectorAll('#arguments input')].map(input => input.value)]);
+}
+
+// A seed in the address gives everyone the same case; New case goes to the next seed, whose
+// address gives that case again; a case edited by hand is the learner's own.
+async function seed(env) {
+    const first = await h.openSteps(env.browser, env.url, 'practice&seed=20261224');
+    const second = await h.openSteps(env.browser, env.url, 'practice&seed=20261224');
+    const a = await caseShown(first), b = await caseShown(second);
+    check(same(a, b), `seed 20261224 gave ${a} and ${b}`);
+    const shown = await practiceShown(first);
+    check(shown.on === 'true' && shown.question.startsWith('Step k = 0'),
+          `seed 20261224: ${JSON.stringify(shown)}`);
+    await expectHash(first, '#practice&seed=20261224', 'a seed');
+    // A page behind another gets no frames: each is brought to the front to be used.
+    await first.bringToFront();
+    await first.click('#practice-new');
+    await expectHash(first, '#practice&seed=20261225', 'New case');
+    const next = await caseShown(first);
+    check(!same(next, a), `seeds 20261224 and 20261225 both gave ${a}`);
+    const third = await h.openSteps(env.browser, env.url, 'practice&seed=20261225');
+    const c = await caseShown(third);
+    check(same(next, c), `New case gave ${next}, its seed's address ${c}`);
+    // Cases by seed differ from one another, not only these two.
+    const cases = new Set();
+    await second.bringToFront();
+    for (let n = 0; n < 6; ++n) {
+        await second.click('#practice-new');
+        cases.add(JSON.stringify(await caseShown(second)));
+    }
+    check(cases.size === 6, `six New cases gave ${cases.size} different ones`);
+    await third.bringToFront();
+    await third.$eval('#arguments input', input => {
+        input.value = String(Number(input.value) + 1);
+        input.dispatchEvent(new Event('input'));
+    });
+    const edited = await caseShown(third);
+    const shape = edited[0].slice(4, edited[0].indexOf('(')).toLowerCase();
+    await expectHash(third, `#${shape}=${edited.slice(1).join(',')}&practice`, 'an edited case');
+    for (const page of [first, second, third]) {
+        check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+    }
+}
+
+// What the worksheet shows: each case's title and table, each key's title, command and table.
+function worksheetShown(page) {
+    return page.evaluate(() => {
+        const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
+        const table = section => {
+            const t = section.querySelector('table');
+            return {
+                headings: [...t.tHead.rows[0].cells].map(text),
+                rows: [...t.tBodies[0].rows].map(row => [...row.cells].map(text)),
+            };
+        };
+        const sections = selector => [...document.querySelectorAll(selector)].map(
+            section => ({
+                title: text(section.querySelector('h3')),
+                command: section.querySelector('code.command') &&
+                             text(section.querySelector('code.command')),
+                ...table(section),
+            }));
+        return {
+            visible: !document.getElementById('worksheet').hidden &&
+                         document.getElementById('grid').offsetParent === null,
+            cases: sections('.worksheet-case'),
+            keys: sections('.worksheet-answer'),
+        };
+    });
+}
+
+// The table torvenne-steps prints for a command the page names, as headings and rows.
+function commandTable(command) {
+    const words = command.split(' ');
+    check(words[0] === 'torvenne-steps', `the key names "${command}"`);
+    const tool = process.env.TORVENNE_STEPS;
+    if (!tool) throw new Error('TORVENNE_STEPS must name the built torvenne-steps');
+    const csv = childProcess.execFileSync(tool, [...words.slice(1), '--csv'], {encoding: 'utf8'});
+    const [headings, ...rows] = csv.trimEnd().split('\n').map(line => line.split(','));
+    return {headings, rows};
+}
+
+// The text of each printed page of the worksheet.
+async function printedPages(page) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'worksheet-'));
+    try {
+        const pdf = path.join(dir, 'worksheet.pdf');
+        await page.pdf({path: pdf, format: 'A4'});
+        const text =
+            childProcess.execFileSync('pdftotext', ['-layout', pdf, '-'], {encoding: 'utf8'});
+        return text.split('\f').filter(p => p.trim());
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// The Worksheet button lays out 4 cases of the practice seed; each answer key is cell for
+// cell the table of the torvenne-steps command it names, and each case's empty table has
+// as many rows, with only k filled in. The key prints on the pages after the cases; the
+// same address opened afresh gives the same worksheet; Back returns to the page.
+async function worksheet(env) {
+    const page = await h.openSteps(env.browser, env.url, 'practice&seed=7');
+    await page.$eval('#worksheet-count', input => { input.value = '30'; });
+    await page.click('#worksheet-open');
+    const refused = await page.evaluate(
+        () => [document.getElementById('worksheet-count-note').textContent, location.hash]);
+    check(same(refused, ['1 to 24 cases', '#practice&seed=7']),
+          `a worksheet of 30: ${JSON.stringify(refused)}`);
+    await page.$eval('#worksheet-count', input => { input.value = '4'; });
+    await page.click('#worksheet-open');
+    await expectHash(page, '#worksheet&seed=7&count=4', 'the Worksheet button');
+    const sheet = await worksheetShown(page);
+    check(sheet.visible, 'the worksheet is not shown in place of the page');
+    check(sheet.cases.length === 4 && sheet.keys.length === 4,
+          `${sheet.cases.length} cases and ${sheet.keys.length} keys`);
+    for (const [n, key] of sheet.keys.entries()) {
+        const blank = sheet.cases[n];
+        const expected = commandTable(key.command);
+        const name = `case ${n + 1} (${key.command})`;
+        check(key.title === blank.title && key.title.startsWith(`Case ${n + 1}: `),
+              `${name}: the key "${key.title}" for the case "${blank.title}"`);
+        // The call's numbers are the command's: the key belongs to its case.
+        const numbers = text => text.match(/-?[0-9]+/g).slice(1).join(' ');
+        check(numbers(key.title) === key.command.split(' ').slice(2).join(' '),
+              `${name}: titled "${key.title}"`);
+        check(same(key.headings, expected.headings) && same(blank.headings, expected.headings),
+              `${name}: headings ${key.headings} and ${blank.headings}, the command's ` +
+                  expected.headings);
+        const wrong = expected.rows.findIndex((row, i) => !same(key.rows[i], row));
+        check(key.rows.length === expected.rows.length && wrong < 0,
+              `${name}: key row ${wrong} is ${JSON.stringify(key.rows[wrong])}, the ` +
+                  `command's ${JSON.stringify(expected.rows[wrong])} (${key.rows.length} rows, ` +
+                  `${expected.rows.length} expected)`);
+        const k = expected.headings.indexOf('k');
+        const blankRight =
+            blank.rows.length === expected.rows.length &&
+            blank.rows.every(
+                (row, i) => row.length === expected.headings.length &&
+                            row.every((cell, j) => cell === (j === k ? expected.rows[i][k] : '')));
+        check(blankRight, `${name}: the empty table is ${JSON.stringify(blank.rows)} for ` +
+                              `${expected.rows.length} rows`);
+    }
+    // The worksheet's cases are the practice cases of its seed and the seeds after it.
+    const practice = await h.openSteps(env.browser, env.url, 'practice');
+    for (const [n, blank] of sheet.cases.entries()) {
+        await practice.evaluate(s => { location.hash = `practice&seed=${s}`; }, 7 + n);
+        await practice.waitForFunction(
+            s => document.getElementById('practice-question').textContent &&
+                 location.hash.endsWith(s),
+            {timeout: 5000}, `=${7 + n}`);
+        const call =
+            await practice.$eval('#call', e => e.textContent.replace(/, (PLAIN|DASHED)\)$/, ')'));
+        const args =
+            await practice.$$eval('#arguments input', list => list.map(i => i.value).join(', '));
+        const seen = `${call.slice(0, call.indexOf('('))}(${args})`;
+        check(blank.title === `Case ${n + 1}: ${seen}`,
+              `case ${n + 1} is "${blank.title}", seed ${7 + n} practises ${seen}`);
+    }
+    await practice.close();
+    await page.bringToFront();
+    const pages = await printedPages(page);
+    const keyPage = pages.findIndex(text => text.includes('Answer key'));
+    check(keyPage > 0 && pages.slice(0, keyPage).every(text => !text.includes('terminal:')) &&
+              pages.slice(keyPage).every(text => !text.includes('Fill in one row')) &&
+              pages.every(text => !text.includes('Back to the step-by-step page')),
+          `printed: the key on page ${keyPage + 1} of ${pages.length}: ${JSON.stringify(pages)}`);
+    const again = await h.openSteps(env.browser, env.url, 'worksheet&seed=7&count=4');
+    const repeated = await worksheetShown(again);
+    check(same(repeated.keys.map(key => key.command), sheet.keys.map(key => key.command)),
+          `the same address gave ${repeated.keys.map(key => key.command)}`);
+    await page.bringToFront();
+    await page.click('#worksheet-back');
+    await expectHash(page, '#practice&seed=7', 'Back');
+    const back = await page.evaluate(() => [document.getElementById('worksheet').hidden,
+                                            document.getElementById('grid').offsetParent !== null]);
+    check(same(back, [true, true]), `after Back: worksheet hidden, grid shown: ${back}`);
+    for (const p of [page, again]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+}
+
+h.runCase('practice_test.js', {keyboard, undecided, touch, seed, worksheet}, CASE_DEADLINE_MS);
