@@ -252,9 +252,11 @@ async function touch(env) {
     check(start.cell < 20, `the circle's cells are ${start.cell} CSS pixels`);
     await circle.touchscreen.tap(start.cx + start.cell, start.cy + 0.9 * start.cell);
     const told = await practiceShown(circle);
-    check(told.feedback === 'Right. p = −11 < 0: y stays to (1, 12); p + 2·1 + 1 = −8' &&
-              told.tally === '1 of 1 right first time',
-          `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
+    check(
+        told.feedback ===
+                'Right. p = −11 < 0: y stays, so the step goes straight to (1, 12); p + 2·1 + 1 = −8' &&
+            told.tally === '1 of 1 right first time',
+        `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
     for (const p of [page, circle]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
