@@ -46,6 +46,10 @@
 #include <string>
 #include <vector>
 
+// The coordinates the command and the page take: the X11 range, over which the traces are
+// exact.
+const int COORDINATE_MIN = -32768, COORDINATE_MAX = 32767;
+
 std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why = false);
 
 // The most cells a row has (an ellipse's, with its geometry), and room for all of them with

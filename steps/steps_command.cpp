@@ -25,9 +25,6 @@ const char *const STEPS_USAGE =
 
 const char *const STEPS_VERSION = "torvenne-steps (torvenne-lines) " TORVENNE_VERSION "\n";
 
-// The X11 coordinate range, which the rasterisers are exact over.
-const int COORDINATE_MIN = -32768, COORDINATE_MAX = 32767;
-
 static const char *const CURVE_NAMES[] = {"line", "circle", "ellipse"};
 static const char *const VALUE_NAMES[][4] = {
     {"X1", "Y1", "X2", "Y2"}, {"XC", "YC", "XR", "YR"}, {"XC", "YC", "XE", "YE"}};

@@ -17,13 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-// The region the ellipse's closing run reports (raster/trace.h).
-static const int CLOSING_RUN_REGION = 3;
 
 static TraceSetup setup;
 static std::vector<TraceStep> steps;
@@ -144,11 +140,9 @@ static std::string layoutJson() {
                   {"diagonal", STEP_DIAGONAL},
                   {"run", STEP_RUN}}));
     member(json, "placements", names({{"plain", PLAIN}, {"dashed", DASHED}}));
-    member(json, "regions", names({{"closingRun", CLOSING_RUN_REGION}}));
+    member(json, "regions", names({{"closingRun", ELLIPSE_CLOSING_RUN}}));
     // The X11 coordinate range, which the traces are exact over and torvenne-steps takes.
-    member(json, "range",
-           names({{"lowest", std::numeric_limits<int16_t>::min()},
-                  {"highest", std::numeric_limits<int16_t>::max()}}));
+    member(json, "range", names({{"lowest", COORDINATE_MIN}, {"highest", COORDINATE_MAX}}));
     member(json, "dashSpacing", number(DASH_SPACING));
     return json + '}';
 }
