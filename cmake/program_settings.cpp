@@ -48,12 +48,15 @@ static const char *gestureName(MouseCallback onMouse) {
 
 int main() {
     std::printf("programs.tsv\n");
-    std::printf("name\ttitle\twidth\theight\tx\ty\tpoint_size\tplacement\tgesture\n");
+    std::printf("name\ttitle\twidth\theight\tx\ty\tpoint_size\tplacement\tdash_spacing\t"
+                "gesture\n");
     for (const ProgramTableRow &row : PROGRAM_TABLE) {
         const ProgramSettings &s = row.settings;
-        std::printf("%s\t%s\t%d\t%d\t%d\t%d\t%g\t%s\t%s\n", cell(row.name), cell(s.title), s.width,
-                    s.height, s.x, s.y, double(s.pointSize), placementName(s.placement),
-                    gestureName(s.onMouse));
+        // How much further right each loop point lies than the one before: none when plain.
+        const int dashSpacing = s.placement == DASHED ? DASH_SPACING : 0;
+        std::printf("%s\t%s\t%d\t%d\t%d\t%d\t%g\t%s\t%d\t%s\n", cell(row.name), cell(s.title),
+                    s.width, s.height, s.x, s.y, double(s.pointSize), placementName(s.placement),
+                    dashSpacing, gestureName(s.onMouse));
     }
     std::printf("\ncurve_demo.tsv\n");
     std::printf("name\ttitle\tpress_x\tpress_y\trelease_x\trelease_y\n");

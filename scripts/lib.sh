@@ -121,7 +121,7 @@ table_setting() {
 }
 
 # One of a program's settings (programs.tsv in build tree $1): $2 the program, $3 title,
-# width, height, x, y, point_size, placement or gesture.
+# width, height, x, y, point_size, placement, dash_spacing or gesture.
 program_setting() { table_setting "$1" programs "$2" "$3"; }
 
 # The drag the scripts show in curve_demo's window for curve $2 (circle or ellipse; build tree

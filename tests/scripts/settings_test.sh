@@ -47,11 +47,11 @@ expect_drag() {
 
 # The build's tables, against the values each program must have.
 rows=(
-    'miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4|PLAIN|pair'
-    'ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10|PLAIN|release'
-    'kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10|DASHED|release'
+    'miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4|PLAIN|0|pair'
+    'ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10|PLAIN|0|release'
+    'kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10|DASHED|50|release'
 )
-columns=(title width height x y point_size placement gesture)
+columns=(title width height x y point_size placement dash_spacing gesture)
 for row in "${rows[@]}"; do
     IFS='|' read -r -a cells <<<"$row"
     for i in "${!columns[@]}"; do

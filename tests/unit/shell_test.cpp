@@ -464,6 +464,13 @@ TEST(SettingsTable, EachRowIsWhatItsProgramDoes) {
         resetCalls();
         mouse(LEFT, UP, 110, 103);
         EXPECT_EQ(fromFirstPoint(calls), expected);
+
+        // The third point lies dash_spacing right of where a plain line puts it.
+        const std::vector<Vertex> drawn = pointsOf(fromFirstPoint(calls));
+        const std::vector<Vertex> plain =
+            pointsOf(segmentCalls(draws(LEFT, UP, 110, 103, 100, 100), PLAIN));
+        ASSERT_GE(drawn.size(), 3u);
+        EXPECT_EQ(drawn[2].x - plain[2].x, number("dash_spacing"));
     }
 }
 
