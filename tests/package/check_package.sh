@@ -84,8 +84,10 @@ build_in_chroot() {
 # A folder holding one build's packages: the .deb of each binary package by name.
 deb_of() {
     local result=$1 package=$2
-    echo "$result/${package}_"*"_$([ "$package" = torvenne-lines-steps ] && echo all ||
-        dpkg --print-architecture).deb"
+    local arch
+    arch=$(dpkg --print-architecture)
+    [ "$package" != torvenne-lines-steps ] || arch=all
+    echo "$result/${package}_"*"_$arch.deb"
 }
 
 # The changelog's latest date, which dpkg-buildpackage gives the build as SOURCE_DATE_EPOCH
@@ -153,7 +155,10 @@ check_contents() {
     local programs page name
     programs=$(deb_of "$out/built" torvenne-lines)
     page=$(deb_of "$out/built" torvenne-lines-steps)
-    [ -f "$programs" ] && [ -f "$page" ] || { fail "no packages in $out/built"; return; }
+    if [ ! -f "$programs" ] || [ ! -f "$page" ]; then
+        fail "no packages in $out/built"
+        return
+    fi
     # A program, page or menu entry left out, or files put under /usr/local or a build path.
     {
         for name in "${PROGRAMS[@]}"; do
@@ -240,8 +245,22 @@ check_contents() {
     # The package's version is the project's, as CMake and the changelog give it.
     local version
     version=$(sed -n 's/^project([a-z_]* VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
-    [ "$(dpkg-deb -f "$programs" Version)" = "$version" ] ||
-        fail "package version $(dpkg-deb -f "$programs" Version), not the project's $version"
+    local field value
+    for deb in "$programs" "$page"; do
+        for field in Package Maintainer Description; do
+            [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "${deb##*/} has no $field"
+        done
+        value=$(dpkg-deb -f "$deb" Version)
+        [ "$value" = "$version" ] || fail "${deb##*/} has version $value, not the project's $version"
+    done
+    value=$(dpkg-deb -f "$programs" Section)
+    [ "$value" = graphics ] || fail "the programs' package is in section $value, not graphics"
+    # A changelog whose latest entry is not this version: dpkg and lintian read it.
+    zcat "$work/root/usr/share/doc/torvenne-lines/changelog.gz" >"$work/changelog"
+    value=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+    [ "$value" = "$version" ] || fail "the changelog's latest version is $value, not $version"
+    value=$(dpkg-parsechangelog -l "$work/changelog" -S Source)
+    [ "$value" = torvenne-lines ] || fail "the changelog is for $value, not torvenne-lines"
 }
 
 # A second build, in another folder, with another umask and a day later by the clock the
