@@ -47,17 +47,18 @@ source_tarball() {
 }
 
 # Builds the packages in a fresh chroot: build_in_chroot RESULT FOLDER UMASK ENV BUILDFLAGS
-# unpacks the sources in FOLDER inside it, installs what debian/control asks for, and runs
-# dpkg-buildpackage with umask UMASK, environment ENV (words for env) and flags BUILDFLAGS;
-# the results, and the build's log as build.log, land in RESULT. Fails when the build does.
+# [EXTRA] unpacks the sources in FOLDER inside it, installs what debian/control asks for (and
+# the packages EXTRA, comma-separated), and runs dpkg-buildpackage with umask UMASK, ENV
+# (words for env before it) and flags BUILDFLAGS; the results, and the build's log as
+# build.log, land in RESULT. Fails when the build does.
 build_in_chroot() {
-    local result=$1 folder=$2 mask=$3 environment=$4 flags=$5 build_dep=()
+    local result=$1 folder=$2 mask=$3 environment=$4 flags=$5 extra=${6:-} build_dep=()
     [[ " $flags " == *" -B "* ]] && build_dep=(--arch-only)
     source_tarball
     rm -rf "$result"
     mkdir -p "$result" "$APT_CACHE"
     local status=0
-    mmdebstrap --variant=buildd --skip=essential/unlink \
+    mmdebstrap --variant=buildd --skip=essential/unlink ${extra:+--include=$extra} \
         --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
         --setup-hook="sync-in $APT_CACHE /var/cache/apt/archives/" \
         --customize-hook="mkdir -p \"\$1$folder/torvenne-lines\"" \
@@ -263,11 +264,11 @@ check_contents() {
     [ "$value" = torvenne-lines ] || fail "the changelog is for $value, not torvenne-lines"
 }
 
-# A second build, in another folder, with another umask and a day later by the clock the
-# build sees, gives the same bytes as the first.
+# A second build, in another folder, with another umask, time zone and locale, and a day
+# and a half later by the clock the build sees, gives the same bytes as the first.
 check_reproducible() {
     build_in_chroot "$work/two" /srv/another/folder 002 \
-        "-u SOURCE_DATE_EPOCH TZ=Etc/GMT-14 LANG=C" ""
+        "-u SOURCE_DATE_EPOCH TZ=Etc/GMT-14 LANG=C faketime +36h" "" faketime
     check_time_stamps "$work/two" "$(changelog_epoch)"
     check_same_packages "$out/built" "$work/two"
     sha256sum "$out"/built/*.deb "$work"/two/*.deb | sed "s|$work/||; s|$out/||"
@@ -296,7 +297,8 @@ check_autopkgtest() {
     local status=0
     autopkgtest -U "$out"/built/*.changes --output-dir "$work/autopkgtest" -- \
         unshare --tarball "$work/testbed.tar" >"$work/autopkgtest.log" 2>&1 || status=$?
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
+    cp "$work/autopkgtest.log" "$out/autopkgtest.log"
+    sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
     [ "$status" -eq 0 ] || {
         tail -n 60 "$work/autopkgtest.log" >&2
         fail "autopkgtest ended with status $status"
