@@ -212,6 +212,16 @@ check_contents() {
     url=$(sed -n 's/^Exec=xdg-open //p' "$work/root/usr/share/applications/torvenne-lines-steps.desktop")
     [ "$url" = "file:///$PAGE_DIR/steps.html" ] ||
         fail "the page's desktop entry opens \"$url\", not file:///$PAGE_DIR/steps.html"
+    # The page's entry and metainfo validate, and with the programs' a software centre reads
+    # the installed tree whole: a launchable or an icon that is not installed, for one.
+    local entry=$work/root/usr/share/applications/torvenne-lines-steps.desktop
+    desktop-file-validate "$entry" >"$work/validate" 2>&1 || fail "the page's desktop entry is invalid"
+    [ ! -s "$work/validate" ] || fail "the page's desktop entry: $(cat "$work/validate")"
+    [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg" ] ||
+        fail "the page's desktop entry names an icon the package does not install"
+    appstreamcli validate-tree --pedantic --no-net "$work/root" >"$work/tree" 2>&1 ||
+        fail "the packages' files do not validate: $(cat "$work/tree")"
+    ! grep -qE '^ *[EWIP]: ' "$work/tree" || fail "the packages' files: $(cat "$work/tree")"
     for name in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         local binary=$work/root/usr/bin/$name
         [ -f "$binary" ] || continue
