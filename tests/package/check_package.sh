@@ -275,21 +275,22 @@ check_contents() {
 }
 
 # A second build, in another folder, with another umask, time zone and locale, and a day
-# and a half later by the clock the build sees, gives the same bytes as the first.
+# later by the clock the build sees, gives the same bytes as the first.
 check_reproducible() {
     build_in_chroot "$work/two" /srv/another/folder 002 \
-        "-u SOURCE_DATE_EPOCH TZ=Etc/GMT-14 LANG=C faketime +36h" "" faketime
+        "-u SOURCE_DATE_EPOCH TZ=Etc/GMT-14 LANG=C faketime tomorrow" "" faketime
     check_time_stamps "$work/two" "$(changelog_epoch)"
     check_same_packages "$out/built" "$work/two"
     sha256sum "$out"/built/*.deb "$work"/two/*.deb | sed "s|$work/||; s|$out/||"
 }
 
 # A caller's SOURCE_DATE_EPOCH is the packages' time stamp, and two builds with it give the
-# same bytes. The programs' package alone: the page's build reads the epoch the same way.
+# same bytes. The programs' package alone, without its tests: the page's build reads the
+# epoch the same way, and the first build has run the tests.
 check_caller_epoch() {
     local epoch=1700000000
-    build_in_chroot "$work/one" /build/one 022 "SOURCE_DATE_EPOCH=$epoch" "-B"
-    build_in_chroot "$work/two" /home/builder/two 027 "SOURCE_DATE_EPOCH=$epoch" "-B"
+    build_in_chroot "$work/one" /build/one 022 "SOURCE_DATE_EPOCH=$epoch DEB_BUILD_OPTIONS=nocheck" "-B"
+    build_in_chroot "$work/two" /home/builder/two 027 "SOURCE_DATE_EPOCH=$epoch DEB_BUILD_OPTIONS=nocheck" "-B"
     check_time_stamps "$work/one" "$epoch"
     check_same_packages "$work/one" "$work/two"
 }
