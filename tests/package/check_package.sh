@@ -8,6 +8,7 @@
 set -euo pipefail
 check=$1 out=$2 source=$3
 export LC_ALL=C.UTF-8
+[ "$(id -u)" -eq 0 ] || { echo "the package checks need root, for their chroots" >&2; exit 1; }
 PROGRAMS=(miravel ostrand kelvash)
 COMMANDS=(torvenne-steps)
 PAGE_FILES=(steps.html steps.js steps.css steps_module.js)
