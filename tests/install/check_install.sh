@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# One check of the installed tree or the Debian package, run by ctest:
-#   check_install.sh CHECK BUILD_DIR SOURCE_DIR CMAKE CPACK VERSION
+# One check of the tree `cmake --install` installs, run by ctest (the Debian packages have
+# tests/package):
+#   check_install.sh CHECK BUILD_DIR SOURCE_DIR CMAKE
 # Everything it writes goes to a temporary folder of its own, removed when it ends, so the
 # checks can run side by side.
 set -euo pipefail
-check=$1 build=$2 source=$3 cmake=$4 cpack=$5 version=$6
+check=$1 build=$2 source=$3 cmake=$4
 
 # name|window title|width|height|x|y|point size, as the programs' settings give them.
 PROGRAMS=(
@@ -49,7 +50,7 @@ check_layout() {
         # Another program installed under this name (only its settings tell them apart).
         grep -qaF "$title" "$prefix/bin/$name" || fail "bin/$name is not $name"
         # Man pages outside share/man/man1 are not found by man(1).
-        [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "no share/man/man1/$name.1.gz"
+        [ -f "$prefix/share/man/man1/$name.1" ] || fail "no share/man/man1/$name.1"
         # Desktop entries outside share/applications never reach a menu.
         [ -f "$prefix/share/applications/$name.desktop" ] ||
             fail "no share/applications/$name.desktop"
@@ -63,13 +64,13 @@ check_layout() {
     for name in "${COMMANDS[@]}"; do
         [ -x "$prefix/bin/$name" ] || fail "bin/$name is not an installed program"
         grep -qaF "usage: $name " "$prefix/bin/$name" || fail "bin/$name is not $name"
-        [ -f "$prefix/share/man/man1/$name.1.gz" ] || fail "no share/man/man1/$name.1.gz"
+        [ -f "$prefix/share/man/man1/$name.1" ] || fail "no share/man/man1/$name.1"
     done
     local doc
-    for doc in copyright changelog.gz; do
+    for doc in copyright changelog; do
         [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
     done
-    # Stray files (build leftovers, sources, a man page also installed uncompressed).
+    # Stray files (build leftovers, sources, a man page installed twice).
     local count
     count=$(find "$prefix" -type f | wc -l)
     [ "$count" -eq 19 ] || fail "$count files installed, not 19: $(find "$prefix" -type f)"
@@ -156,19 +157,14 @@ check_man_pages() {
     local entry name title width height size page text
     for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
         IFS='|' read -r name title width height _ _ size <<<"$entry"
-        page=$prefix/share/man/man1/$name.1.gz
+        page=$prefix/share/man/man1/$name.1
         [ -f "$page" ] || { fail "no man page for $name"; continue; }
-        # A page that is not gzip data, or was compressed below the highest level or with
-        # a time stamp, which makes every build's package differ.
-        gzip -t "$page" 2>/dev/null || fail "$name.1.gz is not gzip data"
-        cmp -s "$page" <(zcat "$page" | gzip -9n) ||
-            fail "$name.1.gz is not what gzip -9n makes of the page"
         # Broken or unknown macros, bad escapes, lines man cannot fit into 80 columns; the
         # text is neither hyphenated nor justified, so the checks below can search it.
         MANWIDTH=80 man --warnings --nh --nj -l "$page" >"$work/$name.txt" 2>"$work/$name.err" ||
             fail "man -l $name.1 failed"
         [ ! -s "$work/$name.err" ] || fail "man warns on $name.1: $(cat "$work/$name.err")"
-        zcat "$page" | groff -man -ww -z 2>"$work/$name.groff" || fail "groff failed on $name.1"
+        groff -man -ww -z "$page" 2>"$work/$name.groff" || fail "groff failed on $name.1"
         [ ! -s "$work/$name.groff" ] || fail "groff warns on $name.1: $(cat "$work/$name.groff")"
         # A NAME line that apropos and whatis cannot read.
         lexgrog "$page" | grep -q "\"$name - " || fail "$name.1 has no NAME line for whatis"
@@ -236,8 +232,9 @@ check_desktop_entries() {
         metainfo=$prefix/share/metainfo/org.torvenne.$name.metainfo.xml
         value=$(sed -n 's/^Name=//p' "$file")
         wanted=$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")
-        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+        if [ -z "$wanted" ] || [ "$value" != "$wanted" ]; then
             fail "$name.desktop is named \"$value\", its metainfo \"$wanted\""
+        fi
         [ -z "${named[$value]:-}" ] ||
             fail "$name.desktop and ${named[$value]}.desktop are both named \"$value\""
         named[$value]=$name
@@ -245,89 +242,10 @@ check_desktop_entries() {
         # (and the README) files it under.
         value=$(sed -n 's/^Categories=//p' "$file")
         wanted=$(sed -n 's|^ *<category>\(.*\)</category>$|\1;|p' "$metainfo" | tr -d '\n')
-        [ -n "$wanted" ] && [ "$value" = "$wanted" ] ||
+        if [ -z "$wanted" ] || [ "$value" != "$wanted" ]; then
             fail "$name.desktop has Categories=$value, its metainfo $wanted"
-    done
-}
-
-# The Debian package holds the installed tree under /usr and depends on the GL, GLU and GLUT
-# runtime packages that dpkg-shlibdeps found in the binaries.
-check_deb_package() {
-    (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/package") \
-        >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
-    local debs=("$work"/package/*.deb)
-    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        fail "cpack made not exactly one .deb: ${debs[*]}"
-        return
-    fi
-    local deb=${debs[0]} field value
-    # Exactly the installed tree under /usr: a program, man page or menu entry left out, or
-    # files put under /usr/local or a build path.
-    dpkg-deb -c "$deb" | awk '{ print $6 }' | sort >"$work/contents"
-    local entry name
-    {
-        printf '%s\n' ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/ \
-            ./usr/share/applications/ ./usr/share/icons/ ./usr/share/icons/hicolor/ \
-            ./usr/share/icons/hicolor/scalable/ ./usr/share/icons/hicolor/scalable/apps/ \
-            ./usr/share/metainfo/ ./usr/share/doc/ "./usr/share/doc/$PACKAGE/" \
-            "./usr/share/doc/$PACKAGE/copyright" "./usr/share/doc/$PACKAGE/changelog.gz"
-        for entry in "${PROGRAMS[@]}"; do
-            IFS='|' read -r name _ <<<"$entry"
-            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1.gz" \
-                "./usr/share/applications/$name.desktop" \
-                "./usr/share/icons/hicolor/scalable/apps/$name.svg" \
-                "./usr/share/metainfo/org.torvenne.$name.metainfo.xml"
-        done
-        for name in "${COMMANDS[@]}"; do
-            printf '%s\n' "./usr/bin/$name" "./usr/share/man/man1/$name.1.gz"
-        done
-    } | sort >"$work/expected"
-    diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
-        fail "package contents differ from the installed tree: $(cat "$work/contents.diff")"
-    for field in Package Maintainer Description; do
-        [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the package has no $field"
-    done
-    # A version or section that does not follow the project.
-    value=$(dpkg-deb -f "$deb" Version)
-    [ "$value" = "$version" ] || fail "package version $value, not the project's $version"
-    value=$(dpkg-deb -f "$deb" Section)
-    [ "$value" = graphics ] || fail "package section $value, not graphics"
-    # A library the programs link with no package behind it: the package would install and
-    # the programs would then not start.
-    local depends
-    depends=$(dpkg-deb -f "$deb" Depends)
-    grep -qE '(^|[ ,|])libglut[0-9.]+( |,|$)' <<<"$depends" ||
-        fail "Depends ($depends) names no freeglut runtime"
-    grep -qE '(^|[ ,|])libglu1(-mesa)?( |,|$)' <<<"$depends" ||
-        fail "Depends ($depends) names no GLU runtime"
-    grep -qE '(^|[ ,|])(libopengl0|libgl1|libglx0)( |,|$)' <<<"$depends" ||
-        fail "Depends ($depends) names no GL runtime"
-    # A packaged binary that would look for libraries in the developer's build tree.
-    dpkg-deb -x "$deb" "$work/root"
-    for entry in "${PROGRAMS[@]}" "${COMMANDS[@]}"; do
-        IFS='|' read -r name _ <<<"$entry"
-        if readelf -d "$work/root/usr/bin/$name" | grep -qE 'RPATH|RUNPATH'; then
-            fail "the packaged $name carries a run path: $(readelf -d "$work/root/usr/bin/$name" | grep PATH)"
         fi
     done
-    # The copyright file is machine-readable and carries LICENSE's grant word for word.
-    local copyright=$work/root/usr/share/doc/$PACKAGE/copyright
-    head -n 1 "$copyright" | grep -qx \
-        'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-        fail "the copyright file is not in the machine-readable format"
-    grep -qx 'Files: \*' "$copyright" || fail "the copyright file covers no files"
-    # The text of the stand-alone License paragraph, unindented, " ." lines made blank.
-    awk 'on { print } prev == "" && /^License: Expat$/ { on = 1 } { prev = $0 }' "$copyright" |
-        sed 's/^ //; s/^\.$//' >"$work/grant"
-    sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" >"$work/licence"
-    diff "$work/licence" "$work/grant" >"$work/grant.diff" ||
-        fail "the copyright file's licence differs from LICENSE: $(cat "$work/grant.diff")"
-    # A changelog whose latest entry is not this version: dpkg and lintian read it.
-    zcat "$work/root/usr/share/doc/$PACKAGE/changelog.gz" >"$work/changelog"
-    value=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
-    [ "$value" = "$version" ] || fail "the changelog's latest version is $value, not $version"
-    value=$(dpkg-parsechangelog -l "$work/changelog" -S Source)
-    [ "$value" = "$PACKAGE" ] || fail "the changelog is for $value, not $PACKAGE"
 }
 
 # Renders each icon as a menu would and reads the picture back: white with green squares,
@@ -400,8 +318,9 @@ check_metainfo() {
         # Screenshots that are not the README's pictures of this program.
         shot=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$file")
         [ -n "$shot" ] || fail "$name metainfo has no screenshot"
-        [ "${shot##*/}" = "$name.png" ] && [ -f "$source/docs/${shot##*/}" ] ||
+        if [ "${shot##*/}" != "$name.png" ] || [ ! -f "$source/docs/${shot##*/}" ]; then
             fail "$name metainfo's screenshot $shot is not docs/$name.png"
+        fi
     done
     # The tree as a whole: a launchable desktop entry that is not installed, for one.
     appstreamcli validate-tree --pedantic --no-net "$prefix" >"$work/tree" 2>&1 ||
@@ -409,37 +328,21 @@ check_metainfo() {
     ! grep -qE '^ *[EWIP]: ' "$work/tree" || fail "the installed tree: $(cat "$work/tree")"
 }
 
-# Builds the package as the README says (a Release tree, then cpack) into folder $1 (default
-# $work/release), and keeps the verbose build log in $work/release.log; the package's path is
-# in deb.
-build_release_package() {
-    release=${1:-$work/release}
+# Builds a Release tree as the README's build by hand does into $work/release, and keeps the
+# verbose build log in $work/release.log.
+build_release_tree() {
+    release=$work/release
     {
         "$cmake" -S "$source" -B "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
             -DBUILD_BENCHMARKS=OFF &&
-            "$cmake" --build "$release" --verbose -j "${JOBS:-4}" &&
-            (cd "$release" && "$cpack" -G DEB)
+            "$cmake" --build "$release" --verbose -j "${JOBS:-4}"
     } >"$work/release.log" 2>&1 || { tail -n 40 "$work/release.log" >&2; exit 1; }
-    deb=$(echo "$release"/*.deb)
-    [ -f "$deb" ] || { echo "no package in $release" >&2; exit 1; }
-}
-
-# lintian, as the README's packager runs it, finds nothing at all to report.
-check_lintian() {
-    build_release_package
-    local status=0
-    lintian --pedantic -I -E "$deb" >"$work/lintian" 2>&1 || status=$?
-    # lintian's own warning about being run as root is about the caller, not the package.
-    grep -vx 'running with root privileges is not recommended!' "$work/lintian" \
-        >"$work/tags" || true
-    [ "$status" -eq 0 ] || fail "lintian exited with status $status"
-    [ ! -s "$work/tags" ] || fail "lintian reports: $(cat "$work/tags")"
 }
 
 # The Release build compiles and links the programs with the hardening flags dpkg-buildflags
 # gives, and the binaries show them.
 check_hardening() {
-    build_release_package
+    build_release_tree
     # The hardening flags: what hardening=+all adds to the flags of hardening=-all.
     local kind
     for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
@@ -449,8 +352,10 @@ check_hardening() {
             sort -u | comm -23 - "$work/$kind.off" >"$work/$kind.on"
     done
     # A dpkg-buildflags that gives none would make the checks below pass on anything.
-    [ -s "$work/CPPFLAGS.on" ] && [ -s "$work/CXXFLAGS.on" ] && [ -s "$work/LDFLAGS.on" ] ||
-        { fail "dpkg-buildflags gives no hardening flags"; return; }
+    if [ ! -s "$work/CPPFLAGS.on" ] || [ ! -s "$work/CXXFLAGS.on" ] || [ ! -s "$work/LDFLAGS.on" ]; then
+        fail "dpkg-buildflags gives no hardening flags"
+        return
+    fi
     local source_file command flag entry name binary
     for source_file in raster/line.cpp raster/curve.cpp shell/program.cpp \
         programs/miravel/main.cpp programs/ostrand/main.cpp programs/kelvash/main.cpp \
@@ -481,26 +386,8 @@ check_hardening() {
     done
 }
 
-# Two package builds of these sources in different folders, one after the other, give the
-# same bytes: the archive's time stamps come from the commit, not from the clock.
-check_reproducible() {
-    build_release_package "$work/one/release"
-    local first=$deb
-    build_release_package "$work/two/in/another/folder/release"
-    local sums
-    sums=$(sha256sum "$first" "$deb" | awk '{ print $1 }')
-    echo "SHA-256 of the two packages:" $sums
-    [ "$(uniq <<<"$sums" | wc -l)" -eq 1 ] || {
-        dpkg-deb --fsys-tarfile "$first" | tar -tv --full-time >"$work/first.contents"
-        dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time >"$work/second.contents"
-        fail "two builds of one commit give different packages; their files:" \
-            "$(diff "$work/first.contents" "$work/second.contents" | head -n 6)"
-    }
-}
-
 case "$check" in
-layout | programs | man_pages | desktop_entries | deb_package | icons | metainfo | lintian | \
-    hardening | reproducible)
+layout | programs | man_pages | desktop_entries | icons | metainfo | hardening)
     "check_$check"
     ;;
 *)
