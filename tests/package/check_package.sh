@@ -4,11 +4,12 @@
 # build makes the packages in a fresh chroot holding only build-essential and the
 # Build-Depends, into OUT/built; the other checks read them there (lintian, contents,
 # autopkgtest) or build again and compare (reproducible, caller_epoch). Needs root: the
-# chroots are made with mmdebstrap, the test bed with autopkgtest's unshare backend.
+# chroots are made with mmdebstrap, the test bed with autopkgtest's unshare backend: run as
+# another user, each check is skipped (status 77, which ctest reports as skipped) saying so.
 set -euo pipefail
 check=$1 out=$2 source=$3
 export LC_ALL=C.UTF-8
-[ "$(id -u)" -eq 0 ] || { echo "the package checks need root, for their chroots" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || { echo "skipped: the package checks need root, for their chroots" >&2; exit 77; }
 PROGRAMS=(miravel ostrand kelvash)
 COMMANDS=(torvenne-steps)
 PAGE_FILES=(steps.html steps.js steps.css steps_module.js)
