@@ -1,14 +1,16 @@
 # The programs' settings as everything that is not C++ needs them: the scripts and the pages.
 # programs/<name>/settings.h and demos/curve_demo/settings.h are the one place they are
 # written; cmake/program_settings.cpp includes them, so the compiler reads them, and prints
-# them as tables. It is built and run here, at configure time, with the project's own
-# compiler: natively it runs as it is, in the browser's cross build under the emulator the
-# toolchain names (Node.js), so both builds read the settings the same way.
+# them as tables. It is built and run here, at configure time, for the machine that builds:
+# with the project's own compiler natively, and in the browser's cross build with this
+# machine's C++ compiler, so both builds read the settings the same way. (Run as wasm under
+# the toolchain's Node.js instead, it printed nothing on Debian's Node.js 18 and still
+# reported success.)
 #
 # write_settings_tables() writes, in the build tree's root, each with a header row and
 # tab-separated:
 #   programs.tsv    name, title, width, height, x, y, point_size, placement (PLAIN or
-#                   DASHED) and gesture (pair or release): one row a program;
+#                   DASHED), dash_spacing and gesture (pair or release): one row a program;
 #   curve_demo.tsv  name (circle or ellipse), title, press_x, press_y, release_x, release_y:
 #                   one row a curve.
 # read_settings_table(file) sets <NAME>_<COLUMN> in the caller's scope for every row and
@@ -48,29 +50,30 @@ function(write_settings_tables)
        ${PROJECT_SOURCE_DIR}/raster/*.h)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${source} ${headers})
-  # Node.js 18 and later have fetch, which Emscripten's loader then uses on the side .wasm
-  # file's path and fails; inside the script there is nothing to fetch.
-  set(link_options "")
-  if(EMSCRIPTEN)
-    set(link_options LINK_OPTIONS -sSINGLE_FILE)
-  endif()
-  # The project's warnings (and -Werror) hold for the tool too; try_run takes on no options.
+  # The project's warnings (and -Werror) hold for the tool too.
   get_directory_property(warnings DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
   list(FILTER warnings INCLUDE REGEX "^-W")
-  try_run(run_status compiled ${CMAKE_BINARY_DIR}/program_settings ${source}
-          CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}
-          COMPILE_DEFINITIONS ${warnings}
-          ${link_options}
-          CXX_STANDARD 20
-          CXX_STANDARD_REQUIRED ON
-          CXX_EXTENSIONS OFF
-          COMPILE_OUTPUT_VARIABLE compile_output
-          RUN_OUTPUT_VARIABLE tables)
-  if(NOT compiled)
+  set(compiler ${CMAKE_CXX_COMPILER})
+  if(CMAKE_CROSSCOMPILING)
+    find_program(HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(compiler ${HOST_CXX})
+  endif()
+  set(tool ${CMAKE_BINARY_DIR}/program_settings/program_settings)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/program_settings)
+  execute_process(COMMAND ${compiler} -std=c++20 ${warnings} -I${PROJECT_SOURCE_DIR} ${source}
+                          -o ${tool}
+                  RESULT_VARIABLE compile_status OUTPUT_VARIABLE compile_output
+                  ERROR_VARIABLE compile_output)
+  if(NOT compile_status EQUAL 0)
     message(FATAL_ERROR "cmake/program_settings.cpp does not build:\n${compile_output}")
   endif()
+  execute_process(COMMAND ${tool} RESULT_VARIABLE run_status OUTPUT_VARIABLE tables
+                  ERROR_VARIABLE run_errors)
   if(NOT run_status EQUAL 0)
-    message(FATAL_ERROR "cmake/program_settings.cpp failed (${run_status}):\n${tables}")
+    message(FATAL_ERROR "cmake/program_settings.cpp failed (${run_status}):\n${run_errors}")
+  endif()
+  if(tables STREQUAL "")
+    message(FATAL_ERROR "cmake/program_settings.cpp printed no table")
   endif()
   # Each table: its file's name on a line, its lines, an empty line.
   while(tables MATCHES "^([^\n]+)\n(([^\n]+\n)+)\n(.*)$")
