@@ -7,26 +7,27 @@
 
 'use strict';
 
-
 const fs = require('fs');
-
 const http = require('http');
-
 const os = require('os');
-
 const path = require('path');
-
 const puppeteer = require('puppeteer-core');
 
-// Pixel classes in a read-back picture.
-const WHITE = 0;
-
-const GREEN = 1;
-
+// Pixel classes in a read-back picture, as the picture model names them: the programs'
+// white background and their green points, exactly; any other colour is OTHER.
+const PAPER = 0;
+const INK = 1;
 const OTHER = 2;
+const CLASS_COLOURS = [[PAPER, [255, 255, 255]], [INK, [0, 255, 0]]];
 
-const MIME = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-              '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml'};
+const MIME = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.css': 'text/css',
+    '.png': 'image/png',
+    '.svg': 'image/svg+xml'
+};
 
 function sleep(ms) { return new Promise(resolve => setTimeout(resolve, ms)); }
 
@@ -50,9 +51,10 @@ function serveSite(site) {
             response.end(data);
         });
     });
-    return new Promise(resolve => server.listen(0, '127.0.0.1', () => {
-        resolve({server, url: `http://127.0.0.1:${server.address().port}`});
-    }));
+    return new Promise(
+        resolve => server.listen(
+            0, '127.0.0.1',
+            () => { resolve({server, url: `http://127.0.0.1:${server.address().port}`}); }));
 }
 
 function findChromium() {
@@ -71,14 +73,16 @@ async function launchBrowser() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'torvenne-chromium-'));
     // SwiftShader draws on the CPU: on a busy machine a frame can take long enough for
     // the GPU watchdog to kill the GPU process, which loses the canvas's context.
-    const args = ['--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-                  '--disable-gpu-watchdog', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--disable-quic',
-                  `--user-data-dir=${profile}`];
+    const args = [
+        '--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
+        '--disable-gpu-watchdog', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--disable-quic',
+        `--user-data-dir=${profile}`
+    ];
     // The sandbox refuses to start as root.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const browser = await puppeteer.launch({executablePath: findChromium(), headless: true,
-                                            args, userDataDir: profile});
+    const browser = await puppeteer.launch(
+        {executablePath: findChromium(), headless: true, args, userDataDir: profile});
     browser.profileDir = profile;
     // The browser's own last words (its GPU process reports there why a context was lost),
     // for failure messages.
@@ -102,15 +106,17 @@ async function warmUpWebGL(browser) {
     const page = await browser.newPage();
     try {
         for (let attempt = 1;; ++attempt) {
-            const lasted = await page.evaluate(() => new Promise(resolve => {
-                const gl = document.createElement('canvas').getContext('webgl');
-                if (!gl) return resolve(false);
-                gl.clearColor(1, 1, 1, 1);
-                gl.clear(gl.COLOR_BUFFER_BIT);
-                gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
-                // Two frames later the context is either still there or known to be lost.
-                requestAnimationFrame(() => requestAnimationFrame(() => resolve(!gl.isContextLost())));
-            }));
+            const lasted = await page.evaluate(
+                () => new Promise(resolve => {
+                    const gl = document.createElement('canvas').getContext('webgl');
+                    if (!gl) return resolve(false);
+                    gl.clearColor(1, 1, 1, 1);
+                    gl.clear(gl.COLOR_BUFFER_BIT);
+                    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+                    // Two frames later the context is either still there or known to be lost.
+                    requestAnimationFrame(
+                        () => requestAnimationFrame(() => resolve(!gl.isContextLost())));
+                }));
             if (lasted) return;
             if (attempt === 3) {
                 throw new Error(`no WebGL context lasted in ${attempt} tries; browser ` +
@@ -137,8 +143,8 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000, options =
     page.errors = [];
     page.on('pageerror', error => page.errors.push(String(error.message || error)));
     // Room for the whole canvas: input beyond the viewport reaches no page.
-    await page.setViewport({width: 1024, height: 768,
-                            deviceScaleFactor: options.deviceScaleFactor || 1});
+    await page.setViewport(
+        {width: 1024, height: 768, deviceScaleFactor: options.deviceScaleFactor || 1});
     page.consoleLines = [];
     page.on('console', message => page.consoleLines.push(`${message.type()}: ${message.text()}`));
     if (options.beforeScripts) await page.evaluateOnNewDocument(options.beforeScripts);
@@ -152,7 +158,8 @@ async function openProgram(browser, siteUrl, name, deadlineMs = 20000, options =
 async function waitForStart(page, name, deadlineMs = 20000) {
     try {
         await page.waitForFunction(() => document.getElementById('status').dataset.state ===
-                                         'running', {timeout: deadlineMs});
+                                         'running',
+                                   {timeout: deadlineMs});
     } catch (error) {
         // Say what the page showed instead, so a start that stalls or fails can be told apart.
         const status = await pageStatus(page).then(({state, text}) => `${state}: ${text}`,
@@ -163,13 +170,13 @@ async function waitForStart(page, name, deadlineMs = 20000) {
                         `[${(page.browser().stderrLines || []).join('; ')}]`);
     }
     page.box = await (await page.$('#canvas')).boundingBox();
-    await waitForPicture(page, picture => picture.classes.every(c => c === WHITE), deadlineMs);
+    await waitForPicture(page, picture => picture.classes.every(c => c === PAPER), deadlineMs);
 }
 
-// The canvas read back in the page, each pixel classified as WHITE, GREEN or OTHER, with the
+// The canvas read back in the page, each pixel classified as PAPER, INK or OTHER, with the
 // first OTHER colour seen (RGBA) for messages.
 async function readPicture(page) {
-    const picture = await page.evaluate(() => {
+    const picture = await page.evaluate((classColours, other) => {
         const canvas = document.getElementById('canvas');
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
@@ -177,20 +184,22 @@ async function readPicture(page) {
         const context = copy.getContext('2d');
         context.drawImage(canvas, 0, 0);
         const data = context.getImageData(0, 0, copy.width, copy.height).data;
-        let classes = '';
-        let other = null;
+        const keys = classColours.map(([name, [r, g, b]]) => [name, (r << 16) | (g << 8) | b]);
+        const classes = new Array(data.length / 4);
+        let firstOther = null;
         for (let i = 0; i < data.length; i += 4) {
-            const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
-            if (other === null && !(r === 255 && g === 255 && b === 255) &&
-                !(r === 0 && g === 255 && b === 0)) {
-                other = [r, g, b, data[i + 3]];
-            }
-            classes += r === 255 && g === 255 && b === 255 ? '0'
-                                                         : r === 0 && g === 255 && b === 0 ? '1'
-                                                                                           : '2';
+            const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+            const found = keys.find(entry => entry[1] === key);
+            classes[i / 4] = found ? found[0] : other;
+            if (!found && firstOther === null) firstOther = Array.from(data.subarray(i, i + 4));
         }
-        return {width: copy.width, height: copy.height, classes, other};
-    });
+        return {
+            width: copy.width,
+            height: copy.height,
+            classes: classes.join(''),
+            other: firstOther
+        };
+    }, CLASS_COLOURS, OTHER);
     picture.classes = Array.from(picture.classes, Number);
     return picture;
 }
@@ -237,7 +246,10 @@ function pageStatus(page) {
 
 // Opens steps.html at the address fragment (without '#') in a page with the given viewport,
 // collecting page errors in page.errors, and waits until the page has shown its first case.
-async function openSteps(browser, siteUrl, fragment, viewport = {width: 1280, height: 900},
+async function openSteps(browser, siteUrl, fragment, viewport = {
+    width: 1280,
+    height: 900
+},
                          deadlineMs = 20000) {
     const page = await browser.newPage();
     page.errors = [];
@@ -246,8 +258,8 @@ async function openSteps(browser, siteUrl, fragment, viewport = {width: 1280, he
     await page.goto(`${siteUrl}/steps.html${fragment ? `#${fragment}` : ''}`);
     await page.waitForFunction(() => document.body.dataset.state !== 'loading',
                                {timeout: deadlineMs});
-    const state = await page.evaluate(() => [document.body.dataset.state,
-                                             document.getElementById('note').textContent]);
+    const state = await page.evaluate(
+        () => [document.body.dataset.state, document.getElementById('note').textContent]);
     if (state[0] !== 'ready') {
         throw new Error(`steps.html did not start: ${state.join(': ')}; page errors ` +
                         `[${page.errors.join('; ')}]`);
@@ -278,7 +290,23 @@ function runScript(script, main) {
 }
 
 module.exports = {
-    WHITE, GREEN, OTHER, sleep, serveSite, launchBrowser, closeBrowser, withBrowser, runScript,
-    openProgram, waitForStart, readPicture, waitForPicture, at, moveTo, drag, click, pageStatus,
+    PAPER,
+    INK,
+    OTHER,
+    sleep,
+    serveSite,
+    launchBrowser,
+    closeBrowser,
+    withBrowser,
+    runScript,
+    openProgram,
+    waitForStart,
+    readPicture,
+    waitForPicture,
+    at,
+    moveTo,
+    drag,
+    click,
+    pageStatus,
     openSteps,
 };

@@ -11,8 +11,8 @@ const h = require('./browser');
 async function main() {
     const [site, out] = process.argv.slice(2);
     await h.withBrowser(site, async (browser, url) => {
-        const page = await h.openSteps(browser, url, 'line=20,10,30,18&k=3',
-                                       {width: 1100, height: 1400});
+        const page =
+            await h.openSteps(browser, url, 'line=20,10,30,18&k=3', {width: 1100, height: 1400});
         const file = path.join(out, 'steps.png');
         await (await page.$('main')).screenshot({path: file});
         console.log(file);

@@ -10,7 +10,11 @@ const childProcess = require('child_process');
 const path = require('path');
 const h = require('./browser');
 
-const DRAGS = {miravel: [40, 420, 600, 60], ostrand: [30, 260, 560, 40], kelvash: [20, 40, 140, 260]};
+const DRAGS = {
+    miravel: [40, 420, 600, 60],
+    ostrand: [30, 260, 560, 40],
+    kelvash: [20, 40, 140, 260]
+};
 const MARK_DRAG = path.join(__dirname, '..', 'scripts', 'mark_drag');
 
 async function main() {
@@ -35,8 +39,8 @@ async function main() {
             const [x1, y1, x2, y2] = segment;
             const dx = Math.round(page.box.x - box.x);
             const dy = Math.round(page.box.y - box.y);
-            childProcess.execFileSync(MARK_DRAG, [file, file, x1 + dx, y1 + dy, x2 + dx, y2 + dy]
-                                                     .map(String));
+            childProcess.execFileSync(MARK_DRAG,
+                                      [file, file, x1 + dx, y1 + dy, x2 + dx, y2 + dy].map(String));
             console.log(file);
             await page.close();
         }

@@ -2,116 +2,155 @@
 // and keeps it, so the page reads every number it shows from here and never works one out.
 //
 // The page calls stepsTraceLine, stepsTraceCircle or stepsTraceEllipse, then reads the
-// set-up (stepsSetup), the steps' numbers through typed-array views over the heap
-// (stepsFields, stepsValues, stepsPoints; STEP_FIELDS ints per step, in the order of the
-// Field enum below) and the text cells on demand: a row's cells (tab-separated), a step's
-// sentence, the headings, the whole table as CSV. A text answer stays valid until the next
-// call that answers in text. Any call may grow the heap, which leaves views made before it
-// empty: steps.js makes them afresh when the heap's buffer has changed.
+// set-up (stepsSetup) and the steps' records (stepsSteps, stepsCount) straight from the heap,
+// by the layout stepsLayout gives as JSON: each field's byte offset and type by name, the
+// names of the walks, step kinds, placements and regions, the coordinate range and the dash
+// spacing. Text comes on demand: a row's cells (tab-separated), a step's sentence, the
+// headings, the whole table as CSV. A text answer stays valid until the next call that
+// answers in text. Any call may grow the heap, which leaves views made before it empty:
+// the page makes them afresh when the heap's buffer has changed.
 
 #include "raster/trace.h"
 #include "steps/step_table.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-// web/steps.js reads walks, step kinds and placements by these numbers.
-static_assert(WALK_NOTHING == 0 && WALK_COLUMN == 1 && WALK_ROW == 2 && WALK_X_MAJOR == 3 &&
-                  WALK_Y_MAJOR == 4 && WALK_CIRCLE == 5 && WALK_ELLIPSE == 6,
-              "steps.js numbers the walks so");
-static_assert(STEP_START == 0 && STEP_STRAIGHT == 1 && STEP_DIAGONAL == 2 && STEP_RUN == 3,
-              "steps.js numbers the step kinds so");
-static_assert(PLAIN == 0 && DASHED == 1, "steps.js numbers the placements so");
-
-// The ints kept for each step, in this order.
-enum Field {
-    FIELD_KIND,
-    FIELD_REGION,
-    FIELD_K,
-    FIELD_AT_X,
-    FIELD_AT_Y,
-    FIELD_STRAIGHT_X,
-    FIELD_STRAIGHT_Y,
-    FIELD_DIAGONAL_X,
-    FIELD_DIAGONAL_Y,
-    FIELD_POINT_COUNT,
-    FIELD_FIRST_POINT, // index of the step's first point in the points array
-    STEP_FIELDS,
-};
-
-// The set-up as the page reads it: walk, placement, from.x, from.y, to.x, to.y, dMajor,
-// dMinor, radius, rx, ry, step count, point count.
-static const int SETUP_FIELDS = 13;
+// The region the ellipse's closing run reports (raster/trace.h).
+static const int CLOSING_RUN_REGION = 3;
 
 static TraceSetup setup;
 static std::vector<TraceStep> steps;
-static std::vector<int32_t> fields; // STEP_FIELDS per step
-static std::vector<double> values;  // value4, next4 per step: exact, they stay below 2^53
-static std::vector<int32_t> points; // x, y per point drawn, in drawing order
-static int32_t setupFields[SETUP_FIELDS];
 static std::string text;
 
 static void onSetup(void *, const TraceSetup &s) { setup = s; }
 
-static void onStep(void *, const TraceStep &step) {
-    steps.push_back(step);
-    const int32_t row[STEP_FIELDS] = {
-        step.kind,
-        step.region,
-        int32_t(step.k),
-        step.at.x,
-        step.at.y,
-        step.straight.x,
-        step.straight.y,
-        step.diagonal.x,
-        step.diagonal.y,
-        step.pointCount,
-        int32_t(points.size() / 2),
-    };
-    fields.insert(fields.end(), row, row + STEP_FIELDS);
-    values.push_back(double(step.value4));
-    values.push_back(double(step.next4));
-    // A dashed x is a whole number as GL gets it, well inside 32 bits.
-    for (int i = 0; i < step.pointCount; ++i) {
-        points.push_back(int32_t(step.points[i].x));
-        points.push_back(step.points[i].y);
-    }
-}
+static void onStep(void *, const TraceStep &step) { steps.push_back(step); }
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
 static void clear() {
     setup = TraceSetup();
     steps.clear();
-    fields.clear();
-    values.clear();
-    points.clear();
 }
 
-// Fills the set-up the page reads and answers the number of steps.
-static int finish() {
-    const int32_t s[SETUP_FIELDS] = {
-        setup.walk,
-        setup.placement,
-        setup.from.x,
-        setup.from.y,
-        setup.to.x,
-        setup.to.y,
-        setup.dMajor,
-        setup.dMinor,
-        setup.radius,
-        setup.rx,
-        setup.ry,
-        int32_t(steps.size()),
-        int32_t(points.size() / 2),
-    };
-    for (int i = 0; i < SETUP_FIELDS; ++i) {
-        setupFields[i] = s[i];
+// How the page reads a field of type T from the heap.
+template <typename T> static const char *typeName() {
+    static_assert(sizeof(T) == 4 || std::is_same_v<T, int64_t> || std::is_same_v<T, double>,
+                  "the page reads 32-bit integers, 64-bit integers and doubles");
+    if constexpr (std::is_same_v<T, double>) {
+        return "f64";
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return "i64";
+    } else {
+        return "i32";
     }
-    return int(steps.size());
+}
+
+// Appends `"name": value` to a JSON object being written, with a comma after the first.
+static void member(std::string &json, const char *name, const std::string &value) {
+    if (json.back() != '{') {
+        json += ", ";
+    }
+    json += '"';
+    json += name;
+    json += "\": ";
+    json += value;
+}
+
+static std::string field(size_t offset, const char *type) {
+    return "{\"offset\": " + std::to_string(offset) + ", \"type\": \"" + type + "\"}";
+}
+
+#define FIELD(json, Record, name)                                                                  \
+    member(json, #name, field(offsetof(Record, name), typeName<decltype(Record::name)>()))
+
+// A Point member as two fields, name.x and name.y.
+#define POINT_FIELD(json, Record, name)                                                            \
+    member(json, #name ".x", field(offsetof(Record, name) + offsetof(Point, x), "i32"));           \
+    member(json, #name ".y", field(offsetof(Record, name) + offsetof(Point, y), "i32"))
+
+static std::string number(double value) {
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s;
+}
+
+// The layout of the records and the names of the numbers in them, as JSON.
+static std::string layoutJson() {
+    std::string setupFields = "{";
+    FIELD(setupFields, TraceSetup, walk);
+    FIELD(setupFields, TraceSetup, placement);
+    POINT_FIELD(setupFields, TraceSetup, from);
+    POINT_FIELD(setupFields, TraceSetup, to);
+    FIELD(setupFields, TraceSetup, dMajor);
+    FIELD(setupFields, TraceSetup, dMinor);
+    FIELD(setupFields, TraceSetup, radius);
+    FIELD(setupFields, TraceSetup, rx);
+    FIELD(setupFields, TraceSetup, ry);
+    setupFields += '}';
+
+    std::string stepFields = "{";
+    FIELD(stepFields, TraceStep, kind);
+    FIELD(stepFields, TraceStep, region);
+    FIELD(stepFields, TraceStep, k);
+    FIELD(stepFields, TraceStep, value4);
+    FIELD(stepFields, TraceStep, next4);
+    POINT_FIELD(stepFields, TraceStep, at);
+    POINT_FIELD(stepFields, TraceStep, straight);
+    POINT_FIELD(stepFields, TraceStep, diagonal);
+    FIELD(stepFields, TraceStep, pointCount);
+    member(stepFields, "points", field(offsetof(TraceStep, points), "TracePoint"));
+    stepFields += '}';
+
+    std::string pointFields = "{";
+    FIELD(pointFields, TracePoint, x);
+    FIELD(pointFields, TracePoint, y);
+    pointFields += '}';
+
+    const auto names = [](std::initializer_list<std::pair<const char *, int>> list) {
+        std::string json = "{";
+        for (const auto &[name, value] : list) {
+            member(json, name, std::to_string(value));
+        }
+        return json + '}';
+    };
+    std::string json = "{";
+    member(json, "setup", setupFields);
+    member(json, "step", stepFields);
+    member(json, "stepSize", std::to_string(sizeof(TraceStep)));
+    member(json, "point", pointFields);
+    member(json, "pointSize", std::to_string(sizeof(TracePoint)));
+    member(json, "walks",
+           names({{"nothing", WALK_NOTHING},
+                  {"column", WALK_COLUMN},
+                  {"row", WALK_ROW},
+                  {"xMajor", WALK_X_MAJOR},
+                  {"yMajor", WALK_Y_MAJOR},
+                  {"circle", WALK_CIRCLE},
+                  {"ellipse", WALK_ELLIPSE}}));
+    member(json, "kinds",
+           names({{"start", STEP_START},
+                  {"straight", STEP_STRAIGHT},
+                  {"diagonal", STEP_DIAGONAL},
+                  {"run", STEP_RUN}}));
+    member(json, "placements", names({{"plain", PLAIN}, {"dashed", DASHED}}));
+    member(json, "regions", names({{"closingRun", CLOSING_RUN_REGION}}));
+    // The X11 coordinate range, which the traces are exact over and torvenne-steps takes.
+    member(json, "range",
+           names({{"lowest", std::numeric_limits<int16_t>::min()},
+                  {"highest", std::numeric_limits<int16_t>::max()}}));
+    member(json, "dashSpacing", number(DASH_SPACING));
+    return json + '}';
 }
 
 // Cells joined by tabs, which no cell holds, kept in `text`.
@@ -128,33 +167,34 @@ static const char *tabbed(const std::vector<std::string> &cells) {
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE const char *stepsLayout() {
+    text = layoutJson();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int stepsTraceLine(int x1, int y1, int x2, int y2, int dashed) {
     clear();
     traceLine(x1, y1, x2, y2, dashed ? DASHED : PLAIN, SINK);
-    return finish();
+    return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceCircle(int xc, int yc, int xr, int yr) {
     clear();
     traceCircle(xc, yc, xr, yr, SINK);
-    return finish();
+    return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceEllipse(int xc, int yc, int xe, int ye) {
     clear();
     traceEllipse(xc, yc, xe, ye, SINK);
-    return finish();
+    return int(steps.size());
 }
 
-EMSCRIPTEN_KEEPALIVE const int32_t *stepsSetup() { return setupFields; }
+EMSCRIPTEN_KEEPALIVE const TraceSetup *stepsSetup() { return &setup; }
 
-EMSCRIPTEN_KEEPALIVE int stepsFieldCount() { return STEP_FIELDS; }
+EMSCRIPTEN_KEEPALIVE int stepsCount() { return int(steps.size()); }
 
-EMSCRIPTEN_KEEPALIVE const int32_t *stepsFields() { return fields.data(); }
-
-EMSCRIPTEN_KEEPALIVE const double *stepsValues() { return values.data(); }
-
-EMSCRIPTEN_KEEPALIVE const int32_t *stepsPoints() { return points.data(); }
+EMSCRIPTEN_KEEPALIVE const TraceStep *stepsSteps() { return steps.data(); }
 
 // The column headings, tab-separated.
 EMSCRIPTEN_KEEPALIVE const char *stepsHeadings() { return tabbed(tableHeadings(setup)); }

@@ -26,8 +26,8 @@ function median(values) {
 
 // The native program behind a line protocol: a line in, one time in milliseconds out.
 function startNative(tool, binary) {
-    const child = childProcess.spawn(
-        tool, [binary, ...SEGMENT, ...LAST_PIXEL].map(String), {stdio: ['pipe', 'pipe', 'inherit']});
+    const child = childProcess.spawn(tool, [binary, ...SEGMENT, ...LAST_PIXEL].map(String),
+                                     {stdio: ['pipe', 'pipe', 'inherit']});
     const lines = readline.createInterface({input: child.stdout});
     const waiting = [];
     lines.on('line', line => waiting.shift()(line));
@@ -62,23 +62,25 @@ async function measureBrowser(page) {
     }, {timeout: 10000}, LAST_PIXEL);
     await h.moveTo(page, SEGMENT[2], SEGMENT[3]);
     const done = page.evaluate(([x, y]) => new Promise(resolve => {
-        const canvas = document.getElementById('canvas');
-        const copy = document.createElement('canvas');
-        copy.width = copy.height = 1;
-        const context = copy.getContext('2d', {willReadFrequently: true});
-        const start = performance.now();
-        window.releaseSent = start;
-        const frame = now => {
-            context.drawImage(canvas, x, y, 1, 1, 0, 0, 1, 1);
-            const [r, g, b] = context.getImageData(0, 0, 1, 1).data;
-            if (r === 0 && g === 255 && b === 0) {
-                resolve(now - start);
-            } else {
-                requestAnimationFrame(frame);
-            }
-        };
-        requestAnimationFrame(frame);
-    }), LAST_PIXEL);
+                                   const canvas = document.getElementById('canvas');
+                                   const copy = document.createElement('canvas');
+                                   copy.width = copy.height = 1;
+                                   const context =
+                                       copy.getContext('2d', {willReadFrequently: true});
+                                   const start = performance.now();
+                                   window.releaseSent = start;
+                                   const frame = now => {
+                                       context.drawImage(canvas, x, y, 1, 1, 0, 0, 1, 1);
+                                       const [r, g, b] = context.getImageData(0, 0, 1, 1).data;
+                                       if (r === 0 && g === 255 && b === 0) {
+                                           resolve(now - start);
+                                       } else {
+                                           requestAnimationFrame(frame);
+                                       }
+                                   };
+                                   requestAnimationFrame(frame);
+                               }),
+                               LAST_PIXEL);
     // The page's clock starts before the release goes out, as the native side's does.
     await page.waitForFunction(() => window.releaseSent !== undefined);
     await page.mouse.up({button: 'left'});
@@ -113,10 +115,13 @@ async function main() {
             console.error(`browser ms: ${ours.map(v => v.toFixed(1)).join(' ')}`);
             console.error(`native ms:  ${floor.map(v => v.toFixed(1)).join(' ')}`);
             const ratio = median(ratios);
-            console.log(['RESULT', `web response, release to last of 601 pts, browser vs ` +
-                                       `native, median of ${pairs} pairs`,
-                         `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
-                         ratio.toFixed(3), '<= 1.50', ratio <= 1.5 ? 'yes' : 'MISSED'].join('\t'));
+            console.log([
+                'RESULT',
+                `web response, release to last of 601 pts, browser vs ` +
+                    `native, median of ${pairs} pairs`,
+                `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`, ratio.toFixed(3),
+                '<= 1.50', ratio <= 1.5 ? 'yes' : 'MISSED'
+            ].join('\t'));
         } finally {
             native.stop();
         }

@@ -8,16 +8,34 @@ const childProcess = require('child_process');
 const path = require('path');
 const browser = require('../../tools/browser');
 
-const {WHITE, GREEN} = browser;
+const {PAPER, INK} = browser;
 
 // The programs as the pages present them.
 const PROGRAMS = {
-    miravel: {title: 'Torvenne - MIRAVEL - SECTION 3', width: 640, height: 480, pointSize: 4,
-              placement: 'plain', pairGesture: true},
-    ostrand: {title: 'Torvenne - OSTRAND - SECTION 3', width: 600, height: 300, pointSize: 10,
-              placement: 'plain', pairGesture: false},
-    kelvash: {title: 'Torvenne - KELVASH - SECTION 3', width: 600, height: 300, pointSize: 10,
-              placement: 'dashed', pairGesture: false},
+    miravel: {
+        title: 'Torvenne - MIRAVEL - SECTION 3',
+        width: 640,
+        height: 480,
+        pointSize: 4,
+        placement: 'plain',
+        pairGesture: true
+    },
+    ostrand: {
+        title: 'Torvenne - OSTRAND - SECTION 3',
+        width: 600,
+        height: 300,
+        pointSize: 10,
+        placement: 'plain',
+        pairGesture: false
+    },
+    kelvash: {
+        title: 'Torvenne - KELVASH - SECTION 3',
+        width: 600,
+        height: 300,
+        pointSize: 10,
+        placement: 'dashed',
+        pairGesture: false
+    },
 };
 
 // The square the browser draws for a point where the model gives Mesa's. The two rules
@@ -36,8 +54,10 @@ function browserSquare(program, [x, y], [left, top, right, bottom]) {
     const s = p.pointSize;
     if (right - left < s) [left, right] = left === 0 ? [right - s, right] : [left, left + s];
     if (bottom - top < s) [top, bottom] = top === 0 ? [bottom - s, bottom] : [top, top + s];
-    return [Math.max(left + dx, 0), Math.max(top + dy, 0), Math.min(right + dx, p.width),
-            Math.min(bottom + dy, p.height)];
+    return [
+        Math.max(left + dx, 0), Math.max(top + dy, 0), Math.min(right + dx, p.width),
+        Math.min(bottom + dy, p.height)
+    ];
 }
 
 // The squares of a segment as the browser draws them, in drawing order.
@@ -53,11 +73,11 @@ function browserSquares(program, x1, y1, x2, y2) {
 
 // A WIDTH x HEIGHT class picture with the squares painted green on white.
 function paintSquares(width, height, squares) {
-    const classes = new Array(width * height).fill(WHITE);
+    const classes = new Array(width * height).fill(PAPER);
     for (const [left, top, right, bottom] of squares) {
         for (let y = Math.max(top, 0); y < Math.min(bottom, height); ++y) {
             for (let x = Math.max(left, 0); x < Math.min(right, width); ++x) {
-                classes[y * width + x] = GREEN;
+                classes[y * width + x] = INK;
             }
         }
     }
@@ -69,8 +89,10 @@ function differences(seen, expected) {
     const out = [];
     for (let i = 0; i < expected.classes.length; ++i) {
         if (seen.classes[i] !== expected.classes[i]) {
-            out.push([i % expected.width, Math.floor(i / expected.width), seen.classes[i],
-                      expected.classes[i]]);
+            out.push([
+                i % expected.width, Math.floor(i / expected.width), seen.classes[i],
+                expected.classes[i]
+            ]);
         }
     }
     return out;
@@ -82,13 +104,15 @@ function samePicture(seen, expected) {
 }
 
 // The steps table as the page shows it: the headings, the rows in the document (the page
-// leaves out rows far from view), the row count it announces, and the current row's cells.
+// leaves out rows far from view, and its spacers are left out here), the row count it announces,
+// and the current row's cells.
 function readStepsTable(page) {
     return page.evaluate(() => {
         const table = document.getElementById('steps');
         const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
         const headings = [...table.tHead.rows[0].cells].map(text);
-        const rows = [...table.tBodies[0].rows].filter(row => row.cells.length === headings.length);
+        // The page stands spacer rows in for the rows out of view: those alone are not steps.
+        const rows = [...table.tBodies[0].rows].filter(row => !row.classList.contains('spacer'));
         const current = rows.find(row => row.getAttribute('aria-current') === 'step');
         return {
             headings,
@@ -126,7 +150,8 @@ async function runCase(script, cases, deadlineMs) {
             console.log(`PASS ${name}`);
             return 0;
         } catch (error) {
-            console.error(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+            console.error(
+                `FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
             return 1;
         } finally {
             clearTimeout(timer);
@@ -136,6 +161,13 @@ async function runCase(script, cases, deadlineMs) {
 }
 
 module.exports = {
-    ...browser, PROGRAMS, browserSquares, paintSquares, differences, samePicture, readStepsTable,
-    check, runCase,
+    ...browser,
+    PROGRAMS,
+    browserSquares,
+    paintSquares,
+    differences,
+    samePicture,
+    readStepsTable,
+    check,
+    runCase,
 };

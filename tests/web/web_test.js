@@ -16,8 +16,8 @@ const check = h.check;
 
 // Waits for the segment's picture and fails with the first differing pixels if it never comes.
 async function expectSegment(page, program, segment, what) {
-    const expected = h.paintSquares(page.box.width, page.box.height,
-                                    h.browserSquares(program, ...segment));
+    const expected =
+        h.paintSquares(page.box.width, page.box.height, h.browserSquares(program, ...segment));
     const seen = await h.waitForPicture(page, p => h.samePicture(p, expected));
     const wrong = h.differences(seen, expected);
     check(wrong.length === 0, `${what}: ${wrong.length} pixels differ from the model, first ` +
@@ -26,8 +26,8 @@ async function expectSegment(page, program, segment, what) {
 }
 
 async function expectWhite(page, what) {
-    const seen = await h.waitForPicture(page, p => p.classes.every(c => c === h.WHITE));
-    const notWhite = seen.classes.filter(c => c !== h.WHITE).length;
+    const seen = await h.waitForPicture(page, p => p.classes.every(c => c === h.PAPER));
+    const notWhite = seen.classes.filter(c => c !== h.PAPER).length;
     check(notWhite === 0, `${what}: ${notWhite} pixels are not white` +
                               (seen.other ? `, some ${JSON.stringify(seen.other)}` : '') +
                               `; the page says: ${(await h.pageStatus(page)).text}`);
@@ -40,17 +40,23 @@ function expectNoErrors(page) {
 // Drags per program, each [x1, y1, x2, y2] in window pixels: the slopes and directions of
 // the rasteriser, runs along a row and a column, and segments to the canvas's edges.
 const DRAGS = {
-    miravel: [[20, 20, 620, 420], [620, 420, 20, 20], [300, 50, 310, 450], [600, 30, 40, 40],
-              [5, 200, 400, 200], [320, 470, 320, 10], [0, 0, 639, 479], [100, 100, 300, 300],
-              // Too short to yield: drawn within one turn of the browser.
-              [100, 100, 105, 102]],
+    miravel: [
+        [20, 20, 620, 420], [620, 420, 20, 20], [300, 50, 310, 450], [600, 30, 40, 40],
+        [5, 200, 400, 200], [320, 470, 320, 10], [0, 0, 639, 479], [100, 100, 300, 300],
+        // Too short to yield: drawn within one turn of the browser.
+        [100, 100, 105, 102]
+    ],
     // The 600 x 300 canvas shows the 640 x 480 world: a drag to the far corner ends well
     // inside the picture, and squares fall on fractional pixel positions.
-    ostrand: [[20, 20, 580, 280], [0, 0, 599, 299], [599, 10, 3, 290], [13, 7, 200, 250],
-              [100, 100, 400, 100], [50, 290, 50, 5]],
+    ostrand: [
+        [20, 20, 580, 280], [0, 0, 599, 299], [599, 10, 3, 290], [13, 7, 200, 250],
+        [100, 100, 400, 100], [50, 290, 50, 5]
+    ],
     // Slanted segments come out as dashes; level and upright ones stay solid.
-    kelvash: [[20, 20, 200, 100], [300, 250, 10, 30], [10, 150, 590, 150], [400, 20, 400, 280],
-              [30, 30, 60, 290]],
+    kelvash: [
+        [20, 20, 200, 100], [300, 250, 10, 30], [10, 150, 590, 150], [400, 20, 400, 280],
+        [30, 30, 60, 290]
+    ],
 };
 
 // White at start, the title and size of the program's window, then each drag's exact picture.
@@ -115,9 +121,10 @@ function stopFrameRecorder(page, squares) {
         for (const frame of await Promise.all(window.recordedFrames)) {
             context.drawImage(frame, 0, 0);
             const data = context.getImageData(0, 0, w, h).data;
-            const green = i => data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
-            const white = i => data[4 * i] === 255 && data[4 * i + 1] === 255 &&
-                               data[4 * i + 2] === 255;
+            const green = i =>
+                data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
+            const white = i =>
+                data[4 * i] === 255 && data[4 * i + 1] === 255 && data[4 * i + 2] === 255;
             let k = 0;
             for (let i = 0; i < w * h; ++i) {
                 if (green(i)) k = Math.max(k, first[i] + 1);
@@ -160,15 +167,23 @@ async function wipes(env, program) {
     const page = await h.openProgram(env.browser, env.url, program);
     const segment = [40, 40, 400, 250];
     const actions = [
-        ['a left press', async () => {
-            await h.moveTo(page, 100, 100);
-            await page.mouse.down({button: 'left'});
-        }, 'white', async () => page.mouse.up({button: 'left'})],
+        [
+            'a left press',
+            async () => {
+                await h.moveTo(page, 100, 100);
+                await page.mouse.down({button: 'left'});
+            },
+            'white', async () => page.mouse.up({button: 'left'})
+        ],
         ['a middle click', () => h.click(page, 200, 120, 'middle'), 'white'],
-        ['the wheel', async () => {
-            await h.moveTo(page, 200, 120);
-            await page.mouse.wheel({deltaY: 100});
-        }, 'white'],
+        [
+            'the wheel',
+            async () => {
+                await h.moveTo(page, 200, 120);
+                await page.mouse.wheel({deltaY: 100});
+            },
+            'white'
+        ],
         ['a click in one place', () => h.click(page, 250, 150, 'left'), 'white'],
         ['a key', () => page.keyboard.press('a'), 'unchanged'],
     ];
@@ -287,12 +302,14 @@ async function storm(env, program) {
     check(status.state === 'running', `the page says: ${status.text}`);
     // A press that waited in the queue reaches GLUT's handler, which prevents the default,
     // only after the browser has acted on it.
-    const seen = await page.evaluate(() => ({
-        count: window.canvasEvents.length,
-        allowed: window.canvasEvents.filter(event => !event.preventedInTime)
-                     .map(event => `${event.type} ${event.button}`),
-    }));
-    check(seen.count === events.length, `the listener saw ${seen.count} of ${events.length} events`);
+    const seen =
+        await page.evaluate(() => ({
+                                count: window.canvasEvents.length,
+                                allowed: window.canvasEvents.filter(event => !event.preventedInTime)
+                                             .map(event => `${event.type} ${event.button}`),
+                            }));
+    check(seen.count === events.length,
+          `the listener saw ${seen.count} of ${events.length} events`);
     check(seen.allowed.length === 0, `${seen.allowed.length} of ${seen.count} events on the ` +
                                          `canvas kept their default action: ${seen.allowed}`);
     expectNoErrors(page);
@@ -310,8 +327,10 @@ async function rightPress(env, program) {
     });
     await h.drag(page, 10, 10, 590, 290);
     await h.click(page, 300, 150, 'right');
-    await page.waitForFunction(() => document.getElementById('status').dataset.state !==
-                                     'running', {timeout: 10000}).catch(() => {});
+    await page
+        .waitForFunction(() => document.getElementById('status').dataset.state !== 'running',
+                         {timeout: 10000})
+        .catch(() => {});
     const status = await h.pageStatus(page);
     check(status.state === 'ended' && /status 1\b/.test(status.text),
           `the page says: ${status.text}`);
@@ -335,8 +354,10 @@ async function rightPress(env, program) {
 async function lostContext(env) {
     const page = await h.openProgram(env.browser, env.url, 'miravel');
     await page.evaluate(() => Module.ctx.getExtension('WEBGL_lose_context').loseContext());
-    await page.waitForFunction(() => document.getElementById('status').dataset.state !==
-                                     'running', {timeout: 5000}).catch(() => {});
+    await page
+        .waitForFunction(() => document.getElementById('status').dataset.state !== 'running',
+                         {timeout: 5000})
+        .catch(() => {});
     const status = await h.pageStatus(page);
     check(status.state === 'failed' && /lost/.test(status.text), `the page says: ${status.text}`);
     check(/Reload the page to start again/.test(status.text),
@@ -362,13 +383,14 @@ async function index(env) {
     });
     page.on('requestfailed', request => missing.push(`failed ${request.url()}`));
     await page.goto(`${env.url}/index.html`);
-    const facts = await page.evaluate(() => ({
-        links: [...document.querySelectorAll('a')].map(a => a.getAttribute('href')),
-        table: document.querySelector('table') ? document.querySelector('table').innerText : '',
-        pictures: [...document.querySelectorAll('img')]
-                      .filter(img => img.complete && img.naturalWidth > 0)
-                      .map(img => img.getAttribute('src')),
-    }));
+    const facts = await page.evaluate(
+        () => ({
+            links: [...document.querySelectorAll('a')].map(a => a.getAttribute('href')),
+            table: document.querySelector('table') ? document.querySelector('table').innerText : '',
+            pictures: [...document.querySelectorAll('img')]
+                          .filter(img => img.complete && img.naturalWidth > 0)
+                          .map(img => img.getAttribute('src')),
+        }));
     for (const [name, p] of Object.entries(h.PROGRAMS)) {
         check(facts.links.includes(`${name}.html`), `no link to ${name}.html`);
         check(facts.pictures.includes(`web-${name}.png`), `no picture of ${name} shows`);
@@ -383,8 +405,11 @@ async function index(env) {
             const link = document.querySelector('link[rel="icon"]');
             if (!link) return null;
             const answer = await fetch(link.href);
-            return {href: link.getAttribute('href'), ok: answer.ok,
-                    type: answer.headers.get('Content-Type')};
+            return {
+                href: link.getAttribute('href'),
+                ok: answer.ok,
+                type: answer.headers.get('Content-Type')
+            };
         });
         check(icon && icon.ok && icon.type === 'image/svg+xml',
               `${name}.html names no icon that is there: ${JSON.stringify(icon)}`);
@@ -409,8 +434,10 @@ async function filePage(env) {
 async function screenColours(page) {
     const box = page.box;
     // A pixel inside the border: the box's edge falls inside screen pixels at this scale.
-    const image = await page.screenshot({encoding: 'base64', clip: {
-        x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2}});
+    const image = await page.screenshot({
+        encoding: 'base64',
+        clip: {x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2}
+    });
     return page.evaluate(async data => {
         const picture = new Image();
         picture.src = `data:image/png;base64,${data}`;
@@ -441,8 +468,8 @@ async function screenColours(page) {
 // shows only white and green inside it, no colours smoothed in between.
 async function denseScreen(env) {
     const program = 'ostrand';
-    const page = await h.openProgram(env.browser, env.url, program, undefined,
-                                     {deviceScaleFactor: 1.5});
+    const page =
+        await h.openProgram(env.browser, env.url, program, undefined, {deviceScaleFactor: 1.5});
     const p = h.PROGRAMS[program];
     check(page.box.width === p.width && page.box.height === p.height,
           `canvas laid out at ${page.box.width} x ${page.box.height}`);
@@ -482,7 +509,8 @@ async function quiet(env) {
                                        {timeout: 20000});
         } else if (name !== 'index') {
             await page.waitForFunction(() => document.getElementById('status').dataset.state ===
-                                             'running', {timeout: 20000});
+                                             'running',
+                                       {timeout: 20000});
             page.box = await (await page.$('#canvas')).boundingBox();
             await h.drag(page, 30, 40, 200, 120);
         }

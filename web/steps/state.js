@@ -1,0 +1,89 @@
+// The page's constants and its one state object: everything the page shows is drawn from
+// `state`, and every handler changes `state` and redraws.
+
+// The shapes: their drawing call, its arguments' names, the case each opens with.
+const SHAPES = {
+    line: {call: 'drawLine', names: ['x1', 'y1', 'x2', 'y2'], defaults: [20, 10, 30, 18]},
+    circle: {call: 'drawCircle', names: ['xc', 'yc', 'xr', 'yr'], defaults: [0, 0, 10, 0]},
+    ellipse: {call: 'drawEllipse', names: ['xc', 'yc', 'xe', 'ye'], defaults: [0, 0, 8, 6]},
+};
+// The textbook line: what an empty or a malformed address opens.
+const DEFAULT_CASE = {
+    shape: 'line',
+    args: SHAPES.line.defaults,
+    dashed: false,
+    k: null
+};
+
+const COLOURS = {
+    background: '#ffffff',
+    gridLine: '#d9d9d9',
+    label: '#6b6b6b',
+    later: '#cfe9d2',
+    drawn: '#2e9e44',
+    chosen: '#ff8c00',
+    reflection: '#b35c00',
+    candidate: '#1565c0',
+    candidateLabel: '#0d3c75',
+    midpoint: '#c62828',
+    ideal: '#222222',
+    handle: '#6a1b9a',
+    notDrawn: '#c62828',
+    plain: '#888888',
+    arrow: '#555555',
+};
+// Cell sizes in CSS pixels: the grid fits a case up to the largest, and when it cannot fit
+// it at the smallest it follows the current step at the default.
+const MAX_CELL = 48, MIN_FIT_CELL = 4, FOLLOW_CELL = 16, MIN_CELL = 2;
+const OVERSCAN_ROWS = 12;
+// Playing's speed in points per second: at the start, and at most.
+const START_SPEED = 4, MAX_SPEED = 100000;
+// Chromium throttles a page that changes its address more often than about 20 times a
+// second; a drag or fast play changes it at most this often.
+const ADDRESS_INTERVAL_MS = 120;
+
+const state = {
+    // The module (steps_module.js) and its layout, once it has started.
+    wasm: null,
+    layout: null,
+    // The case shown, and the arguments each shape had last.
+    shown: {shape: DEFAULT_CASE.shape, args: DEFAULT_CASE.args, dashed: false},
+    lastArgs: {
+        line: SHAPES.line.defaults,
+        circle: SHAPES.circle.defaults,
+        ellipse: SHAPES.ellipse.defaults,
+    },
+    // Its trace as read from the module, counted up at each new trace, and the current row.
+    trace: null,
+    traceVersion: 0,
+    current: 0,
+    // The grid: the world position at its centre and a cell's CSS size; the canvas's size in
+    // device pixels; the squares drawn last frame.
+    view: {cx: 0, cy: 0, cell: 16},
+    gridSize: {width: 0, height: 0, ratio: 1},
+    drawnCount: 0,
+    // A drag on the grid under way.
+    gesture: null,
+    // The table: a row's height, and which rows and trace are in the document.
+    rowHeight: 28,
+    tableDrawn: {first: -1, last: -1, current: -1, version: -1},
+    // The address: a write waiting, when the last was written, and what it says.
+    addressTimer: null,
+    addressWritten: 0,
+    addressShown: null,
+    // Playing: on or off, its speed, the time of the last frame and the steps owed since.
+    playing: false,
+    speed: START_SPEED,
+    playClock: 0,
+    playCarry: 0,
+};
+
+// The page's element with this id.
+function $(id) { return document.getElementById(id); }
+
+// A handler that does nothing until the first trace is there.
+function onReady(action) {
+    return (...args) => {
+        if (state.trace) action(...args);
+    };
+}
