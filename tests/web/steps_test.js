@@ -182,39 +182,7 @@ async function rules(env) {
     }
 }
 
-// Where a colour lies on the grid: its box in page (CSS) coordinates and its pixel count,
-// read from the canvas's backing store.
-function colourBox(page, colour) {
-    return page.evaluate(([r, g, b]) => {
-        const canvas = document.getElementById('grid');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        // Squares are inset a device pixel from their cell's edges: `cell` is the whole cell.
-        let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity, count = 0;
-        for (let i = 0; i < data.length; i += 4) {
-            if (data[i] !== r || data[i + 1] !== g || data[i + 2] !== b) continue;
-            const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
-            x0 = Math.min(x0, x);
-            y0 = Math.min(y0, y);
-            x1 = Math.max(x1, x + 1);
-            y1 = Math.max(y1, y + 1);
-            ++count;
-        }
-        const box = canvas.getBoundingClientRect();
-        const scale = box.width / canvas.width;
-        if (!count) return {count};
-        return {
-            count,
-            x0: box.left + x0 * scale,
-            y0: box.top + y0 * scale,
-            x1: box.left + x1 * scale,
-            y1: box.top + y1 * scale,
-            cx: box.left + (x0 + x1) / 2 * scale,
-            cy: box.top + (y0 + y1) / 2 * scale,
-            width: (x1 - x0) * scale,
-            cell: (x1 - x0 + 2) * scale
-        };
-    }, colour);
-}
+const colourBox = h.colourBox;
 
 function sentence(page) { return page.$eval('#sentence', e => e.textContent); }
 
