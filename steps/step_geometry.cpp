@@ -4,6 +4,7 @@
 #include "steps/number_text.h"
 #include "steps/step_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -40,6 +41,13 @@ static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGe
         g.slopeTested = step.region == ELLIPSE_REGION_1;
         g.slopeX = 2 * int64_t(b2) * step.at.x;
         g.slopeY = 2 * int64_t(a2) * step.at.y;
+        // y = ry·√(1 − x²/rx²) at x = x2/2 in region 1, x = rx·√(1 − y²/ry²) at y = y2/2 in
+        // region 2: a region takes no step where the radius divided by is 0.
+        const bool region1 = step.straight.x == step.diagonal.x;
+        const WideInt along = region1 ? x2 : y2, across = region1 ? a2 : b2;
+        const double radicand = double(4 * across - along * along);
+        g.ellipseAt = double(region1 ? setup.ry : setup.rx) * std::sqrt(std::max(0.0, radicand)) /
+                      (2.0 * double(region1 ? setup.rx : setup.ry));
     }
     g.f = {g.terms[0].num + g.terms[1].num + g.terms[2].num, 4};
 }

@@ -117,6 +117,9 @@ struct StepGeometry {
     // ends region 1 where it holds.
     bool slopeTested;
     int64_t slopeX, slopeY;
+    // Ellipse: where the ideal ellipse crosses the line through both candidates: its y at
+    // the midpoint's x in region 1, its x at the midpoint's y in region 2.
+    double ellipseAt;
     std::string text; // all of it in one line: "at x = 24 the line is at y = 13 1/5 = 13.2; …"
 };
 

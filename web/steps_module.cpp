@@ -5,10 +5,12 @@
 // set-up (stepsSetup) and the steps' records (stepsSteps, stepsCount) straight from the heap,
 // by the layout stepsLayout gives as JSON: each field's byte offset and type by name, the
 // names of the walks, step kinds, placements and regions, the coordinate range and the dash
-// spacing. Text comes on demand: a row's cells (tab-separated), a step's sentence, the
-// headings, the whole table as CSV. A text answer stays valid until the next call that
-// answers in text. Any call may grow the heap, which leaves views made before it empty:
-// the page makes them afresh when the heap's buffer has changed.
+// spacing. A decided step's geometry (stepsGeometry) is a record read the same way, by the
+// layout's "geometry" fields. Text comes on demand: a row's cells (tab-separated), a step's
+// sentence and its geometry, the headings, the whole table as CSV, the case's numbers and
+// rules for the page's explanation (stepsCaseNumbers, JSON). A text answer stays valid until the
+// next call that answers in text. Any call may grow the heap, which leaves views made before it
+// empty: the page makes them afresh when the heap's buffer has changed.
 
 #include "raster/trace.h"
 #include "steps/step_table.h"
@@ -24,6 +26,19 @@
 static TraceSetup setup;
 static std::vector<TraceStep> steps;
 static std::string text;
+
+// A decided step's geometry as the grid draws it, in doubles, its positions counted as the
+// step's own are (a curve's from its centre). decided is 0 for a step that decides nothing,
+// and the rest is then 0.
+struct GeometryRecord {
+    int32_t decided;
+    double midX, midY;     // the midpoint between the two candidates
+    double crossX, crossY; // where the ideal line or curve crosses the line through them
+    double offset;         // from the midpoint to the crossing, towards the diagonal candidate
+    double f;              // a curve's f at the midpoint
+    double slopeX, slopeY; // the ellipse's: 2·ry²·x and 2·rx²·y at the step's point
+};
+static GeometryRecord geometry;
 
 static void onSetup(void *, const TraceSetup &s) { setup = s; }
 
@@ -108,6 +123,18 @@ static std::string layoutJson() {
     member(stepFields, "points", field(offsetof(TraceStep, points), "TracePoint"));
     stepFields += '}';
 
+    std::string geometryFields = "{";
+    FIELD(geometryFields, GeometryRecord, decided);
+    FIELD(geometryFields, GeometryRecord, midX);
+    FIELD(geometryFields, GeometryRecord, midY);
+    FIELD(geometryFields, GeometryRecord, crossX);
+    FIELD(geometryFields, GeometryRecord, crossY);
+    FIELD(geometryFields, GeometryRecord, offset);
+    FIELD(geometryFields, GeometryRecord, f);
+    FIELD(geometryFields, GeometryRecord, slopeX);
+    FIELD(geometryFields, GeometryRecord, slopeY);
+    geometryFields += '}';
+
     std::string pointFields = "{";
     FIELD(pointFields, TracePoint, x);
     FIELD(pointFields, TracePoint, y);
@@ -126,6 +153,7 @@ static std::string layoutJson() {
     member(json, "stepSize", std::to_string(sizeof(TraceStep)));
     member(json, "point", pointFields);
     member(json, "pointSize", std::to_string(sizeof(TracePoint)));
+    member(json, "geometry", geometryFields);
     member(json, "walks",
            names({{"nothing", WALK_NOTHING},
                   {"column", WALK_COLUMN},
@@ -140,7 +168,10 @@ static std::string layoutJson() {
                   {"diagonal", STEP_DIAGONAL},
                   {"run", STEP_RUN}}));
     member(json, "placements", names({{"plain", PLAIN}, {"dashed", DASHED}}));
-    member(json, "regions", names({{"closingRun", ELLIPSE_CLOSING_RUN}}));
+    member(json, "regions",
+           names({{"region1", ELLIPSE_REGION_1},
+                  {"region2", ELLIPSE_REGION_2},
+                  {"closingRun", ELLIPSE_CLOSING_RUN}}));
     // The X11 coordinate range, which the traces are exact over and torvenne-steps takes.
     member(json, "range", names({{"lowest", COORDINATE_MIN}, {"highest", COORDINATE_MAX}}));
     member(json, "dashSpacing", number(DASH_SPACING));
@@ -157,6 +188,60 @@ static const char *tabbed(const std::vector<std::string> &cells) {
         text += cells[i];
     }
     return text.c_str();
+}
+
+// A string as a JSON string: the texts here hold no quote, backslash or control character
+// but may hold UTF-8, which JSON takes as it is.
+static std::string quoted(const std::string &value) { return '"' + value + '"'; }
+
+// The geometry of step `step` as the record gives it.
+static GeometryRecord geometryRecord(const TraceStep &step) {
+    const StepGeometry g = stepGeometry(setup, step);
+    GeometryRecord r = {};
+    if (!g.decided) {
+        return r;
+    }
+    r.decided = 1;
+    r.midX = toDouble(g.midX);
+    r.midY = toDouble(g.midY);
+    // The candidates differ in one coordinate: the crossing is on the line along it.
+    const bool alongY = step.straight.x == step.diagonal.x;
+    const double toward =
+        alongY ? step.diagonal.y - step.straight.y : step.diagonal.x - step.straight.x;
+    double across = 0;
+    if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
+        across = toDouble(g.lineAt);
+        r.offset = toDouble(g.offset);
+    } else {
+        across = setup.walk == WALK_CIRCLE ? g.circleY : g.ellipseAt;
+        r.offset = (across - (alongY ? r.midY : r.midX)) * toward;
+        r.f = toDouble(g.f);
+        r.slopeX = double(g.slopeX);
+        r.slopeY = double(g.slopeY);
+    }
+    r.crossX = alongY ? r.midX : across;
+    r.crossY = alongY ? across : r.midY;
+    return r;
+}
+
+// The case's numbers the explanation writes out, exactly, as decimal text: the radii, their
+// squares and the products the updates add; and the decision rules in words.
+static std::string caseNumbersJson() {
+    const int64_t a2 = int64_t(setup.rx) * setup.rx, b2 = int64_t(setup.ry) * setup.ry;
+    // rx²·ry² stays below 2^60 over the coordinate range.
+    const auto exact = [](int64_t v) { return quoted(std::to_string(v)); };
+    std::string json = "{";
+    member(json, "r", exact(setup.radius));
+    member(json, "rx", exact(setup.rx));
+    member(json, "ry", exact(setup.ry));
+    member(json, "rx2", exact(a2));
+    member(json, "ry2", exact(b2));
+    member(json, "twoRx2", exact(2 * a2));
+    member(json, "twoRy2", exact(2 * b2));
+    member(json, "rx2ry2", exact(a2 * b2));
+    member(json, "rule", quoted(ruleText(decisionRule(setup, ELLIPSE_REGION_1))));
+    member(json, "rule2", quoted(ruleText(decisionRule(setup, ELLIPSE_REGION_2))));
+    return json + '}';
 }
 
 extern "C" {
@@ -209,6 +294,28 @@ EMSCRIPTEN_KEEPALIVE const char *stepsSentence(int i) {
     const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
     const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
     text = explainStep(setup, steps[i], previous, next);
+    return text.c_str();
+}
+
+// Step i's geometry, in the record the layout's "geometry" fields read; valid until the next
+// call of this.
+EMSCRIPTEN_KEEPALIVE const GeometryRecord *stepsGeometry(int i) {
+    geometry = i < 0 || size_t(i) >= steps.size() ? GeometryRecord() : geometryRecord(steps[i]);
+    return &geometry;
+}
+
+// Step i's geometry in words, in UTF-8: empty for a step that decides nothing.
+EMSCRIPTEN_KEEPALIVE const char *stepsGeometryText(int i) {
+    if (i < 0 || size_t(i) >= steps.size()) {
+        return "";
+    }
+    text = stepGeometry(setup, steps[i]).text;
+    return text.c_str();
+}
+
+// The case's numbers and rules for the explanation, as JSON.
+EMSCRIPTEN_KEEPALIVE const char *stepsCaseNumbers() {
+    text = caseNumbersJson();
     return text.c_str();
 }
 

@@ -14,11 +14,11 @@ const vm = require('vm');
 
 const PARTS_DIR = path.join(__dirname, '..', '..', 'web', 'steps');
 // The parts that touch no page when loaded, and what the checks call in them.
-const PURE_PARTS = ['state', 'trace', 'address', 'layout', 'rules'];
+const PURE_PARTS = ['state', 'trace', 'address', 'layout', 'rules', 'why'];
 const NAMES = [
     'DEFAULT_CASE', 'readLayout', 'runTrace', 'stepField', 'stepPosition', 'stepPoint', 'rowCells',
     'formatCase', 'parseCase', 'wholeLayoutSize', 'mapping', 'worldInView', 'clipSegment',
-    'labelSpacing', 'fitBox', 'traceRules'
+    'labelSpacing', 'fitBox', 'traceRules', 'isDecided', 'stepGeometry'
 ];
 
 function loadParts() {
@@ -316,6 +316,54 @@ const RULES = [
     ],
 ];
 
+// Every decided step's geometry read through the layout holds together: the midpoint halfway
+// between the candidates, the crossing on the line through them and on the ideal line or
+// curve, the offset from one to the other, and p rebuilt from them; a step that decides
+// nothing has none.
+function checkWhy(p, wasm, layout) {
+    const close = (a, b, scale) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(scale));
+    for (const c of TRACED) {
+        const t = p.runTrace(wasm, layout, c);
+        const name = `${c.shape}=${c.args}${c.dashed ? ' dashed' : ''}`;
+        const rows = [...Array(t.count).keys()].filter(i => i < 100 || i >= t.count - 100);
+        for (const i of rows) {
+            const g = p.stepGeometry(t, i);
+            if (!p.isDecided(t, i)) {
+                check(g === null,
+                      `${name} row ${i}: geometry ${JSON.stringify(g)} for no decision`);
+                continue;
+            }
+            const s = p.stepPosition(t, i, 'straight'), d = p.stepPosition(t, i, 'diagonal');
+            const alongY = s.x === d.x;
+            const towards = alongY ? d.y - s.y : d.x - s.x;
+            const value = p.stepField(t, i, 'value4') / 4;
+            const [dx, dy] = [g.cross.x - t.origin.x, g.cross.y - t.origin.y];
+            let onIdeal, rebuilt;
+            if (c.shape === 'line') {
+                const ideal = (g.cross.x - t.from.x) * (t.to.y - t.from.y) -
+                              (g.cross.y - t.from.y) * (t.to.x - t.from.x);
+                onIdeal = close(ideal, 0, t.dMajor * t.dMajor);
+                rebuilt = close(2 * t.dMajor * g.offset, value, value);
+            } else if (c.shape === 'circle') {
+                onIdeal = close(dx * dx + dy * dy, t.radius * t.radius, t.radius * t.radius);
+                rebuilt = g.f - 0.25 === value;
+            } else {
+                const a2 = t.rx * t.rx, b2 = t.ry * t.ry;
+                onIdeal = close(b2 * dx * dx + a2 * dy * dy, a2 * b2, a2 * b2);
+                rebuilt = g.f === value;
+            }
+            const along = alongY ? g.cross.y - g.mid.y : g.cross.x - g.mid.x;
+            const holds = g.mid.x === (s.x + d.x) / 2 && g.mid.y === (s.y + d.y) / 2 &&
+                          (alongY ? g.cross.x === g.mid.x : g.cross.y === g.mid.y) &&
+                          close(along * towards, g.offset, 1) && onIdeal && rebuilt;
+            check(holds, `${name} row ${i}: geometry ${JSON.stringify(g)} for p = ${value}, ` +
+                             `candidates ${JSON.stringify([s, d])}`);
+            // One row a case says what is wrong.
+            if (!holds) break;
+        }
+    }
+}
+
 function checkRules(p, wasm, layout) {
     for (const [c, expected] of RULES) {
         const shown = {dashed: false, ...c};
@@ -342,6 +390,7 @@ async function main() {
     checkAddresses(p);
     checkGeometry(p);
     checkRules(p, wasm, layout);
+    checkWhy(p, wasm, layout);
     for (const failure of failures) console.error(`FAIL ${failure}`);
     if (failures.length) process.exit(1);
     console.log('PASS steps parts');

@@ -159,6 +159,7 @@ function showStep(follow) {
     }
     $('position').textContent = position;
     $('sentence').textContent = sentence;
+    showWhy();
     $('spoken').textContent = heard;
     canvas.setAttribute('aria-label', label);
     // aria-disabled, not disabled: a button that has the focus keeps it at either end.

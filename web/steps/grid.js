@@ -256,6 +256,8 @@ function drawCurrentStep(f) {
     g.beginPath();
     g.arc(mx, my, Math.max(2 * ratio, c / 7), 0, 2 * Math.PI);
     g.fill();
+    // Where the ideal passes, under the candidates' letters so they stay legible.
+    drawWhy(f);
     if (c >= 22 * ratio) {
         g.fillStyle = COLOURS.candidateLabel;
         g.font = `${Math.round(11 * ratio)}px sans-serif`;

@@ -26,6 +26,8 @@ const COLOURS = {
     candidate: '#1565c0',
     candidateLabel: '#0d3c75',
     midpoint: '#c62828',
+    crossing: '#00838f',
+    offset: '#ad1457',
     ideal: '#222222',
     handle: '#6a1b9a',
     notDrawn: '#c62828',
