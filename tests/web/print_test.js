@@ -288,17 +288,21 @@ async function printColours(env) {
             return {
                 name: swatch.className,
                 colour: seen.match(/\d+/g).slice(0, 3).map(Number),
-                label: swatch.nextSibling.textContent.trim().split(/\s+/).slice(0, 2),
+                label: swatch.nextSibling.textContent.trim().split(/\s+/).slice(0, 4),
             };
         }));
     check(swatches.length >= 5, `${swatches.length} swatches in the legend`);
     await withPdf(page, file => {
         const words = pdfWords(file);
         const pictures = new Map();
+        // The labels' words occur in the sentences above the legend too: look from the
+        // legend's first label on.
+        const labelAt = (label, from) => words.findIndex(
+            (word, i) =>
+                i >= from && label.every((text, j) => words[i + j] && words[i + j].text === text));
+        const legend = labelAt(swatches[0].label, 0);
         for (const swatch of swatches) {
-            const at =
-                words.findIndex((word, i) => swatch.label.every(
-                                    (text, j) => words[i + j] && words[i + j].text === text));
+            const at = labelAt(swatch.label, legend);
             check(at >= 0, `the label "${swatch.label.join(' ')}" is not in the printout`);
             const word = words[at];
             if (!pictures.has(word.page)) {
