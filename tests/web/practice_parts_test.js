@@ -8,11 +8,6 @@
 
 'use strict';
 
-const fs = require('fs');
-const path = require('path');
-const vm = require('vm');
-
-const PARTS_DIR = path.join(__dirname, '..', '..', 'web', 'steps');
 // The parts the generator and the address need, none of which touches a page when loaded.
 const PARTS = ['state', 'trace', 'address', 'cases'];
 const NAMES = [
@@ -25,19 +20,7 @@ const RANGE = {
 };
 const SEEDS = 2000;
 
-function loadParts() {
-    const source = PARTS.map(p => fs.readFileSync(path.join(PARTS_DIR, `${p}.js`), 'utf8'));
-    const script = `(function () {\n'use strict';\n${source.join('\n')}\nreturn {${NAMES}};\n})()`;
-    return vm.runInNewContext(script, {}, {filename: 'web/steps parts'});
-}
-
-const failures = [];
-
-function check(condition, message) {
-    if (!condition) failures.push(message);
-}
-
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const {check, same, runParts} = require('./parts');
 
 // Every case of the first SEEDS seeds, traced by the module: a line takes 5 to 15 steps, all
 // of them decisions, and the lines reach all eight octants; a circle's radius is 4 to 12, an
@@ -139,23 +122,7 @@ function checkAddresses(p) {
           `worksheet: ${p.worksheetFragment(12, 5)} reads back as ${JSON.stringify(sheet)}`);
 }
 
-async function main() {
-    const site = process.argv[2];
-    if (!site) {
-        console.error('usage: practice_parts_test.js SITE_DIR');
-        process.exit(2);
-    }
-    const p = loadParts();
-    const wasm = await require(path.resolve(site, 'steps_module.js'))();
-    const layout = p.readLayout(wasm);
+runParts('practice parts', PARTS, NAMES, (p, wasm, layout) => {
     checkGenerator(p, wasm, layout);
     checkAddresses(p);
-    for (const failure of failures) console.error(`FAIL ${failure}`);
-    if (failures.length) process.exit(1);
-    console.log('PASS practice parts');
-}
-
-main().catch(error => {
-    console.error(`FAIL ${error.stack || error}`);
-    process.exit(1);
 });

@@ -8,11 +8,6 @@
 
 'use strict';
 
-const fs = require('fs');
-const path = require('path');
-const vm = require('vm');
-
-const PARTS_DIR = path.join(__dirname, '..', '..', 'web', 'steps');
 // The parts that touch no page when loaded, and what the checks call in them.
 const PURE_PARTS = ['state', 'trace', 'address', 'layout', 'rules', 'why'];
 const NAMES = [
@@ -21,19 +16,7 @@ const NAMES = [
     'labelSpacing', 'fitBox', 'traceRules', 'isDecided', 'stepGeometry'
 ];
 
-function loadParts() {
-    const source = PURE_PARTS.map(p => fs.readFileSync(path.join(PARTS_DIR, `${p}.js`), 'utf8'));
-    const script = `(function () {\n'use strict';\n${source.join('\n')}\nreturn {${NAMES}};\n})()`;
-    return vm.runInNewContext(script, {}, {filename: 'web/steps parts'});
-}
-
-const failures = [];
-
-function check(condition, message) {
-    if (!condition) failures.push(message);
-}
-
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const {check, same, runParts} = require('./parts');
 
 // Every step read through the layout gives the cells the module's table writes for it: a
 // field at a wrong offset or of a wrong type, or a set-up read wrongly, fails here.
@@ -374,15 +357,7 @@ function checkRules(p, wasm, layout) {
     }
 }
 
-async function main() {
-    const site = process.argv[2];
-    if (!site) {
-        console.error('usage: steps_parts_test.js SITE_DIR');
-        process.exit(2);
-    }
-    const p = loadParts();
-    const wasm = await require(path.resolve(site, 'steps_module.js'))();
-    const layout = p.readLayout(wasm);
+runParts('steps parts', PURE_PARTS, NAMES, (p, wasm, layout) => {
     check(same(layout.range, RANGE) && layout.dashSpacing === 50,
           `range ${JSON.stringify(layout.range)}, dash spacing ${layout.dashSpacing}`);
     checkLayoutRefused(p, wasm);
@@ -391,12 +366,4 @@ async function main() {
     checkGeometry(p);
     checkRules(p, wasm, layout);
     checkWhy(p, wasm, layout);
-    for (const failure of failures) console.error(`FAIL ${failure}`);
-    if (failures.length) process.exit(1);
-    console.log('PASS steps parts');
-}
-
-main().catch(error => {
-    console.error(`FAIL ${error.stack || error}`);
-    process.exit(1);
 });
