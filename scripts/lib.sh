@@ -39,9 +39,10 @@ BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" clang pkg-config libgtest-dev libbenchm
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need: the packages themselves build in chroots that
-# mmdebstrap makes, and autopkgtest tests them in one of its own.
+# mmdebstrap makes, and autopkgtest tests them in one of its own (its unshare backend maps
+# users with uidmap's newuidmap).
 PACKAGING_PACKAGES=(dpkg-dev man-db groff-base desktop-file-utils lintian appstream
-    librsvg2-bin imagemagick mmdebstrap autopkgtest)
+    librsvg2-bin imagemagick mmdebstrap autopkgtest uidmap)
 # What the sanitizer and memcheck runs need.
 HARDENING_PACKAGES=(libasan8 libubsan1 valgrind libc6-dbg)
 # What the end-to-end suite under a window manager needs.

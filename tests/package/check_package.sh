@@ -302,6 +302,9 @@ check_caller_epoch() {
 # needs subordinate ids for root.
 check_autopkgtest() {
     local file
+    # The unshare backend maps the test bed's users with newuidmap; without it, unshare waits
+    # for the mapping for ever.
+    command -v newuidmap >/dev/null || { echo "FAIL: no newuidmap (package uidmap)" >&2; exit 1; }
     for file in /etc/subuid /etc/subgid; do
         grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
     done
