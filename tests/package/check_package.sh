@@ -305,6 +305,13 @@ check_autopkgtest() {
     # The unshare backend maps the test bed's users with newuidmap; without it, unshare waits
     # for the mapping for ever.
     command -v newuidmap >/dev/null || { echo "FAIL: no newuidmap (package uidmap)" >&2; exit 1; }
+    # It needs a user namespace too, which the kernel refuses inside a chroot (where
+    # scripts/try-fresh runs the tests): said and skipped there, rather than waited for.
+    unshare --user --map-root-user true 2>/dev/null || {
+        echo "skipped: no user namespace can be made here (a chroot?), which autopkgtest's" \
+            "unshare test bed needs" >&2
+        exit 77
+    }
     for file in /etc/subuid /etc/subgid; do
         grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
     done
