@@ -56,11 +56,15 @@ void TracingWalk::finish() {
 void TracingWalk::begin(StepKind kind, int region, Point at) {
     require(setUp, "a step before the set-up");
     finish();
-    step = TraceStep();
+    // Field by field, not step = TraceStep(): the points past pointCount are never read, and
+    // clearing all eight of them every step took longer than the rest of the step's trace.
     step.kind = kind;
     step.region = region;
     step.k = kind == STEP_START ? -1 : nextK++;
+    step.value4 = step.next4 = 0;
     step.at = at;
+    step.straight = step.diagonal = {};
+    step.pointCount = 0;
     open = true;
 }
 

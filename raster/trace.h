@@ -89,7 +89,7 @@ struct TraceStep {
     Point at;                 // where the step went (curves: offset from the centre)
     Point straight, diagonal; // the candidates, decided steps only
     int pointCount;
-    TracePoint points[8]; // drawn by this step, in drawing order
+    TracePoint points[8]; // the first pointCount: drawn by this step, in drawing order
 };
 
 // Receives a trace as it is made: the set-up once, then each step.

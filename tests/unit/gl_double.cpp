@@ -127,7 +127,8 @@ void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
 void glutInit(int *pargc, char **argv) {
     std::string joined;
     for (int i = 0; i < *pargc; ++i) {
-        joined += (i ? " " : "") + std::string(argv[i]);
+        joined += i ? " " : "";
+        joined += argv[i];
     }
     record(Fn::GlutInit, *pargc, 0, 0, 0, joined);
 }

@@ -35,7 +35,15 @@ std::string text(Exact v) {
     return negative ? "-" + digits : digits;
 }
 
-std::string text(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
+std::string text(Point p) {
+    std::string s = "(";
+    s += std::to_string(p.x);
+    s += ", ";
+    s += std::to_string(p.y);
+    s += ")";
+    return s;
+}
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
