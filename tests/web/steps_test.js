@@ -290,11 +290,16 @@ async function drags(env, how, viewport) {
     await page.keyboard.press('End');
     let box = await colourBox(page, CHOSEN);
     const cell = box.cell;
-    let midway = null;
-    await dragHandle(page, how, box.cx, box.cy, 3 * cell, -2 * cell,
-                     async () => { midway = await h.readStepsTable(page); });
-    check(midway.count === 14 && same(midway.current.slice(2, 4), ['33', '16']),
-          `while dragging the end point: ${midway.count} rows, current ${midway.current}`);
+    let midway = null, drawnMidway = 0;
+    await dragHandle(page, how, box.cx, box.cy, 3 * cell, -2 * cell, async () => {
+        midway = await h.readStepsTable(page);
+        drawnMidway = Number(await page.$eval('#grid', e => e.dataset.drawn));
+    });
+    // The view stays while the trace changes under it: every point of the new trace is drawn.
+    check(midway.count === 14 && same(midway.current.slice(2, 4), ['33', '16']) &&
+              drawnMidway === 14,
+          `while dragging the end point: ${midway.count} rows, current ${midway.current}, ` +
+              `${drawnMidway} squares drawn`);
     let table = await h.readStepsTable(page);
     check(same(table.rows[table.rows.length - 1].slice(2, 4), ['33', '16']),
           `after dragging the end point the last row is ${table.rows[table.rows.length - 1]}`);
@@ -967,6 +972,9 @@ async function long(env) {
           `End: current ${table.current}`);
     check(table.rows.length < 200, `${table.rows.length} rows in the document at the end`);
     check((await sentence(page)).includes('(32767, 32767)'), `End: "${await sentence(page)}"`);
+    // The grid followed the step across the whole trace and draws the squares it finds there.
+    const drawnAtEnd = Number(await page.$eval('#grid', e => e.dataset.drawn));
+    check(drawnAtEnd > 0 && drawnAtEnd < 5000, `${drawnAtEnd} squares drawn at the end`);
     await page.keyboard.press('ArrowLeft');
     table = await h.readStepsTable(page);
     check(same(table.current.slice(0, 4), ['65533', '65535', '32766', '32766']),

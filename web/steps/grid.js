@@ -198,12 +198,33 @@ function renderGrid() {
     canvas.dataset.drawn = String(state.drawnCount);
 }
 
+// The steps, in order, with a point or a position in the area a view wider than `world`
+// on every side. They are gathered from the whole trace only when the view leaves that
+// area or the trace changes: a step or a small drag draws from them alone, so what a frame
+// does, as with the table's rows, does not grow with the trace.
+function stepsNearView(world) {
+    const t = state.trace, near = state.nearView;
+    if (near.version === state.traceVersion && within(world, near.area)) return near.steps;
+    const area = aroundView(world);
+    const inArea = ({x, y}) => x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
+    const steps = [];
+    for (let i = 0; i < t.count; ++i) {
+        let inside = inArea(stepPosition(t, i, 'at'));
+        const count = stepField(t, i, 'pointCount');
+        for (let j = 0; j < count && !inside; ++j) inside = inArea(stepPoint(t, i, j));
+        if (inside) steps.push(i);
+    }
+    state.nearView = {version: state.traceVersion, area, steps};
+    return steps;
+}
+
 // The points: drawn so far, and those later steps draw.
 function drawPoints(f) {
-    const t = state.trace;
+    const t = state.trace, last = lastShownRow();
     const inset = f.c >= 5 ? 1 : 0;
     state.drawnCount = 0;
-    for (let i = 0; i <= lastShownRow(); ++i) {
+    for (const i of stepsNearView(f.world)) {
+        if (i > last) break;
         const count = stepField(t, i, 'pointCount');
         for (let j = 0; j < count; ++j) {
             const {x, y} = stepPoint(t, i, j);
@@ -277,9 +298,10 @@ function drawCurrentStep(f) {
 // Dashed placement: each loop point's plain position, outlined, and for the steps up to the
 // current one an arrow to where it is drawn.
 function drawDashedMoves(f) {
-    const t = state.trace, current = state.current;
+    const t = state.trace, current = state.current, last = lastShownRow();
     const {g, c, line} = f;
-    for (let i = 0; i <= lastShownRow(); ++i) {
+    for (const i of stepsNearView(f.world)) {
+        if (i > last) break;
         if (!isDecided(t, i)) continue;
         const at = stepPosition(t, i, 'at');
         const drawn = stepPoint(t, i, 0);

@@ -35,6 +35,18 @@ function worldInView(map, size) {
     };
 }
 
+// The area a view wider than the world box `world` on every side.
+function aroundView(world) {
+    const w = world.x1 - world.x0, h = world.y1 - world.y0;
+    return {x0: world.x0 - w, y0: world.y0 - h, x1: world.x1 + w, y1: world.y1 + h};
+}
+
+// Whether the world box `inner` lies inside `outer`.
+function within(inner, outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+}
+
 // The part of a segment inside a width x height box (device pixels), or null (Liang-Barsky).
 function clipSegment(x1, y1, x2, y2, width, height) {
     const dx = x2 - x1, dy = y2 - y1;

@@ -67,6 +67,9 @@ const state = {
     view: {cx: 0, cy: 0, cell: 16},
     gridSize: {width: 0, height: 0, ratio: 1},
     drawnCount: 0,
+    // The steps with a point or a position in the area around the view, for the trace and
+    // the area they were gathered for (grid.js: stepsNearView).
+    nearView: {version: -1, area: null, steps: []},
     // A drag on the grid under way.
     gesture: null,
     // The table: a row's height, and which rows and trace are in the document.
