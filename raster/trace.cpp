@@ -57,7 +57,7 @@ void TracingWalk::begin(StepKind kind, int region, Point at) {
     require(setUp, "a step before the set-up");
     finish();
     // Field by field, not step = TraceStep(): the points past pointCount are never read, and
-    // clearing all eight of them every step took longer than the rest of the step's trace.
+    // clearing all eight of them every step cost about as much as the rest of tracing it.
     step.kind = kind;
     step.region = region;
     step.k = kind == STEP_START ? -1 : nextK++;
