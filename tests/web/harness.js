@@ -165,6 +165,9 @@ function check(condition, message) {
     if (!condition) throw new Failure(message);
 }
 
+// Two rows, cells or points alike, compared as JSON.
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
 // Runs the case named on the command line (`node SCRIPT CASE SITE_DIR`) from `cases` with a
 // browser and a server of its own, which it always ends, and exits 0 when the case passed.
 // A case is handed {browser, url, site}; it must end within deadlineMs.
@@ -205,5 +208,6 @@ module.exports = {
     readStepsTable,
     colourBox,
     check,
+    same,
     runCase,
 };

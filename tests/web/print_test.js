@@ -19,7 +19,7 @@ const {TEXTBOOK_LINE} = require('./textbook');
 const CASE_DEADLINE_MS = 100000;
 
 const check = h.check;
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const same = h.same;
 
 function tool(variable) {
     const file = process.env[variable];

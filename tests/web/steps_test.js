@@ -18,7 +18,7 @@ const CASE_DEADLINE_MS = 100000;
 
 const check = h.check;
 
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const same = h.same;
 
 // The page's colours for what a test looks for on the grid.
 const CHOSEN = [255, 140, 0];
