@@ -18,16 +18,7 @@
 
 namespace {
 
-std::string text(WideInt n) {
-    const bool negative = n < 0;
-    std::string digits;
-    do {
-        const int digit = int(n % 10);
-        digits.insert(digits.begin(), char('0' + (digit < 0 ? -digit : digit)));
-        n /= 10;
-    } while (n);
-    return negative ? "-" + digits : digits;
-}
+using ::text; // the 128-bit one (trace_checks.h), beside this file's own
 
 std::string text(Fraction v) { return text(v.num) + "/" + std::to_string(v.den); }
 

@@ -12,18 +12,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-__extension__ typedef __int128 Exact;
-
-namespace {
-
-void collectSetup(void *context, const TraceSetup &setup) {
-    static_cast<Trace *>(context)->setups.push_back(setup);
-}
-
-void collectStep(void *context, const TraceStep &step) {
-    static_cast<Trace *>(context)->steps.push_back(step);
-}
-
 std::string text(Exact v) {
     const bool negative = v < 0;
     std::string digits;
@@ -33,6 +21,18 @@ std::string text(Exact v) {
         v /= 10;
     } while (v != 0);
     return negative ? "-" + digits : digits;
+}
+
+namespace {
+
+using ::text; // the 128-bit one (trace_checks.h), beside this file's own
+
+void collectSetup(void *context, const TraceSetup &setup) {
+    static_cast<Trace *>(context)->setups.push_back(setup);
+}
+
+void collectStep(void *context, const TraceStep &step) {
+    static_cast<Trace *>(context)->steps.push_back(step);
 }
 
 // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+__extension__ typedef __int128 Exact;
+
+// The decimal digits of a 128-bit value, for a fault's message: the library writes none.
+std::string text(Exact v);
+
 struct Trace {
     std::vector<TraceSetup> setups; // exactly one in a sound trace
     std::vector<TraceStep> steps;
