@@ -8,28 +8,10 @@
 #include "raster/line.h"
 #include "raster/trace.h"
 #include "raster/walk.h"
+#include "raster/wide.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-// Wide enough for the terms of the ellipse's midpoint function: four times rx^2 ry^2 reaches
-// 2^66 when both radii are 65535. __extension__ keeps -Wpedantic quiet about the type.
-__extension__ typedef __int128 Wide;
-
-// The integer nearest to the square root of n (n < 2^34): no tie is possible, since
-// (r + 1/2)^2 = r^2 + r + 1/4 is never a whole number.
-static int64_t nearestRoot(int64_t n) {
-    // The double root is within one of the true one here; the two loops settle it exactly.
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n) {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= n) {
-        ++r;
-    }
-    return n > r * r + r ? r + 1 : r;
-}
 
 // The reflections of the first-quadrant point (x, y), each distinct one once.
 static void plotFourWays(const Walk &walk, int xc, int yc, int x, int y) {
@@ -137,8 +119,8 @@ void walkEllipse(Walk walk, int xc, int yc, int xe, int ye) {
     // 4 rx^2 ry^2, whose terms reach 2^66 and are summed in the wide type; the sum is again
     // near the curve, below 2^53.
     const int64_t twoX1 = 2 * int64_t(x) + 1, y1 = int64_t(y) - 1;
-    p4 =
-        static_cast<int64_t>(Wide(b2) * twoX1 * twoX1 + 4 * Wide(a2) * y1 * y1 - 4 * Wide(a2) * b2);
+    p4 = static_cast<int64_t>(Int128(b2) * twoX1 * twoX1 + 4 * Int128(a2) * y1 * y1 -
+                              4 * Int128(a2) * b2);
     while (y > 0) {
         const Point straight = {x, y - 1}, diagonal = {x + 1, y - 1};
         const int64_t tested = p4;

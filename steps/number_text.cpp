@@ -19,9 +19,9 @@ static char *putMagnitude(char *at, WideUnsigned n) {
     return std::copy(low, end, at);
 }
 
-static WideUnsigned magnitudeOf(WideInt n) { return n < 0 ? 0 - WideUnsigned(n) : WideUnsigned(n); }
+static WideUnsigned magnitudeOf(Int128 n) { return n < 0 ? 0 - WideUnsigned(n) : WideUnsigned(n); }
 
-char *putInteger(char *at, WideInt n, const char *minus) {
+char *putInteger(char *at, Int128 n, const char *minus) {
     if (n < 0) {
         at = putText(at, minus);
     }
@@ -49,10 +49,10 @@ std::string point(Point p) {
 
 // Fraction values: reduced, and written as decimals where they end, as fractions where not.
 
-static WideInt gcd(WideInt a, WideInt b) {
+static Int128 gcd(Int128 a, Int128 b) {
     a = a < 0 ? -a : a;
     while (b) {
-        const WideInt r = a % b;
+        const Int128 r = a % b;
         a = b;
         b = r < 0 ? -r : r;
     }
@@ -60,7 +60,7 @@ static WideInt gcd(WideInt a, WideInt b) {
 }
 
 static Fraction reduced(Fraction v) {
-    const WideInt g = gcd(v.num, v.den);
+    const Int128 g = gcd(v.num, v.den);
     return g > 1 ? Fraction{v.num / g, int64_t(v.den / g)} : v;
 }
 
@@ -79,7 +79,7 @@ static int decimalPlaces(int64_t den) {
 }
 
 char *putDecimal(char *at, Fraction v, int places, const char *minus) {
-    WideInt scale = 1;
+    Int128 scale = 1;
     for (int i = 0; i < places; ++i) {
         scale *= 10;
     }

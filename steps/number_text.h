@@ -84,7 +84,7 @@ inline char *putQuarter(char *at, int64_t value4, const char *minus) {
     return putText(at, QUARTERS[magnitude % 4]);
 }
 
-char *putInteger(char *at, WideInt n, const char *minus);
+char *putInteger(char *at, Int128 n, const char *minus);
 
 std::string number(int64_t value, const char *minus = MINUS);
 

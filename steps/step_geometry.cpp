@@ -19,14 +19,14 @@ static void lineGeometry(const TraceSetup &setup, const TraceStep &step, StepGeo
     // The ideal line, from `from` towards `to`, i major steps on.
     const int64_t i = std::llabs(major(step.at) - major(setup.from));
     g.lineAt = {minor(setup.from) * dMajor + towards * i * dMinor, dMajor};
-    const WideInt midMinor2 = minor(step.straight) + minor(step.diagonal);
+    const Int128 midMinor2 = minor(step.straight) + minor(step.diagonal);
     g.offset = {towards * (2 * g.lineAt.num - midMinor2 * dMajor), 2 * dMajor};
 }
 
 static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
-    const WideInt x2 = g.midX.num, y2 = g.midY.num; // twice the midpoint's coordinates
+    const Int128 x2 = g.midX.num, y2 = g.midY.num; // twice the midpoint's coordinates
     if (setup.walk == WALK_CIRCLE) {
-        const WideInt r = setup.radius;
+        const Int128 r = setup.radius;
         g.terms[0] = {x2 * x2, 4};
         g.terms[1] = {y2 * y2, 4};
         g.terms[2] = {-4 * r * r, 4};
@@ -34,7 +34,7 @@ static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGe
         g.circleY2 = int64_t(r * r) - x * x;
         g.circleY = std::sqrt(double(g.circleY2));
     } else {
-        const WideInt a2 = WideInt(setup.rx) * setup.rx, b2 = WideInt(setup.ry) * setup.ry;
+        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
         g.terms[0] = {b2 * x2 * x2, 4};
         g.terms[1] = {a2 * y2 * y2, 4};
         g.terms[2] = {-4 * a2 * b2, 4};
@@ -44,7 +44,7 @@ static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGe
         // y = ry·√(1 − x²/rx²) at x = x2/2 in region 1, x = rx·√(1 − y²/ry²) at y = y2/2 in
         // region 2: a region takes no step where the radius divided by is 0.
         const bool region1 = step.straight.x == step.diagonal.x;
-        const WideInt along = region1 ? x2 : y2, across = region1 ? a2 : b2;
+        const Int128 along = region1 ? x2 : y2, across = region1 ? a2 : b2;
         const double radicand = double(4 * across - along * along);
         g.ellipseAt = double(region1 ? setup.ry : setup.rx) * std::sqrt(std::max(0.0, radicand)) /
                       (2.0 * double(region1 ? setup.rx : setup.ry));
@@ -54,17 +54,7 @@ static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGe
 
 // The circle's y, √(r² − x²), in hundredths, rounded exactly: the root of 10⁴ (r² − x²)
 // nearest to it, found as the curves find their radius.
-static int64_t circleYHundredths(int64_t y2) {
-    const int64_t n = 10000 * y2;
-    int64_t r = int64_t(std::sqrt(double(n)));
-    while (r * r > n) {
-        --r;
-    }
-    while ((r + 1) * (r + 1) <= n) {
-        ++r;
-    }
-    return n > r * r + r ? r + 1 : r;
-}
+static int64_t circleYHundredths(int64_t y2) { return nearestRoot(10000 * y2); }
 
 char *putCircleY(char *at, int64_t y2, const char *minus) {
     const int64_t hundredths = circleYHundredths(y2), whole = hundredths / 100;

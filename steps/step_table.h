@@ -41,6 +41,7 @@
 #pragma once
 
 #include "raster/trace.h"
+#include "raster/wide.h"
 
 #include <cstdint>
 #include <string>
@@ -85,13 +86,10 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
 
 std::string explainEmptyTrace();
 
-// 128 bits: an ellipse's terms at full range pass 2^64. __extension__ keeps -Wpedantic quiet.
-__extension__ typedef __int128 WideInt;
-
 // An exact value, num / den with den > 0, counted in the units it arises in (halves, tenths,
 // quarters), not reduced.
 struct Fraction {
-    WideInt num;
+    Int128 num;
     int64_t den;
 };
 

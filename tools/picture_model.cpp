@@ -100,12 +100,12 @@ std::vector<WorldPoint> circlePoints(int xc, int yc, int xr, int yr) {
 }
 
 // 128-bit, so the ellipse's terms stay exact however large its radii: rx^2 ry^2 passes 2^63.
-__extension__ typedef __int128 Exact;
+__extension__ typedef __int128 Int128;
 
 std::vector<WorldPoint> ellipsePath(int rx, int ry) {
     // The ellipse function at doubled coordinates, 4 f(X/2, Y/2) = ry^2 X^2 + rx^2 Y^2 -
     // 4 rx^2 ry^2, so the midpoints' halves stay whole.
-    const Exact a2 = Exact(rx) * rx, b2 = Exact(ry) * ry;
+    const Int128 a2 = Int128(rx) * rx, b2 = Int128(ry) * ry;
     const auto f4 = [&](long X, long Y) { return b2 * X * X + a2 * Y * Y - 4 * a2 * b2; };
     std::vector<WorldPoint> path;
     long x = 0, y = ry;

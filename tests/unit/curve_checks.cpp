@@ -7,6 +7,7 @@
 
 #include "picture_model.h"
 #include "raster/curve.h"
+#include "raster/wide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
-
-__extension__ typedef __int128 Exact;
 
 std::string describe(const Curve &c) {
     std::ostringstream out;
@@ -37,12 +36,13 @@ std::vector<Vertex> drawn(const Curve &c) {
 }
 
 int nearestRadius(const Curve &c) {
-    const Exact dx = Exact(c.xr) - c.xc, dy = Exact(c.yr) - c.yc;
-    const Exact fourD2 = 4 * (dx * dx + dy * dy);
+    const Int128 dx = Int128(c.xr) - c.xc, dy = Int128(c.yr) - c.yc;
+    const Int128 fourD2 = 4 * (dx * dx + dy * dy);
     // A first guess from floating point, then the exact test picks among its neighbours.
     const long guess = std::lround(std::sqrt(double(dx * dx + dy * dy)));
     for (long r = std::max(0L, guess - 2); r <= guess + 2; ++r) {
-        const Exact below = Exact(2 * r - 1) * (2 * r - 1), above = Exact(2 * r + 1) * (2 * r + 1);
+        const Int128 below = Int128(2 * r - 1) * (2 * r - 1),
+                     above = Int128(2 * r + 1) * (2 * r + 1);
         if ((r == 0 || below < fourD2) && fourD2 < above) {
             return int(r);
         }
@@ -107,13 +107,14 @@ struct Walk {
 std::string orderFault(const Curve &c, const std::vector<Vertex> &points) {
     Walk walk{c, points, 0, ""};
     if (c.kind == CIRCLE) {
-        const Exact r = nearestRadius(c);
+        const Int128 r = nearestRadius(c);
         // 4 ((x + 1)^2 + (y - 1/2)^2 - r^2) < 0 keeps y.
         for (long x = 0, y = long(r); x <= y; ++x) {
             if (!walk.expect(x, y)) {
                 return walk.fault;
             }
-            const Exact m = 4 * Exact(x + 1) * (x + 1) + Exact(2 * y - 1) * (2 * y - 1) - 4 * r * r;
+            const Int128 m =
+                4 * Int128(x + 1) * (x + 1) + Int128(2 * y - 1) * (2 * y - 1) - 4 * r * r;
             y -= m < 0 ? 0 : 1;
         }
     } else {

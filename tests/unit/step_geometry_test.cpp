@@ -43,15 +43,15 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
         return "p is " + text(g.p);
     }
     // The midpoint halves the candidates.
-    if (!same(g.midX, {WideInt(step.straight.x) + step.diagonal.x, 2}) ||
-        !same(g.midY, {WideInt(step.straight.y) + step.diagonal.y, 2})) {
+    if (!same(g.midX, {Int128(step.straight.x) + step.diagonal.x, 2}) ||
+        !same(g.midY, {Int128(step.straight.y) + step.diagonal.y, 2})) {
         return "midpoint (" + text(g.midX) + ", " + text(g.midY) + ")";
     }
-    const WideInt p4 = step.value4;
+    const Int128 p4 = step.value4;
     if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
         const bool xMajor = setup.walk == WALK_X_MAJOR;
-        auto major = [&](Point q) { return WideInt(xMajor ? q.x : q.y); };
-        auto minor = [&](Point q) { return WideInt(xMajor ? q.y : q.x); };
+        auto major = [&](Point q) { return Int128(xMajor ? q.x : q.y); };
+        auto minor = [&](Point q) { return Int128(xMajor ? q.y : q.x); };
         // The ideal line through the end points, at the step's major coordinate.
         const Fraction at = g.lineAt;
         if ((at.num - minor(setup.from) * at.den) * (major(setup.to) - major(setup.from)) !=
@@ -60,26 +60,26 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
         }
         // The offset is counted from the midpoint towards the diagonal candidate.
         const Fraction mid = xMajor ? g.midY : g.midX;
-        const WideInt towards = minor(step.diagonal) - minor(step.straight);
+        const Int128 towards = minor(step.diagonal) - minor(step.straight);
         const Fraction expected = {towards * (at.num * mid.den - mid.num * at.den),
                                    int64_t(at.den * mid.den)};
         if (!same(g.offset, expected)) {
             return "offset " + text(g.offset) + ", not " + text(expected);
         }
         // p = 2 dMajor offset.
-        if (p4 * g.offset.den != 8 * WideInt(setup.dMajor) * g.offset.num) {
+        if (p4 * g.offset.den != 8 * Int128(setup.dMajor) * g.offset.num) {
             return "p is not 2 dMajor offset: " + text(p4) + "/4, offset " + text(g.offset);
         }
         return "";
     }
-    const WideInt x2 = WideInt(step.straight.x) + step.diagonal.x;
-    const WideInt y2 = WideInt(step.straight.y) + step.diagonal.y;
-    WideInt terms[3];
+    const Int128 x2 = Int128(step.straight.x) + step.diagonal.x;
+    const Int128 y2 = Int128(step.straight.y) + step.diagonal.y;
+    Int128 terms[3];
     if (setup.walk == WALK_CIRCLE) {
-        const WideInt r = setup.radius;
+        const Int128 r = setup.radius;
         terms[0] = x2 * x2, terms[1] = y2 * y2, terms[2] = -4 * r * r;
     } else {
-        const WideInt a2 = WideInt(setup.rx) * setup.rx, b2 = WideInt(setup.ry) * setup.ry;
+        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
         terms[0] = b2 * x2 * x2, terms[1] = a2 * y2 * y2, terms[2] = -4 * a2 * b2;
     }
     for (int i = 0; i < 3; ++i) {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-std::string text(Exact v) {
+std::string text(Int128 v) {
     const bool negative = v < 0;
     std::string digits;
     do {
@@ -104,16 +104,16 @@ struct Follow {
     }
 
     // Four times the textbook's value for a decision taken at `from` (in region `region`).
-    Exact valueAt(Point from, int region, int64_t k, int64_t j) const {
+    Int128 valueAt(Point from, int region, int64_t k, int64_t j) const {
         if (shape == LINE) {
-            return 4 * (Exact(2) * setup.dMinor * (k + 1) - Exact(setup.dMajor) * (2 * j + 1));
+            return 4 * (Int128(2) * setup.dMinor * (k + 1) - Int128(setup.dMajor) * (2 * j + 1));
         }
-        const Exact x = from.x, y = from.y;
+        const Int128 x = from.x, y = from.y;
         if (shape == CIRCLE_SHAPE) {
-            const Exact r = setup.radius;
+            const Int128 r = setup.radius;
             return 4 * (x + 1) * (x + 1) + (2 * y - 1) * (2 * y - 1) - 4 * r * r - 1;
         }
-        const Exact a2 = Exact(setup.rx) * setup.rx, b2 = Exact(setup.ry) * setup.ry;
+        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
         if (region == ELLIPSE_REGION_1) {
             return 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
         }
@@ -141,7 +141,7 @@ struct Follow {
 
     // The region an ellipse's step from `from` belongs to, by the slope test and the axis.
     int regionFrom(Point from) const {
-        const Exact a2 = Exact(setup.rx) * setup.rx, b2 = Exact(setup.ry) * setup.ry;
+        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
         if (b2 * from.x < a2 * from.y) {
             return ELLIPSE_REGION_1;
         }
@@ -173,8 +173,8 @@ struct Follow {
                   << text(step.at);
             return;
         }
-        const Exact value = valueAt(at, region, step.k, diagonals);
-        if (Exact(step.value4) != value) {
+        const Int128 value = valueAt(at, region, step.k, diagonals);
+        if (Int128(step.value4) != value) {
             fault << "step k = " << step.k << " tested 4p = " << step.value4 << ", not "
                   << text(value);
             return;
@@ -188,8 +188,8 @@ struct Follow {
             return;
         }
         const int64_t j = diagonals + (tookDiagonal && shape == LINE ? 1 : 0);
-        const Exact next = valueAt(step.at, region, step.k + 1, j);
-        if (Exact(step.next4) != next) {
+        const Int128 next = valueAt(step.at, region, step.k + 1, j);
+        if (Int128(step.next4) != next) {
             fault << "step k = " << step.k << " updates 4p to " << step.next4 << ", not "
                   << text(next);
         }

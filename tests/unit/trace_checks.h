@@ -8,14 +8,13 @@
 #include "gl_double.h"
 #include "line_properties.h"
 #include "raster/trace.h"
+#include "raster/wide.h"
 
 #include <string>
 #include <vector>
 
-__extension__ typedef __int128 Exact;
-
 // The decimal digits of a 128-bit value, for a fault's message: the library writes none.
-std::string text(Exact v);
+std::string text(Int128 v);
 
 struct Trace {
     std::vector<TraceSetup> setups; // exactly one in a sound trace
