@@ -87,6 +87,39 @@ TEST(TraceTextbook, Ellipse8By6) {
     EXPECT_EQ(decisions(trace), expected);
 }
 
+// The path each kind of segment takes and its extents, as the set-up reports them.
+struct PathCase {
+    Segment segment;
+    TraceWalk path;
+    int dMajor, dMinor;
+};
+
+const PathCase PATH_CASES[] = {
+    {{5, 5, 5, 5}, WALK_NOTHING, 0, 0},
+    {{30, 7, 30, 3}, WALK_COLUMN, 4, 0},
+    {{30, 3, 30, 7}, WALK_COLUMN, 4, 0},
+    {{10, 50, 14, 50}, WALK_ROW, 4, 0},
+    {{14, 50, 10, 50}, WALK_ROW, 4, 0},
+    {{20, 10, 30, 18}, WALK_X_MAJOR, 10, 8},
+    {{30, 18, 20, 10}, WALK_X_MAJOR, 10, 8},
+    {{0, 0, -9, 8}, WALK_X_MAJOR, 9, 8},
+    {{0, 0, 3, 3}, WALK_Y_MAJOR, 3, 3},
+    {{0, 0, -3, 3}, WALK_Y_MAJOR, 3, 3},
+    {{0, 0, 2, -7}, WALK_Y_MAJOR, 7, 2},
+    {{-32768, 0, 32767, 1}, WALK_X_MAJOR, 65535, 1},
+    {{-32768, 32767, 32767, -32768}, WALK_Y_MAJOR, 65535, 65535},
+};
+
+TEST(TracePaths, EachKindOfSegmentTakesItsPath) {
+    for (const PathCase &c : PATH_CASES) {
+        const Trace trace = traced(c.segment, PLAIN);
+        ASSERT_EQ(trace.setups.size(), 1u) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].walk, c.path) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].dMajor, c.dMajor) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].dMinor, c.dMinor) << describe(c.segment);
+    }
+}
+
 // The edge rules, as a trace reports them.
 TEST(TraceEdges, CoincidentEndPointsTakeNoStep) {
     const Trace trace = traced(Segment{5, 5, 5, 5}, DASHED);
