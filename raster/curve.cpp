@@ -68,6 +68,10 @@ void midpointCircle(LoopSink sink, int xc, int yc, int xr, int yr) {
     }
 }
 
+// The ellipse's decision values are taken within a unit of the curve, so however far their
+// terms pass 2^63, |4p| stays within 4 (|df/dx| + |df/dy|), below this.
+const int64_t P4_BOUND = int64_t(1) << 53;
+
 // Neither of the ellipse's decision values is ever 0: a midpoint on the ellipse would make a
 // Pythagorean triple (2 ry X)^2 + (rx Y)^2 = (2 rx ry)^2 with Y odd (or the same with the axes
 // swapped), whose leg over hypotenuse, Y / (2 ry), has an even denominator in lowest terms,
@@ -83,10 +87,7 @@ void midpointEllipse(LoopSink sink, int xc, int yc, int xe, int ye) {
     // The slopes' terms 2 ry^2 x and 2 rx^2 y, below 2^50, kept as running values.
     int64_t px = 0, py = 2 * rx2 * y;
     // Where a radius is odd the midpoint values have quarters, so p4 is four times the
-    // textbook's p: at first 4 f(1, ry - 1/2) = 4 ry^2 - 4 rx^2 ry + rx^2. f's terms pass 2^63,
-    // but f itself is taken within a unit of the curve, so |p4| stays within
-    // 4 (|df/dx| + |df/dy|) < 2^53 and carrying it by differences never needs more.
-    const int64_t P4_BOUND = int64_t(1) << 53;
+    // textbook's p: at first 4 f(1, ry - 1/2) = 4 ry^2 - 4 rx^2 ry + rx^2.
     int64_t p4 = 4 * ry2 - 4 * rx2 * ry + rx2;
     while (px < py) { // region 1, while the slope ry^2 x / (rx^2 y) is below 1
         RASTER_INVARIANT(std::abs(p4) < P4_BOUND);
@@ -106,8 +107,7 @@ void midpointEllipse(LoopSink sink, int xc, int yc, int xe, int ye) {
     }
 
     // Region 2 starts afresh from 4 f(x + 1/2, y - 1) = ry^2 (2x + 1)^2 + 4 rx^2 (y - 1)^2 -
-    // 4 rx^2 ry^2, whose terms reach 2^66 and are summed in the wide type; the sum is again
-    // near the curve, below 2^53.
+    // 4 rx^2 ry^2, whose terms reach 2^66 and are summed in the wide type.
     const int64_t twoX1 = 2 * int64_t(x) + 1, y1 = int64_t(y) - 1;
     p4 = static_cast<int64_t>(Int128(ry2) * twoX1 * twoX1 + 4 * Int128(rx2) * y1 * y1 -
                               4 * Int128(rx2) * ry2);
@@ -128,8 +128,7 @@ void midpointEllipse(LoopSink sink, int xc, int yc, int xe, int ye) {
         plotFourWays(sink, xc, yc, x, y);
     }
 
-    // The classic loop can stop short of (rx, 0) on thin ellipses; the rest of the row
-    // closes them.
+    // The classic loop can stop short of (rx, 0) on thin ellipses; the rest of the row closes them.
     while (x < rx) {
         ++x;
         sink.ran({x, y}, ELLIPSE_CLOSING_RUN);

@@ -27,17 +27,27 @@ void TraceRecorder::start(Point at) { begin(STEP_START, NO_REGION, at); }
 
 void TraceRecorder::run(Point at, TraceRegion region) { begin(STEP_RUN, region, at); }
 
-// The kind is read off where the step went, so it is the step the loop really took. The trace
-// carries four times each value, whatever the loop's scale.
+// The trace carries four times each value: what a value in `scale` is multiplied by.
+static int64_t toFourP(ValueScale scale) {
+    switch (scale) {
+    case P_ITSELF:
+        return 4;
+    case FOUR_P:
+        return 1;
+    }
+    require(false, "a decision value of a scale the trace does not carry");
+    return 0;
+}
+
+// The kind is read off where the step went, so it is the step the loop really took.
 void TraceRecorder::decided(const Decision &decision, TraceRegion region) {
     const bool diagonal = samePoint(decision.taken, decision.diagonal);
     require(diagonal || samePoint(decision.taken, decision.straight),
             "a decision that took neither candidate");
-    require(decision.scale == P_ITSELF || decision.scale == FOUR_P,
-            "a decision value of a scale the trace does not carry");
+    const int64_t scale = toFourP(decision.scale);
     begin(diagonal ? STEP_DIAGONAL : STEP_STRAIGHT, region, decision.taken);
-    step.value4 = 4 / decision.scale * decision.tested;
-    step.next4 = 4 / decision.scale * decision.next;
+    step.value4 = scale * decision.tested;
+    step.next4 = scale * decision.next;
     step.straight = decision.straight;
     step.diagonal = decision.diagonal;
 }
