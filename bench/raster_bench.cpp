@@ -127,8 +127,8 @@ static std::map<std::string, std::vector<Measured>> placed;
 static std::vector<std::string> spreads;
 
 // The rows guard against gross regressions, not the last few per cent: the loops hand each
-// point through a walk chosen at run time (raster/walk.h), which costs a loop of four no-op
-// calls a point about a tenth or two of that floor, and no user can see it. A second call or a
+// point to a sink chosen at run time (raster/sink.h), which costs a loop of four no-op calls
+// a point about a tenth or two of that floor, and no user can see it. A second call or a
 // copy a point would pass 1.25; the bands catch a cost per point that grows with the size.
 const double FLOOR_CEILING = 1.25;
 const double FLAT_LOW = 0.90, FLAT_HIGH = 1.10;

@@ -22,9 +22,9 @@ if(HARDENING)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   # That compiles the static libraries with -fPIC, as if for a shared library whose functions
-  # another could replace, so the compiler stops inlining plotPoint into the drawing walk's
-  # point functions (raster/plot.cpp; measured: the line 8 % and the ellipse 15 % slower against their floors). They
-  # only ever go into these executables, where nothing is replaced.
+  # another could replace, so the compiler stops inlining plotPoint into the drawing sink
+  # (raster/plot.cpp; docs/benchmarks.md says what it cost). They only ever go into these
+  # executables, where nothing is replaced.
   add_compile_options(-fno-semantic-interposition)
   # _FORTIFY_SOURCE works only on optimised code, which Release is.
   add_compile_definitions(_FORTIFY_SOURCE=2)

@@ -1,11 +1,11 @@
-// Drawing: plotPoint, the rasterisers' one use of GL, and the loops of raster/line.cpp and
-// raster/curve.cpp walked with it as their point. Only what draws links this file (the
-// programs, and the unit tests with their recording GL double); the traces and everything
-// built on them link the loops without it.
+// Drawing: plotPoint, the rasterisers' one use of GL, and the drawing functions, each one call
+// of a loop of raster/line.cpp or raster/curve.cpp with a sink that draws. Only what draws
+// links this file (the programs, and the unit tests with their recording GL double); the
+// traces and everything built on them link the loops without it.
 
 #include "raster/curve.h"
 #include "raster/line.h"
-#include "raster/walk.h"
+#include "raster/sink.h"
 
 #include <GL/gl.h>
 
@@ -23,20 +23,25 @@ void plotPoint(float x, int y) {
     glFlush();
 }
 
-static void drawInt(TracingWalk *, int x, int y) { plotPoint(x, y); }
-
-static void drawFloat(TracingWalk *, float x, int y) { plotPoint(x, y); }
-
-static Walk drawing() { return {.trace = nullptr, .plotInt = drawInt, .plotFloat = drawFloat}; }
-
-void drawHorizontalRun(int x1, int x2, int y) { walkHorizontalRun(drawing(), x1, x2, y); }
-
-void drawVerticalRun(int x, int y1, int y2) { walkVerticalRun(drawing(), x, y1, y2); }
-
-void drawLine(int x1, int y1, int x2, int y2, PointPlacement placement) {
-    walkLine(drawing(), x1, y1, x2, y2, placement);
+// A point as placePoint gave it: a float x goes to GL as a float.
+static void draw(TraceRecorder *, TracePoint point) {
+    if (point.isFloat) {
+        plotPoint(static_cast<float>(point.x), point.y);
+    } else {
+        plotPoint(static_cast<int>(point.x), point.y);
+    }
 }
 
-void drawCircle(int xc, int yc, int xr, int yr) { walkCircle(drawing(), xc, yc, xr, yr); }
+static const LoopSink DRAWING = {.take = draw, .recorder = nullptr};
 
-void drawEllipse(int xc, int yc, int xe, int ye) { walkEllipse(drawing(), xc, yc, xe, ye); }
+void drawHorizontalRun(int x1, int x2, int y) { horizontalRun(DRAWING, x1, x2, y); }
+
+void drawVerticalRun(int x, int y1, int y2) { verticalRun(DRAWING, x, y1, y2); }
+
+void drawLine(int x1, int y1, int x2, int y2, PointPlacement placement) {
+    bresenhamLine(DRAWING, x1, y1, x2, y2, placement);
+}
+
+void drawCircle(int xc, int yc, int xr, int yr) { midpointCircle(DRAWING, xc, yc, xr, yr); }
+
+void drawEllipse(int xc, int yc, int xe, int ye) { midpointEllipse(DRAWING, xc, yc, xe, ye); }

@@ -1,9 +1,9 @@
-// Tracing: the loops of raster/line.cpp and raster/curve.cpp walked with a TracingWalk, which
-// hands their steps to the sink and draws nothing.
+// Tracing: the loops of raster/line.cpp and raster/curve.cpp run with a sink whose recorder
+// hands their steps to the TraceSink, and which draws nothing.
 
 #include "raster/trace.h"
 
-#include "raster/walk.h"
+#include "raster/sink.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,47 +17,58 @@ static void require(bool holds, const char *what) {
     }
 }
 
-void TracingWalk::setup(const TraceSetup &setup) {
+void TraceRecorder::setup(const TraceSetup &setup) {
     require(!setUp, "a second set-up");
     setUp = true;
-    valueScale = setup.walk == WALK_ELLIPSE ? 1 : 4;
     sink.onSetup(sink.context, setup);
 }
 
-void TracingWalk::start(Point at) { begin(STEP_START, NO_REGION, at); }
+void TraceRecorder::start(Point at) { begin(STEP_START, NO_REGION, at); }
 
-void TracingWalk::run(Point at, int region) { begin(STEP_RUN, region, at); }
+void TraceRecorder::run(Point at, TraceRegion region) { begin(STEP_RUN, region, at); }
+
+// The trace carries four times each value: what a value in `scale` is multiplied by.
+static int64_t toFourP(ValueScale scale) {
+    switch (scale) {
+    case P_ITSELF:
+        return 4;
+    case FOUR_P:
+        return 1;
+    }
+    require(false, "a decision value of a scale the trace does not carry");
+    return 0;
+}
 
 // The kind is read off where the step went, so it is the step the loop really took.
-void TracingWalk::decided(const Decision &decision, int region) {
+void TraceRecorder::decided(const Decision &decision, TraceRegion region) {
     const bool diagonal = samePoint(decision.taken, decision.diagonal);
     require(diagonal || samePoint(decision.taken, decision.straight),
             "a decision that took neither candidate");
+    const int64_t scale = toFourP(decision.scale);
     begin(diagonal ? STEP_DIAGONAL : STEP_STRAIGHT, region, decision.taken);
-    step.value4 = valueScale * decision.tested;
-    step.next4 = valueScale * decision.next;
+    step.value4 = scale * decision.tested;
+    step.next4 = scale * decision.next;
     step.straight = decision.straight;
     step.diagonal = decision.diagonal;
 }
 
-void TracingWalk::add(TracePoint point) {
+void TraceRecorder::add(TracePoint point) {
     require(open, "a point before any step");
     require(step.pointCount < MOST_POINTS_A_STEP, "more points in a step than a step holds");
     step.points[step.pointCount++] = point;
 }
 
-void TracingWalk::finish() {
+void TraceRecorder::finish() {
     if (open) {
         sink.onStep(sink.context, step);
         open = false;
     }
 }
 
-void TracingWalk::begin(StepKind kind, int region, Point at) {
+// A step's points past pointCount are never read, so they are left as they are.
+void TraceRecorder::begin(StepKind kind, TraceRegion region, Point at) {
     require(setUp, "a step before the set-up");
     finish();
-    // Field by field, not step = TraceStep(): the points past pointCount are never read, and
-    // clearing all eight of them every step cost about as much as the rest of tracing it.
     step.kind = kind;
     step.region = region;
     step.k = kind == STEP_START ? -1 : nextK++;
@@ -68,28 +79,22 @@ void TracingWalk::begin(StepKind kind, int region, Point at) {
     open = true;
 }
 
-static void traceInt(TracingWalk *trace, int x, int y) { trace->add({double(x), y, false}); }
-
-static void traceFloat(TracingWalk *trace, float x, int y) { trace->add({double(x), y, true}); }
-
-static Walk tracing(TracingWalk &trace) {
-    return {.trace = &trace, .plotInt = traceInt, .plotFloat = traceFloat};
-}
+static void record(TraceRecorder *recorder, TracePoint point) { recorder->add(point); }
 
 void traceLine(int x1, int y1, int x2, int y2, PointPlacement placement, const TraceSink &sink) {
-    TracingWalk trace{sink};
-    walkLine(tracing(trace), x1, y1, x2, y2, placement);
-    trace.finish();
+    TraceRecorder recorder{sink};
+    bresenhamLine({.take = record, .recorder = &recorder}, x1, y1, x2, y2, placement);
+    recorder.finish();
 }
 
 void traceCircle(int xc, int yc, int xr, int yr, const TraceSink &sink) {
-    TracingWalk trace{sink};
-    walkCircle(tracing(trace), xc, yc, xr, yr);
-    trace.finish();
+    TraceRecorder recorder{sink};
+    midpointCircle({.take = record, .recorder = &recorder}, xc, yc, xr, yr);
+    recorder.finish();
 }
 
 void traceEllipse(int xc, int yc, int xe, int ye, const TraceSink &sink) {
-    TracingWalk trace{sink};
-    walkEllipse(tracing(trace), xc, yc, xe, ye);
-    trace.finish();
+    TraceRecorder recorder{sink};
+    midpointEllipse({.take = record, .recorder = &recorder}, xc, yc, xe, ye);
+    recorder.finish();
 }

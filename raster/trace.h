@@ -3,8 +3,8 @@
 //
 // Contract
 //   traceLine, traceCircle and traceEllipse take the arguments of drawLine, drawCircle and
-//   drawEllipse and walk exactly as they do, but draw nothing: they hand the sink first the
-//   walk's set-up (TraceSetup: which branch the input takes, its extents or radii), then every
+//   drawEllipse and run the same loops, but draw nothing: they hand the sink first the
+//   loop's set-up (TraceSetup: which path the input takes, its extents or radii), then every
 //   step in drawing order (TraceStep), each with the points that step drew. The steps' points,
 //   one after the other, are the points the drawing function draws, in its order, at the
 //   positions GL gets (dashed positions included).
@@ -18,7 +18,7 @@
 //     (circle, ellipse region 1) or keeps x (ellipse region 2); diagonal moves both;
 //   - RUN: a point of a row or column run, or of the ellipse's closing run: no decision.
 //   k counts the steps after a START from 0 (a run's first point is k = 0), over the whole
-//   walk: the ellipse's region 2 and closing run go on from region 1's count.
+//   path: the ellipse's region 2 and closing run go on from region 1's count.
 //
 //   Values are the textbook's (four times them, so the ellipse's quarters stay whole):
 //   - line: p0 = 2 dMinor - dMajor, then p + 2 dMinor (straight, when p < 0) or
@@ -40,7 +40,7 @@
 
 #include <cstdint>
 
-// Which walk the input takes.
+// Which path the input takes (TraceSetup::walk).
 enum TraceWalk {
     WALK_NOTHING, // coincident end points: no step at all
     WALK_COLUMN,  // drawVerticalRun: (x1, y2) not drawn
@@ -51,7 +51,7 @@ enum TraceWalk {
     WALK_ELLIPSE, // the midpoint ellipse's first quadrant
 };
 
-// Filled by name; what a walk has no use for stays 0.
+// Filled by name; what a path has no use for stays 0.
 struct TraceSetup {
     TraceWalk walk = WALK_NOTHING;
     PointPlacement placement = PLAIN;
@@ -81,15 +81,18 @@ struct TracePoint {
     bool isFloat;
 };
 
+// No step draws more than a circle's eight reflections.
+const int MOST_POINTS_A_STEP = 8;
+
 struct TraceStep {
     StepKind kind;
-    int region;               // a TraceRegion
+    TraceRegion region;
     int64_t k;                // -1 for START
     int64_t value4, next4;    // decided steps only
     Point at;                 // where the step went (curves: offset from the centre)
     Point straight, diagonal; // the candidates, decided steps only
     int pointCount;
-    TracePoint points[8]; // the first pointCount: drawn by this step, in drawing order
+    TracePoint points[MOST_POINTS_A_STEP]; // the first pointCount: drawn by this step, in order
 };
 
 // Receives a trace as it is made: the set-up once, then each step.

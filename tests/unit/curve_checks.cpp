@@ -1,4 +1,4 @@
-// The curve checks. The expected walk is evaluated afresh at every step in 128-bit integers,
+// The curve checks. The expected path is evaluated afresh at every step in 128-bit integers,
 // straight from the midpoint function (the ellipse's by the picture model, which the
 // end-to-end tests then trust for their pictures), so it shares no arithmetic with the
 // rasteriser's running differences.
@@ -61,7 +61,7 @@ bool sameOffset(Offset a, Offset b) { return a.x == b.x && a.y == b.y; }
 
 // Compares the drawn points from `next` on with the reflections of one path point, skipping
 // a reflection that repeats an earlier one of the same point.
-struct Walk {
+struct ReflectionCheck {
     const Curve &curve;
     const std::vector<Vertex> &points;
     size_t next = 0;
@@ -105,13 +105,13 @@ struct Walk {
 } // namespace
 
 std::string orderFault(const Curve &c, const std::vector<Vertex> &points) {
-    Walk walk{c, points, 0, ""};
+    ReflectionCheck check{c, points, 0, ""};
     if (c.kind == CIRCLE) {
         const Int128 r = nearestRadius(c);
         // 4 ((x + 1)^2 + (y - 1/2)^2 - r^2) < 0 keeps y.
         for (long x = 0, y = long(r); x <= y; ++x) {
-            if (!walk.expect(x, y)) {
-                return walk.fault;
+            if (!check.expect(x, y)) {
+                return check.fault;
             }
             const Int128 m =
                 4 * Int128(x + 1) * (x + 1) + Int128(2 * y - 1) * (2 * y - 1) - 4 * r * r;
@@ -120,15 +120,15 @@ std::string orderFault(const Curve &c, const std::vector<Vertex> &points) {
     } else {
         // The path as the picture model walks it, each midpoint evaluated afresh.
         for (const WorldPoint &p : ellipsePath(std::abs(c.xr - c.xc), std::abs(c.yr - c.yc))) {
-            if (!walk.expect(p.x, p.y)) {
-                return walk.fault;
+            if (!check.expect(p.x, p.y)) {
+                return check.fault;
             }
         }
     }
-    if (walk.next != points.size()) {
+    if (check.next != points.size()) {
         std::ostringstream out;
-        out << points.size() - walk.next << " points after the last one expected, from "
-            << testing::PrintToString(points[walk.next]);
+        out << points.size() - check.next << " points after the last one expected, from "
+            << testing::PrintToString(points[check.next]);
         return out.str();
     }
     return "";

@@ -47,8 +47,36 @@ std::string text(Point p) {
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
-// What the checker knows of the walk it follows: the input, the points drawLine or the curve
-// drew, and what the steps so far have shown.
+// The path a segment must take, by how its extents dx = |x2 - x1| and dy = |y2 - y1| compare
+// with 0 and with each other: written out as a table, not worked out as the loop works it.
+struct PathRow {
+    bool dxZero, dyZero;
+    int dxAgainstDy; // -1, 0 or 1 as dx < dy, dx == dy, dx > dy
+    TraceWalk path;
+};
+
+const PathRow PATHS[] = {
+    {true, true, 0, WALK_NOTHING},    // coincident end points: the column's branch, empty
+    {true, false, -1, WALK_COLUMN},   // along a column
+    {false, true, 1, WALK_ROW},       // along a row
+    {false, false, 1, WALK_X_MAJOR},  // wider than tall
+    {false, false, 0, WALK_Y_MAJOR},  // 45 degrees steps along y
+    {false, false, -1, WALK_Y_MAJOR}, // taller than wide
+};
+
+// The path of a segment of extents dx and dy, or -1 where the table has no row.
+int pathOf(int64_t dx, int64_t dy) {
+    const int against = dx < dy ? -1 : dx > dy ? 1 : 0;
+    for (const PathRow &row : PATHS) {
+        if (row.dxZero == (dx == 0) && row.dyZero == (dy == 0) && row.dxAgainstDy == against) {
+            return row.path;
+        }
+    }
+    return -1;
+}
+
+// What the checker knows of the loop it follows: the input, the points drawLine or the curve
+// drew, and what the steps so far have shown. Each kind of step has its own check.
 struct Follow {
     enum Shape { LINE, CIRCLE_SHAPE, ELLIPSE_SHAPE } shape = LINE;
     Segment segment = {};
@@ -62,13 +90,15 @@ struct Follow {
     int64_t nextK = 0;
     int64_t diagonals = 0; // the line's minor steps so far
     bool started = false;
-    int lastRegion = NO_REGION;
     Point at = {0, 0}; // where the last step went
     std::ostringstream fault;
 
     bool failed() const { return !fault.str().empty(); }
+    bool lineRun() const {
+        return shape == LINE && (setup.walk == WALK_ROW || setup.walk == WALK_COLUMN);
+    }
 
-    // The walk an input must take, and its sizes.
+    // The path an input must take, and its sizes.
     void checkSetup(const TraceSetup &s) {
         if (++setups != 1 || started) {
             fault << "a set-up after the first, or after a step";
@@ -76,35 +106,31 @@ struct Follow {
         }
         setup = s;
         if (shape == LINE) {
-            const int64_t dx = std::llabs(int64_t(segment.x2) - segment.x1);
-            const int64_t dy = std::llabs(int64_t(segment.y2) - segment.y1);
-            // Coincident ends draw nothing, runs go along a column or a row, and a tie steps
-            // along y.
-            const TraceWalk walk = dx == 0   ? (dy == 0 ? WALK_NOTHING : WALK_COLUMN)
-                                   : dy == 0 ? WALK_ROW
-                                   : dx > dy ? WALK_X_MAJOR
-                                             : WALK_Y_MAJOR;
-            const bool general = walk == WALK_X_MAJOR || walk == WALK_Y_MAJOR;
-            if (s.walk != walk || s.placement != placement || s.dMajor != std::max(dx, dy) ||
-                s.dMinor != (general ? std::min(dx, dy) : 0) || s.from.x != segment.x1 ||
-                s.from.y != segment.y1 || s.to.x != segment.x2 || s.to.y != segment.y2) {
-                fault << "the set-up says walk " << s.walk << ", " << s.dMajor << " by " << s.dMinor
-                      << "; expected walk " << walk;
-            }
+            checkLineSetup(s);
         } else if (shape == CIRCLE_SHAPE) {
             if (s.walk != WALK_CIRCLE || s.radius != nearestRadius(curve)) {
-                fault << "the set-up says walk " << s.walk << " radius " << s.radius;
+                fault << "the set-up says path " << s.walk << " radius " << s.radius;
             }
-        } else {
-            if (s.walk != WALK_ELLIPSE || s.rx != std::abs(curve.xr - curve.xc) ||
-                s.ry != std::abs(curve.yr - curve.yc)) {
-                fault << "the set-up says walk " << s.walk << " radii " << s.rx << ", " << s.ry;
-            }
+        } else if (s.walk != WALK_ELLIPSE || s.rx != std::abs(curve.xr - curve.xc) ||
+                   s.ry != std::abs(curve.yr - curve.yc)) {
+            fault << "the set-up says path " << s.walk << " radii " << s.rx << ", " << s.ry;
+        }
+    }
+
+    void checkLineSetup(const TraceSetup &s) {
+        const int64_t dx = std::llabs(int64_t(segment.x2) - segment.x1);
+        const int64_t dy = std::llabs(int64_t(segment.y2) - segment.y1);
+        const int path = pathOf(dx, dy);
+        if (s.walk != path || s.placement != placement || s.dMajor != std::max(dx, dy) ||
+            s.dMinor != std::min(dx, dy) || !same(s.from, {segment.x1, segment.y1}) ||
+            !same(s.to, {segment.x2, segment.y2})) {
+            fault << "the set-up says path " << s.walk << ", " << s.dMajor << " by " << s.dMinor
+                  << "; expected path " << path;
         }
     }
 
     // Four times the textbook's value for a decision taken at `from` (in region `region`).
-    Int128 valueAt(Point from, int region, int64_t k, int64_t j) const {
+    Int128 valueAt(Point from, TraceRegion region, int64_t k, int64_t j) const {
         if (shape == LINE) {
             return 4 * (Int128(2) * setup.dMinor * (k + 1) - Int128(setup.dMajor) * (2 * j + 1));
         }
@@ -113,15 +139,15 @@ struct Follow {
             const Int128 r = setup.radius;
             return 4 * (x + 1) * (x + 1) + (2 * y - 1) * (2 * y - 1) - 4 * r * r - 1;
         }
-        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
+        const Int128 rx2 = Int128(setup.rx) * setup.rx, ry2 = Int128(setup.ry) * setup.ry;
         if (region == ELLIPSE_REGION_1) {
-            return 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
+            return 4 * ry2 * (x + 1) * (x + 1) + rx2 * (2 * y - 1) * (2 * y - 1) - 4 * rx2 * ry2;
         }
-        return b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+        return ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
     }
 
     // The two pixels a decision at `from` chooses between.
-    void candidates(Point from, int region, Point &straight, Point &diagonal) const {
+    void candidates(Point from, TraceRegion region, Point &straight, Point &diagonal) const {
         if (shape == LINE) {
             const int sx = segment.x2 > segment.x1 ? 1 : -1, sy = segment.y2 > segment.y1 ? 1 : -1;
             if (setup.walk == WALK_X_MAJOR) {
@@ -140,16 +166,60 @@ struct Follow {
     }
 
     // The region an ellipse's step from `from` belongs to, by the slope test and the axis.
-    int regionFrom(Point from) const {
-        const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
-        if (b2 * from.x < a2 * from.y) {
+    TraceRegion regionFrom(Point from) const {
+        const Int128 rx2 = Int128(setup.rx) * setup.rx, ry2 = Int128(setup.ry) * setup.ry;
+        if (ry2 * from.x < rx2 * from.y) {
             return ELLIPSE_REGION_1;
         }
         return from.y > 0 ? ELLIPSE_REGION_2 : ELLIPSE_CLOSING_RUN;
     }
 
+    // START: first, from the line's first end point or the curve's (0, r) or (0, ry); runs
+    // have none.
+    void checkStart(const TraceStep &step) {
+        if (started || lineRun()) {
+            fault << "a start after step " << nextK << ", or in a run";
+            return;
+        }
+        Point from = {segment.x1, segment.y1};
+        if (shape != LINE) {
+            from = {0, shape == CIRCLE_SHAPE ? setup.radius : setup.ry};
+        }
+        if (!same(step.at, from)) {
+            fault << "the start is " << text(step.at) << ", not " << text(from);
+        }
+    }
+
+    // RUN: a row's or a column's point, one further along each step, or the ellipse's closing
+    // run along its axis to (rx, 0).
+    void checkRun(const TraceStep &step) {
+        if (lineRun()) {
+            const int along = setup.walk == WALK_ROW ? 0 : 1;
+            const Point from = {segment.x1, segment.y1};
+            const int sx = segment.x2 > segment.x1 ? 1 : -1, sy = segment.y2 > segment.y1 ? 1 : -1;
+            const Point expected = {from.x + (along == 0 ? sx * int(step.k) : 0),
+                                    from.y + (along == 1 ? sy * int(step.k) : 0)};
+            if (step.region != NO_REGION || !same(step.at, expected)) {
+                fault << "run step k = " << step.k << " at " << text(step.at) << ", not "
+                      << text(expected);
+            }
+            return;
+        }
+        const bool closing = shape == ELLIPSE_SHAPE && started && at.y == 0 &&
+                             same(step.at, {at.x + 1, 0}) && step.region == ELLIPSE_CLOSING_RUN;
+        if (!closing) {
+            fault << "a run step at " << text(step.at) << " where the path has none";
+        }
+    }
+
+    // STRAIGHT or DIAGONAL: from where the last step went, between the right candidates, with
+    // the textbook's value, rule and update.
     void checkDecision(const TraceStep &step) {
-        const int region = shape == ELLIPSE_SHAPE ? regionFrom(at) : NO_REGION;
+        if (!started || lineRun()) {
+            fault << "a decision where the path takes none";
+            return;
+        }
+        const TraceRegion region = shape == ELLIPSE_SHAPE ? regionFrom(at) : NO_REGION;
         if (step.region != region) {
             fault << "step k = " << step.k << " is labelled region " << step.region << ", not "
                   << region;
@@ -195,8 +265,8 @@ struct Follow {
         }
     }
 
-    // Where the step's points must lie: the line's at its position (moved when dashed), a
-    // curve's first reflection at its offset from the centre.
+    // Where the step's points must lie: the line's at its position (a dashed loop point moved
+    // 50 k to the right), a curve's first reflection at its offset from the centre.
     void checkPointsFollowAt(const TraceStep &step) {
         if (shape == LINE) {
             const bool moved =
@@ -222,46 +292,8 @@ struct Follow {
         }
     }
 
-    void checkStep(const TraceStep &step) {
-        if (setups != 1) {
-            fault << "a step before the set-up";
-            return;
-        }
-        const bool isStart = step.kind == STEP_START;
-        const bool lineRun = shape == LINE && (setup.walk == WALK_ROW || setup.walk == WALK_COLUMN);
-        // A START comes first, but for runs, which have none.
-        if ((isStart && (started || lineRun)) || (!started && !isStart && !lineRun) ||
-            step.k != (isStart ? -1 : nextK)) {
-            fault << "step " << nextK << " has k = " << step.k << " and kind " << step.kind;
-            return;
-        }
-        if (step.kind == STEP_STRAIGHT || step.kind == STEP_DIAGONAL) {
-            const bool general = setup.walk != WALK_ROW && setup.walk != WALK_COLUMN;
-            if (!started || !general) {
-                fault << "a decision where the walk takes none";
-                return;
-            }
-            checkDecision(step);
-        } else if (step.kind == STEP_RUN) {
-            // The runs of a row or a column, and the ellipse's closing run along its axis.
-            const bool closing = shape == ELLIPSE_SHAPE && started && at.y == 0 &&
-                                 step.at.x == at.x + 1 && step.at.y == 0 &&
-                                 step.region == ELLIPSE_CLOSING_RUN;
-            if (!lineRun && !closing) {
-                fault << "a run step at " << text(step.at) << " where the walk has none";
-                return;
-            }
-        } else if (shape != LINE &&
-                   !same(step.at, {0, shape == CIRCLE_SHAPE ? setup.radius : setup.ry})) {
-            if (!(shape == CIRCLE_SHAPE && setup.radius == 0 && same(step.at, {0, 0}))) {
-                fault << "the start is " << text(step.at);
-                return;
-            }
-        }
-        if (failed()) {
-            return;
-        }
-        checkPointsFollowAt(step);
+    // The step's points are the next ones drawn, in order and type.
+    void checkPointsDrawn(const TraceStep &step) {
         for (int i = 0; i < step.pointCount && !failed(); ++i) {
             const TracePoint &p = step.points[i];
             if (nextPoint >= drawn->size() ||
@@ -271,11 +303,44 @@ struct Follow {
             }
             ++nextPoint;
         }
+    }
+
+    void checkStep(const TraceStep &step) {
+        if (setups != 1) {
+            fault << "a step before the set-up";
+            return;
+        }
+        if (step.k != (step.kind == STEP_START ? -1 : nextK)) {
+            fault << "step " << nextK << " has k = " << step.k << " and kind " << step.kind;
+            return;
+        }
+        switch (step.kind) {
+        case STEP_START:
+            checkStart(step);
+            break;
+        case STEP_RUN:
+            checkRun(step);
+            break;
+        case STEP_STRAIGHT:
+        case STEP_DIAGONAL:
+            checkDecision(step);
+            break;
+        default:
+            fault << "step " << nextK << " has no kind, " << step.kind;
+        }
+        if (!started && step.kind != STEP_START && !lineRun() && !failed()) {
+            fault << "step " << nextK << " comes before the start";
+        }
+        if (failed()) {
+            return;
+        }
+        checkPointsFollowAt(step);
+        checkPointsDrawn(step);
         if (step.kind == STEP_DIAGONAL) {
             ++diagonals;
         }
         started = true;
-        if (!isStart) {
+        if (step.kind != STEP_START) {
             ++nextK;
         }
         at = step.at;
@@ -293,6 +358,9 @@ struct Follow {
             fault << "the ellipse's trace ends at " << text(at);
         } else if (shape == CIRCLE_SHAPE && at.x < at.y) {
             fault << "the circle's trace ends inside the octant, at " << text(at);
+        } else if (shape == LINE && !lineRun() && setup.walk != WALK_NOTHING &&
+                   !same(at, {segment.x2, segment.y2})) {
+            fault << "the segment's trace ends at " << text(at);
         }
     }
 };

@@ -4,7 +4,7 @@
 
 #include "trace_checks.h"
 
-#include "raster/walk.h"
+#include "raster/sink.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 struct Row {
     StepKind kind;
-    int region;
+    TraceRegion region;
     double p; // the textbook's value: a quarter where a radius is odd
     Point at;
 };
@@ -39,7 +39,7 @@ std::vector<Row> decisions(const Trace &trace) {
 }
 
 const StepKind S = STEP_STRAIGHT, D = STEP_DIAGONAL;
-const int NONE = NO_REGION, R1 = ELLIPSE_REGION_1, R2 = ELLIPSE_REGION_2;
+const TraceRegion NONE = NO_REGION, R1 = ELLIPSE_REGION_1, R2 = ELLIPSE_REGION_2;
 
 // The three worked examples of the textbook, value for value and point for point.
 TEST(TraceTextbook, LineFrom20_10To30_18) {
@@ -85,6 +85,39 @@ TEST(TraceTextbook, Ellipse8By6) {
         {S, R2, 361, {8, 1}},  {S, R2, 297, {8, 0}},
     };
     EXPECT_EQ(decisions(trace), expected);
+}
+
+// The path each kind of segment takes and its extents, as the set-up reports them.
+struct PathCase {
+    Segment segment;
+    TraceWalk path;
+    int dMajor, dMinor;
+};
+
+const PathCase PATH_CASES[] = {
+    {{5, 5, 5, 5}, WALK_NOTHING, 0, 0},
+    {{30, 7, 30, 3}, WALK_COLUMN, 4, 0},
+    {{30, 3, 30, 7}, WALK_COLUMN, 4, 0},
+    {{10, 50, 14, 50}, WALK_ROW, 4, 0},
+    {{14, 50, 10, 50}, WALK_ROW, 4, 0},
+    {{20, 10, 30, 18}, WALK_X_MAJOR, 10, 8},
+    {{30, 18, 20, 10}, WALK_X_MAJOR, 10, 8},
+    {{0, 0, -9, 8}, WALK_X_MAJOR, 9, 8},
+    {{0, 0, 3, 3}, WALK_Y_MAJOR, 3, 3},
+    {{0, 0, -3, 3}, WALK_Y_MAJOR, 3, 3},
+    {{0, 0, 2, -7}, WALK_Y_MAJOR, 7, 2},
+    {{-32768, 0, 32767, 1}, WALK_X_MAJOR, 65535, 1},
+    {{-32768, 32767, 32767, -32768}, WALK_Y_MAJOR, 65535, 65535},
+};
+
+TEST(TracePaths, EachKindOfSegmentTakesItsPath) {
+    for (const PathCase &c : PATH_CASES) {
+        const Trace trace = traced(c.segment, PLAIN);
+        ASSERT_EQ(trace.setups.size(), 1u) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].walk, c.path) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].dMajor, c.dMajor) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].dMinor, c.dMinor) << describe(c.segment);
+    }
 }
 
 // The edge rules, as a trace reports them.
@@ -167,20 +200,20 @@ TEST(TraceSweep, CurvesTraceWhatTheyDraw) {
     }
 }
 
-// A walk that breaks what a trace promises stops the program with the reason, rather than
+// A loop that breaks what a trace promises stops the program with the reason, rather than
 // hand on a trace that is no longer the drawing (a ninth point was once dropped silently).
 void ignoreSetup(void *, const TraceSetup &) {}
 void ignoreStep(void *, const TraceStep &) {}
 
-struct BrokenWalk {
+struct BrokenLoop {
     const char *name;
-    void (*walk)(TracingWalk &trace);
+    void (*run)(TraceRecorder &recorder);
     const char *reason;
 };
 
-const BrokenWalk BROKEN_WALKS[] = {
+const BrokenLoop BROKEN_LOOPS[] = {
     {"a ninth point in one step",
-     [](TracingWalk &trace) {
+     [](TraceRecorder &trace) {
          trace.setup({.walk = WALK_CIRCLE});
          trace.start({0, 5});
          for (int i = 0; i < 9; ++i) {
@@ -189,39 +222,53 @@ const BrokenWalk BROKEN_WALKS[] = {
      },
      "more points in a step"},
     {"a point before any step",
-     [](TracingWalk &trace) {
+     [](TraceRecorder &trace) {
          trace.setup({.walk = WALK_CIRCLE});
          trace.add({0, 0, false});
      },
      "a point before any step"},
     {"a step before the set-up",
-     [](TracingWalk &trace) {
+     [](TraceRecorder &trace) {
          trace.start({0, 5});
      },
      "a step before the set-up"},
     {"two set-ups",
-     [](TracingWalk &trace) {
+     [](TraceRecorder &trace) {
          trace.setup({.walk = WALK_CIRCLE});
          trace.setup({.walk = WALK_CIRCLE});
      },
      "a second set-up"},
     {"a decision taking neither candidate",
-     [](TracingWalk &trace) {
+     [](TraceRecorder &trace) {
          trace.setup({.walk = WALK_CIRCLE});
          trace.start({0, 5});
-         trace.decided(
-             {.tested = -4, .next = -1, .straight = {1, 5}, .diagonal = {1, 4}, .taken = {2, 5}},
-             NO_REGION);
+         trace.decided({P_ITSELF, -4, -1, {1, 5}, {1, 4}, {2, 5}}, NO_REGION);
      },
      "took neither candidate"},
+    {"a decision value in a scale the trace does not carry",
+     [](TraceRecorder &trace) {
+         trace.setup({.walk = WALK_CIRCLE});
+         trace.start({0, 5});
+         trace.decided({ValueScale(3), -4, -1, {1, 5}, {1, 4}, {1, 5}}, NO_REGION);
+     },
+     "a scale the trace does not carry"},
 };
 
-TEST(TracingWalkDeathTest, StopsWhereAWalkBreaksTheTrace) {
+TEST(TraceRecorderDeathTest, StopsWhereALoopBreaksTheTrace) {
     const TraceSink sink = {ignoreSetup, ignoreStep, nullptr};
-    for (const BrokenWalk &broken : BROKEN_WALKS) {
-        TracingWalk trace{sink};
-        EXPECT_DEATH(broken.walk(trace), broken.reason) << broken.name;
+    for (const BrokenLoop &broken : BROKEN_LOOPS) {
+        TraceRecorder recorder{sink};
+        EXPECT_DEATH(broken.run(recorder), broken.reason) << broken.name;
     }
+}
+
+// The test trees check the loops' invariants as they run. An ellipse of radii 200,000, far
+// outside the X11 range the loops promise, starts with 4p at about -3.2e16, past the 2^53 its
+// loop's comment states: the first decision finds it.
+TEST(LoopInvariantDeathTest, AnEllipseBeyondTheRangeBreaksTheValueBound) {
+    const TraceSink sink = {ignoreSetup, ignoreStep, nullptr};
+    EXPECT_DEATH(traceEllipse(0, 0, 200000, 200000, sink),
+                 "the invariant std::abs\\(p4\\) < P4_BOUND does not hold");
 }
 
 } // namespace
