@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,15 +159,34 @@ std::string pageText(const std::string &path) {
     return text;
 }
 
-// What the page says in the place `pattern` describes: its first group, or a failure saying
-// the page no longer says it.
-std::string stated(const std::string &text, const std::string &pattern, int group = 1) {
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(pattern))) {
-        ADD_FAILURE() << "the page no longer says /" << pattern << "/";
-        return "";
+// What the page puts in the holes ({}) of `sentence`, within one paragraph, each hole ending
+// where the sentence's next words first follow it; a failure where the page does not say it.
+Strings stated(const std::string &text, const std::string &sentence) {
+    Strings words;
+    size_t from = 0;
+    for (size_t hole; (hole = sentence.find("{}", from)) != std::string::npos; from = hole + 2) {
+        words.push_back(sentence.substr(from, hole - from));
     }
-    return match[group];
+    words.push_back(sentence.substr(from));
+    for (size_t start = text.find(words[0]); start != std::string::npos;
+         start = text.find(words[0], start + 1)) {
+        Strings holes;
+        size_t at = start + words[0].size();
+        const size_t paragraphEnd = std::min(text.find('\n', start), text.size());
+        for (size_t i = 1; i < words.size(); ++i) {
+            const size_t next = text.find(words[i], at + 1);
+            if (next == std::string::npos || next + words[i].size() > paragraphEnd) {
+                break;
+            }
+            holes.push_back(text.substr(at, next - at));
+            at = next + words[i].size();
+        }
+        if (holes.size() + 1 == words.size()) {
+            return holes;
+        }
+    }
+    ADD_FAILURE() << "the page no longer says \"" << sentence << "\"";
+    return Strings(words.size() - 1);
 }
 
 // An exact number: the command prints whole numbers, decimals that end (13.2, -8.75) and
@@ -200,20 +218,25 @@ std::ostream &operator<<(std::ostream &out, Fraction a) {
 
 // A cell the command printed as a number; fails the test on anything else.
 Fraction numberIn(const std::string &cell) {
-    static const std::regex NUMBER("(-?)(\\d+)(?:\\.(\\d+)|/(\\d+))?");
-    std::smatch m;
-    if (!std::regex_match(cell, m, NUMBER)) {
+    const bool negative = !cell.empty() && cell[0] == '-';
+    const size_t mark = cell.find_first_of("./");
+    const std::string whole =
+        cell.substr(negative, mark == std::string::npos ? mark : mark - negative);
+    const std::string rest = mark == std::string::npos ? "" : cell.substr(mark + 1);
+    const auto digits = [](const std::string &text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(whole) || (mark != std::string::npos && !digits(rest))) {
         ADD_FAILURE() << "\"" << cell << "\" is not a number";
         return {};
     }
-    Fraction value = fraction(std::stoll(m[2]));
-    if (m[3].matched) {
-        value =
-            value + fraction(std::stoll(m[3]), std::stoll("1" + std::string(m[3].length(), '0')));
-    } else if (m[4].matched) {
-        value = value / fraction(std::stoll(m[4]));
+    Fraction value = fraction(std::stoll(whole));
+    if (mark != std::string::npos && cell[mark] == '.') {
+        value = value + fraction(std::stoll(rest), std::stoll("1" + std::string(rest.size(), '0')));
+    } else if (mark != std::string::npos) {
+        value = value / fraction(std::stoll(rest));
     }
-    return m[1].length() ? Fraction{} - value : value;
+    return negative ? Fraction{} - value : value;
 }
 
 // A formula as the pages write it (2×dMajor×offset, x² + y² - r², f - 1/4), read and worked
@@ -362,19 +385,17 @@ std::string joined(const Strings &words) {
 // radii swapped.
 TEST(ManPage, FormulasHoldInTheWhyColumns) {
     const std::string text = pageText(MAN_PAGE);
-    const std::string lineP = stated(text, "so that p = (.+?)\\. ");
-    const std::string lineSteps = "For a line, (.+?) at the first step, then plus (.+?) after a "
-                                  "straight step, or plus (.+?) after a diagonal one\\.";
-    const std::string lineFirst = stated(text, lineSteps, 1);
-    const std::string lineStraight = stated(text, lineSteps, 2);
-    const std::string lineDiagonal = stated(text, lineSteps, 3);
+    const std::string lineP = stated(text, "so that p = {}. ")[0];
+    const Strings lineSteps = stated(text, "For a line, {} at the first step, then plus {} after "
+                                           "a straight step, or plus {} after a diagonal one.");
     const std::string circleFirst =
-        stated(text, "For a circle of radius r, (.+?) at the first step");
-    const std::string functions = "the curve's function there, (.+?) for a circle, of which p is "
-                                  "the integer form (.+?), and (.+?) for an ellipse, which p is;";
-    const std::string circleF = stated(text, functions, 1);
-    const std::string circleP = stated(text, functions, 2);
-    const std::string ellipseF = stated(text, functions, 3);
+        stated(text, "For a circle of radius r, {} at the first step")[0];
+    const Strings functions = stated(text, "the curve's function there, {} for a circle, of which "
+                                           "p is the integer form {}, and {} for an ellipse, "
+                                           "which p is;");
+    const std::string &lineFirst = lineSteps[0], &lineStraight = lineSteps[1],
+                      &lineDiagonal = lineSteps[2];
+    const std::string &circleF = functions[0], &circleP = functions[1], &ellipseF = functions[2];
     struct Case {
         Strings args;
         std::map<std::string, Fraction> givens;
@@ -505,14 +526,12 @@ std::vector<Drawn> dashedRows(const Strings &args) {
 // torvenne-steps(1) gives --dashed, the radius of its example circle.
 TEST(ManPage, NumbersAreTheCommands) {
     const std::string kelvash = pageText(std::string(MAN_DIR) + "/kelvash.1");
-    const std::string dashes =
-        "each point lies (\\d+) units further right of its plain position than the one before "
-        "\\(the third (\\d+) units, the fourth (\\d+), and so on\\), so in a segment drawn to "
-        "the right consecutive squares are about (\\d+) units apart";
-    const long long each = std::stoll("0" + stated(kelvash, dashes, 1));
-    const long long third = std::stoll("0" + stated(kelvash, dashes, 2));
-    const long long fourth = std::stoll("0" + stated(kelvash, dashes, 3));
-    const long long apart = std::stoll("0" + stated(kelvash, dashes, 4));
+    const Strings dashes = stated(
+        kelvash, "each point lies {} units further right of its plain position than the one "
+                 "before (the third {} units, the fourth {}, and so on), so in a segment drawn "
+                 "to the right consecutive squares are about {} units apart");
+    const long long each = std::stoll("0" + dashes[0]), third = std::stoll("0" + dashes[1]),
+                    fourth = std::stoll("0" + dashes[2]), apart = std::stoll("0" + dashes[3]);
     // Slanted, along x and to the right.
     const Strings SLANTED = {"line", "10", "20", "40", "31", "--dashed"};
     const std::vector<Drawn> drawn = dashedRows(SLANTED);
@@ -535,7 +554,7 @@ TEST(ManPage, NumbersAreTheCommands) {
 
     const std::string steps = pageText(MAN_PAGE);
     const long long perStep =
-        std::stoll("0" + stated(steps, "the loop's point k is drawn (\\d+)×k units further right"));
+        std::stoll("0" + stated(steps, "the loop's point k is drawn {}×k units further right")[0]);
     const Table table = csvTable(SLANTED);
     for (const Strings &row : table.rows) {
         const std::string k = cellOf(table, row, "k");
@@ -545,7 +564,7 @@ TEST(ManPage, NumbersAreTheCommands) {
     }
 
     // "a circle of radius 10": the example's circle starts at (0, r) from its centre.
-    const std::string radius = stated(steps, "a circle of radius (\\d+) as CSV");
+    const std::string radius = stated(steps, "a circle of radius {} as CSV")[0];
     Strings circle;
     for (const std::string &line : exampleLines(MAN_PAGE)) {
         std::istringstream words(line);
