@@ -59,9 +59,14 @@ build_tree() {
 # What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
 # helpers need Debian's acorn, and Python for the server.
 WEB_PACKAGES=(emscripten node-acorn cmake make python3)
-# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core, and
-# poppler's pdftotext and pdftoppm to read back what the page prints.
-WEB_TEST_PACKAGES=(chromium poppler-utils)
+# The fonts of a desktop with more than a fresh machine's, under which the printing checks
+# run too (tests/web/font_set): Chromium prints with what it finds, and Liberation Sans, which
+# Chromium recommends, breaks the handout's lines elsewhere than DejaVu Sans.
+WEB_FONT_PACKAGES=(fonts-dejavu-extra fonts-lato fonts-lyx fonts-font-awesome fonts-urw-base35
+    fonts-liberation fonts-liberation2)
+# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core,
+# poppler's pdftotext and pdftoppm to read back what the page prints, and the wider fonts.
+WEB_TEST_PACKAGES=(chromium poppler-utils "${WEB_FONT_PACKAGES[@]}")
 
 # Installs Debian's nodejs and npm only for the commands that are missing: a machine may
 # have Node.js from elsewhere, and Debian's npm package would conflict with it.
