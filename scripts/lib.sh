@@ -59,14 +59,9 @@ build_tree() {
 # What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
 # helpers need Debian's acorn, and Python for the server.
 WEB_PACKAGES=(emscripten node-acorn cmake make python3)
-# The fonts of a desktop with more than a fresh machine's, under which the printing checks
-# run too (tests/web/font_set): Chromium prints with what it finds, and Liberation Sans, which
-# Chromium recommends, breaks the handout's lines elsewhere than DejaVu Sans.
-WEB_FONT_PACKAGES=(fonts-dejavu-extra fonts-lato fonts-lyx fonts-font-awesome fonts-urw-base35
-    fonts-liberation fonts-liberation2)
-# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core,
-# poppler's pdftotext and pdftoppm to read back what the page prints, and the wider fonts.
-WEB_TEST_PACKAGES=(chromium poppler-utils "${WEB_FONT_PACKAGES[@]}")
+# What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core, and
+# poppler's pdftotext and pdftoppm to read back what the page prints.
+WEB_TEST_PACKAGES=(chromium poppler-utils)
 
 # Installs Debian's nodejs and npm only for the commands that are missing: a machine may
 # have Node.js from elsewhere, and Debian's npm package would conflict with it.
@@ -100,6 +95,14 @@ ensure_web_test_modules() {
         (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >&2)
     fi
 }
+
+# The fonts of a desktop with more than a fresh machine's, which the browser tests install
+# too: the printing checks run under them as well as without them (tests/web/font_set), as
+# Chromium prints with what it finds, and Liberation Sans, which Chromium recommends, breaks
+# the handout's lines elsewhere than DejaVu Sans.
+WEB_FONT_PACKAGES=(fonts-dejavu-extra fonts-lato fonts-lyx fonts-font-awesome fonts-urw-base35
+    fonts-liberation fonts-liberation2)
+WEB_TEST_PACKAGES+=("${WEB_FONT_PACKAGES[@]}")
 
 # One cell of a settings table the build writes from the programs' settings (build tree $1,
 # table $2: programs or curve_demo), found by the names in its header row: $3 the row's
