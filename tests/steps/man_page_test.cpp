@@ -7,6 +7,7 @@
 #include "steps/steps_command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
