@@ -14,7 +14,8 @@ PROGRAMS=(miravel ostrand kelvash)
 COMMANDS=(torvenne-steps)
 PAGE_FILES=(steps.html steps.js steps.css steps_module.js)
 PAGE_DIR=usr/share/torvenne-lines-steps
-# The test labels the package build runs (dh_auto_test): the tests that need no display.
+# The test labels the package build runs (dh_auto_test), in sort order: the tests that need
+# no display.
 BUILD_TEST_LABELS=(model steps unit)
 # The autopkgtests of debian/tests, each of which must run and pass against the packages.
 AUTOPKGTESTS=(steps-command programs page)
