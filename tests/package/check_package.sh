@@ -150,7 +150,7 @@ check_build() {
             fail "the build ran no tests labelled $label; it ran: $(paste -sd, <<<"$ran")"
     done
     [ "$(cut -d' ' -f1 <<<"$ran" | sort | tr '\n' ' ')" = "${BUILD_TEST_LABELS[*]} " ] ||
-        fail "the build ran the labels $(cut -d' ' -f1 <<<"$ran" | tr '\n' ' '), not" \
+        fail "the build ran the labels $(cut -d' ' -f1 <<<"$ran" | paste -sd' '), not" \
             "${BUILD_TEST_LABELS[*]}"
     check_time_stamps "$out/built" "$(changelog_epoch)"
 }
