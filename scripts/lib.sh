@@ -96,6 +96,14 @@ ensure_web_test_modules() {
     fi
 }
 
+# The fonts of a desktop with more than a fresh machine's, which the browser tests install
+# too: the printing checks run under them as well as without them (tests/web/font_set), as
+# Chromium prints with what it finds, and Liberation Sans, which Chromium recommends, breaks
+# the handout's lines elsewhere than DejaVu Sans.
+WEB_FONT_PACKAGES=(fonts-dejavu-extra fonts-lato fonts-lyx fonts-font-awesome fonts-urw-base35
+    fonts-liberation fonts-liberation2)
+WEB_TEST_PACKAGES+=("${WEB_FONT_PACKAGES[@]}")
+
 # One cell of a settings table the build writes from the programs' settings (build tree $1,
 # table $2: programs or curve_demo), found by the names in its header row: $3 the row's
 # name (its cell under "name"), $4 the column's name. Fails, saying so, where the table has

@@ -14,6 +14,11 @@ PROGRAMS=(miravel ostrand kelvash)
 COMMANDS=(torvenne-steps)
 PAGE_FILES=(steps.html steps.js steps.css steps_module.js)
 PAGE_DIR=usr/share/torvenne-lines-steps
+# The test labels the package build runs (dh_auto_test), in sort order: the tests that need
+# no display.
+BUILD_TEST_LABELS=(model steps unit)
+# The autopkgtests of debian/tests, each of which must run and pass against the packages.
+AUTOPKGTESTS=(steps-command programs page)
 # Downloaded packages are kept between runs, so each chroot does not fetch them again.
 APT_CACHE=$out/apt-cache
 
@@ -134,6 +139,19 @@ check_build() {
     echo "built in a fresh chroot in $((SECONDS - start)) s:" "$out"/built/*.deb
     grep -E '^[0-9]+% tests passed' "$out/built/build.log" ||
         fail "the build ran no tests: $(grep -n 'dh_auto_test' "$out/built/build.log")"
+    # Which labels ran, from ctest's summary ("steps = 0.91 sec*proc (46 tests)"): a build
+    # that leaves a label out still says "100% tests passed".
+    local ran
+    ran=$(sed -n '/^Label Time Summary:/,/^$/s/^\([a-z0-9_]*\) *= .*(\([0-9]*\) tests*)$/\1 \2/p' \
+        "$out/built/build.log")
+    local label
+    for label in "${BUILD_TEST_LABELS[@]}"; do
+        grep -qE "^$label [1-9]" <<<"$ran" ||
+            fail "the build ran no tests labelled $label; it ran: $(paste -sd, <<<"$ran")"
+    done
+    [ "$(cut -d' ' -f1 <<<"$ran" | sort | tr '\n' ' ')" = "${BUILD_TEST_LABELS[*]} " ] ||
+        fail "the build ran the labels $(cut -d' ' -f1 <<<"$ran" | paste -sd' '), not" \
+            "${BUILD_TEST_LABELS[*]}"
     check_time_stamps "$out/built" "$(changelog_epoch)"
 }
 
@@ -204,9 +222,14 @@ check_contents() {
         fail "Depends ($depends) names no GLU runtime"
     grep -qE '(^|[ ,|])(libopengl0|libgl1|libglx0)( |,|$)' <<<"$depends" ||
         fail "Depends ($depends) names no GL runtime"
-    # The page's entry opens the page through xdg-open.
+    # The page's entry opens the page through xdg-open, in a browser the package recommends
+    # (every browser provides www-browser).
     grep -qE '(^|[ ,])xdg-utils( |,|$)' <<<"$(dpkg-deb -f "$page" Depends)" ||
         fail "the page's package does not depend on xdg-utils"
+    local recommends
+    recommends=$(dpkg-deb -f "$page" Recommends)
+    grep -qE '(^|[ ,|])www-browser( |,|\||$)' <<<"$recommends" ||
+        fail "the page's package recommends no browser (Recommends: $recommends)"
     dpkg-deb -x "$programs" "$work/root"
     dpkg-deb -x "$page" "$work/root"
     # The menu entry opens the installed page's own file:// address.
@@ -214,6 +237,13 @@ check_contents() {
     url=$(sed -n 's/^Exec=xdg-open //p' "$work/root/usr/share/applications/torvenne-lines-steps.desktop")
     [ "$url" = "file:///$PAGE_DIR/steps.html" ] ||
         fail "the page's desktop entry opens \"$url\", not file:///$PAGE_DIR/steps.html"
+    # Each menu entry opens its window alone: Terminal=true would open a terminal beside it.
+    local entry_file terminal
+    for entry_file in "$work"/root/usr/share/applications/*.desktop; do
+        terminal=$(sed -n 's/^Terminal=//p' "$entry_file")
+        [ "$terminal" = false ] ||
+            fail "${entry_file##*/} has Terminal=$terminal, not false: a terminal opens beside it"
+    done
     # The page's entry and metainfo validate, and with the programs' a software centre reads
     # the installed tree whole: a launchable or an icon that is not installed, for one.
     local entry=$work/root/usr/share/applications/torvenne-lines-steps.desktop
@@ -326,6 +356,14 @@ check_autopkgtest() {
         tail -n 60 "$work/autopkgtest.log" >&2
         fail "autopkgtest ended with status $status"
     }
+    # Which tests ran, from the summary ("page PASS"): one left out of debian/tests/control
+    # leaves the others passing and the status 0.
+    local summary expected name
+    summary=$(sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log" |
+        awk 'NR > 1 { print $1, $2 }')
+    expected=$(for name in "${AUTOPKGTESTS[@]}"; do echo "$name PASS"; done)
+    [ "$(sort <<<"$summary")" = "$(sort <<<"$expected")" ] ||
+        fail "autopkgtest ran $(paste -sd, <<<"$summary"), not $(paste -sd, <<<"$expected")"
 }
 
 case "$check" in

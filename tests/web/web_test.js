@@ -80,26 +80,45 @@ async function pictures(env, program) {
     expectNoErrors(page);
 }
 
-// Takes a snapshot of the canvas at every frame the browser renders. Only the snapshot is
-// taken while the segment draws, so the recording takes little from the program's time.
+// Reads the canvas's drawing buffer whenever the page's thread is free, at most every 2 ms,
+// and keeps each reading that differs from the last one kept: the program hands the thread
+// back at every yield, sleeping out its schedule (8 ms or more, so a reading falls in it) or
+// after 8 ms of drawing (so the first free turn reads), and the browser shows what the buffer
+// then holds. The frames the browser renders were no measure of that: a loaded machine
+// renders fewer of them while the program yields as often. The buffer is kept between frames
+// (preserveDrawingBuffer), so a reading holds every point drawn so far.
 function startFrameRecorder(page) {
     return page.evaluate(() => {
         const canvas = document.getElementById('canvas');
+        const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+        const channel = new MessageChannel();
         window.recordedFrames = [];
         window.recording = true;
-        const record = () => {
+        let lastRead = -Infinity, kept = new Uint32Array(0);
+        channel.port1.onmessage = () => {
             if (!window.recording) return;
-            window.recordedFrames.push(createImageBitmap(canvas));
-            requestAnimationFrame(record);
+            if (performance.now() - lastRead >= 2) {
+                lastRead = performance.now();
+                const pixels = new Uint8Array(4 * canvas.width * canvas.height);
+                gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+                const words = new Uint32Array(pixels.buffer);
+                let same = words.length === kept.length;
+                for (let i = 0; same && i < words.length; ++i) same = words[i] === kept[i];
+                if (!same) {
+                    window.recordedFrames.push(pixels);
+                    kept = words;
+                }
+            }
+            channel.port2.postMessage(0);
         };
-        requestAnimationFrame(record);
+        channel.port2.postMessage(0);
     });
 }
 
-// Stops the recording and tells for each frame how far it is a prefix of the squares: k when
-// it shows exactly the first k squares, -1 when it is no prefix.
+// Stops the recording and tells for each reading how far it is a prefix of the squares: k
+// when it shows exactly the first k squares, -1 when it is no prefix.
 function stopFrameRecorder(page, squares) {
-    return page.evaluate(async squares => {
+    return page.evaluate(squares => {
         window.recording = false;
         const canvas = document.getElementById('canvas');
         const [w, h] = [canvas.width, canvas.height];
@@ -113,14 +132,13 @@ function stopFrameRecorder(page, squares) {
                 }
             }
         });
-        const copy = document.createElement('canvas');
-        copy.width = w;
-        copy.height = h;
-        const context = copy.getContext('2d', {willReadFrequently: true});
         const prefixes = [];
-        for (const frame of await Promise.all(window.recordedFrames)) {
-            context.drawImage(frame, 0, 0);
-            const data = context.getImageData(0, 0, w, h).data;
+        for (const pixels of window.recordedFrames) {
+            // GL's rows run bottom up.
+            const data = new Uint8Array(4 * w * h);
+            for (let y = 0; y < h; ++y) {
+                data.set(pixels.subarray(4 * w * (h - 1 - y), 4 * w * (h - y)), 4 * w * y);
+            }
             const green = i =>
                 data[4 * i] === 0 && data[4 * i + 1] === 255 && data[4 * i + 2] === 0;
             const white = i =>
@@ -139,8 +157,13 @@ function stopFrameRecorder(page, squares) {
     }, squares);
 }
 
-// A 601-point segment grows on the canvas: every frame shows a prefix of its squares, and
-// many frames show it part drawn.
+// Between two yields the program draws a slice, 8 ms of its schedule (web/flush.cpp), and
+// after a late wake-up the up to 50 ms it is behind as well: at most about 130 points (130
+// measured on two loaded cores). A segment drawn at once, or in a few bursts, jumps further.
+const MAX_POINTS_PER_YIELD = 200;
+
+// A 601-point segment grows on the canvas: every reading shows a prefix of its squares, and
+// no more than a slice's worth of points appears between two readings.
 async function growth(env) {
     const program = 'miravel';
     const segment = [20, 20, 620, 420];
@@ -152,11 +175,15 @@ async function growth(env) {
     await expectSegment(page, program, segment, 'the long segment');
     const frames = await stopFrameRecorder(page, squares);
     const notPrefix = frames.filter(k => k < 0).length;
-    check(notPrefix === 0, `${notPrefix} of ${frames.length} frames were no prefix`);
+    check(notPrefix === 0, `${notPrefix} of ${frames.length} readings were no prefix`);
     const partial = new Set(frames.filter(k => k > 0 && k < squares.length));
-    console.log(`${frames.length} frames, ${partial.size} distinct part-drawn: ` +
-                [...partial].join(' '));
-    check(partial.size >= 10, `only ${partial.size} distinct part-drawn frames`);
+    const steps = [0, ...partial, squares.length].sort((a, b) => a - b);
+    const jump = Math.max(...steps.slice(1).map((k, i) => k - steps[i]));
+    console.log(`${frames.length} readings, at most ${jump} points apart, ${partial.size} ` +
+                `distinct part-drawn: ${[...partial].join(' ')}`);
+    check(jump <= MAX_POINTS_PER_YIELD,
+          `${jump} points appeared between two readings (at most ${MAX_POINTS_PER_YIELD}); ` +
+              `part-drawn: ${[...partial].join(' ')}`);
     expectNoErrors(page);
 }
 
