@@ -66,14 +66,14 @@ check_layout() {
         grep -qaF "usage: $name " "$prefix/bin/$name" || fail "bin/$name is not $name"
         [ -f "$prefix/share/man/man1/$name.1" ] || fail "no share/man/man1/$name.1"
     done
-    local doc
-    for doc in copyright changelog; do
-        [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
-    done
-    # Stray files (build leftovers, sources, a man page installed twice).
+    # The licence, as it is: the terms the programs are used under go with them.
+    cmp -s "$source/LICENSE" "$prefix/share/doc/$PACKAGE/LICENSE" ||
+        fail "share/doc/$PACKAGE/LICENSE is not the tree's LICENSE"
+    # Stray files (build leftovers, sources, a man page installed twice, debian/'s copyright
+    # and changelog, which are debhelper's to install).
     local count
     count=$(find "$prefix" -type f | wc -l)
-    [ "$count" -eq 19 ] || fail "$count files installed, not 19: $(find "$prefix" -type f)"
+    [ "$count" -eq 18 ] || fail "$count files installed, not 18: $(find "$prefix" -type f)"
 }
 
 # The installed programs start from the prefix on a private Xvfb with their own window, and a
