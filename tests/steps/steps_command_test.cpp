@@ -1,8 +1,10 @@
 // torvenne-steps as a user runs it: the built binary with arguments, its output, error output,
 // exit status and peak memory read back. The expected tables are the textbook's worked
-// examples, written out here. Every run is started without DISPLAY: the command needs none.
+// examples, written out here or, for the line, in tests/fixtures. Every run is started without
+// DISPLAY: the command needs none.
 
 #include "child_process.h"
+#include "fixture.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
@@ -101,17 +103,7 @@ void PrintTo(const TextbookCase &c, std::ostream *os) { *os << c.what; }
 const TextbookCase TEXTBOOK[] = {
     {"line (20, 10) to (30, 18)",
      {"line", "20", "10", "30", "18"},
-     {{"", "", "20", "10"},
-      {"0", "6", "21", "11"},
-      {"1", "2", "22", "12"},
-      {"2", "-2", "23", "12"},
-      {"3", "14", "24", "13"},
-      {"4", "10", "25", "14"},
-      {"5", "6", "26", "15"},
-      {"6", "2", "27", "16"},
-      {"7", "-2", "28", "16"},
-      {"8", "14", "29", "17"},
-      {"9", "10", "30", "18"}}},
+     fixtureCells(fixture("textbook_line.csv"), {"k", "p", "x", "y"})},
     {"circle r = 10, positions relative to the centre",
      {"circle", "-100", "-50", "-90", "-50"},
      {{"", "", "0", "10"},

@@ -2,6 +2,7 @@
 // the edge rules as the trace reports them, and over the sweeps, the trace against what is
 // drawn and against the decision values evaluated afresh.
 
+#include "fixture.h"
 #include "trace_checks.h"
 
 #include "raster/walk.h"
@@ -50,12 +51,18 @@ TEST(TraceTextbook, LineFrom20_10To30_18) {
     EXPECT_EQ(trace.steps[0].kind, STEP_START);
     EXPECT_EQ(trace.steps[0].at.x, 20);
     EXPECT_EQ(trace.steps[0].at.y, 10);
-    const std::vector<Row> expected = {
-        {D, NONE, 6, {21, 11}},  {D, NONE, 2, {22, 12}},  {S, NONE, -2, {23, 12}},
-        {D, NONE, 14, {24, 13}}, {D, NONE, 10, {25, 14}}, {D, NONE, 6, {26, 15}},
-        {D, NONE, 2, {27, 16}},  {S, NONE, -2, {28, 16}}, {D, NONE, 14, {29, 17}},
-        {D, NONE, 10, {30, 18}},
-    };
+    // The decided rows of the table in tests/fixtures.
+    std::vector<Row> expected;
+    for (const FixtureCells &row :
+         fixtureCells(fixture("textbook_line.csv"), {"step", "p", "x", "y"})) {
+        if (row[0] != "start") {
+            expected.push_back({row[0] == "straight" ? S : D,
+                                NONE,
+                                std::stod(row[1]),
+                                {std::stoi(row[2]), std::stoi(row[3])}});
+        }
+    }
+    ASSERT_EQ(expected.size(), 10u);
     EXPECT_EQ(decisions(trace), expected);
     // "p = -2 < 0: straight to (23, 12); p + 16 = 14": the update is carried with the step.
     EXPECT_EQ(trace.steps[3].next4, 4 * 14);
