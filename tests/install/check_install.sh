@@ -7,12 +7,14 @@
 set -euo pipefail
 check=$1 build=$2 source=$3 cmake=$4
 
-# name|window title|width|height|x|y|point size, as the programs' settings give them.
-PROGRAMS=(
-    "miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4"
-    "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10"
-    "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10"
-)
+# name|window title|width|height|x|y|point size, from the programs' settings as
+# tests/fixtures/programs.tsv writes them out (columns found by their names).
+mapfile -t PROGRAMS < <(awk -F '\t' '
+    NR == 1 { for (i = 1; i <= NF; i++) column[$i] = i; next }
+    { print $column["name"] "|" $column["title"] "|" $column["width"] "|" $column["height"] "|" \
+        $column["x"] "|" $column["y"] "|" $column["point_size"] }' \
+    "$source/tests/fixtures/programs.tsv")
+[ "${#PROGRAMS[@]}" -eq 3 ] || { echo "no three programs in tests/fixtures/programs.tsv" >&2; exit 1; }
 # Terminal commands: a binary and a man page, no window, desktop entry, icon or metainfo.
 COMMANDS=(torvenne-steps)
 PACKAGE=torvenne-lines
