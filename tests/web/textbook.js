@@ -3,21 +3,11 @@
 
 'use strict';
 
+const {readFixture, fixtureCells} = require('../fixtures/fixtures');
+
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
-// relative to the centre.
-const TEXTBOOK_LINE = [
-    ['', '', '20', '10'],
-    ['0', '6', '21', '11'],
-    ['1', '2', '22', '12'],
-    ['2', '-2', '23', '12'],
-    ['3', '14', '24', '13'],
-    ['4', '10', '25', '14'],
-    ['5', '6', '26', '15'],
-    ['6', '2', '27', '16'],
-    ['7', '-2', '28', '16'],
-    ['8', '14', '29', '17'],
-    ['9', '10', '30', '18'],
-];
+// relative to the centre. The line's is the one in tests/fixtures.
+const TEXTBOOK_LINE = fixtureCells(readFixture('textbook_line.csv'), ['k', 'p', 'x', 'y']);
 const TEXTBOOK_CIRCLE = [
     ['', '', '0', '10'],
     ['0', '-9', '1', '10'],
