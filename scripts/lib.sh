@@ -90,11 +90,12 @@ build_tree() {
     cmake --build "$dir" -j "$JOBS"
 }
 
-# What building and serving the browser site needs: the page package's Build-Depends-Indep
-# (Debian's Emscripten, whose JavaScript helpers need Debian's acorn), CMake and make, and
+# What building the browser site needs: the page package's Build-Depends-Indep (Debian's
+# Emscripten, whose JavaScript helpers need Debian's acorn), CMake and make; serving it adds
 # Python for the server.
-mapfile -t WEB_PACKAGES < <(control_packages Build-Depends-Indep)
-WEB_PACKAGES+=(cmake make python3)
+mapfile -t WEB_BUILD_PACKAGES < <(control_packages Build-Depends-Indep)
+WEB_BUILD_PACKAGES+=(cmake make)
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" python3)
 # What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core, and
 # poppler's pdftotext and pdftoppm to read back what the page prints.
 WEB_TEST_PACKAGES=(chromium poppler-utils)
@@ -102,14 +103,20 @@ WEB_TEST_PACKAGES=(chromium poppler-utils)
 # Installs Debian's nodejs and npm only for the commands that are missing: a machine may
 # have Node.js from elsewhere, and Debian's npm package would conflict with it.
 ensure_node_commands() {
-    command -v node >/dev/null || ensure_packages nodejs
+    ensure_node
     command -v npm >/dev/null || ensure_packages npm
+}
+
+# Node.js alone, for the checks that need no npm module.
+ensure_node() {
+    command -v node >/dev/null || ensure_packages nodejs
 }
 
 # Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
 # $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH. CMake gets
 # Emscripten's toolchain file itself: emcmake would add only that (and an emulator the build
 # never runs), and print its whole command line. The browser build has no tests to leave out.
+# WEB_TARGET=NAME builds that target alone (steps_module: the step page's module).
 build_web_site() {
     local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" toolchain
     shift
@@ -117,7 +124,8 @@ build_web_site() {
     NODE_PATH=$node_path cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" \
         >/dev/null
-    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" >/dev/null
+    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" ${WEB_TARGET:+--target "$WEB_TARGET"} \
+        >/dev/null
 }
 
 # Installs the browser tests' npm packages from their lockfile into $1/node_modules, unless

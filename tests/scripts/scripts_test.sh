@@ -119,6 +119,7 @@ EOF
         "run miravel|cmake"
         "run miravel -display :9|cmake"
         "test|cmake"
+        "test quick|cmake"
         "demo $work/pictures|cmake"
         "demo_web $work/pictures|cmake"
         "bench|cmake"
