@@ -4,7 +4,6 @@
 // DISPLAY: the command needs none.
 
 #include "child_process.h"
-#include "fixture.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
@@ -16,6 +15,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The textbook line's table, written out in tests/fixtures.
+#include "fixture.h"
 
 namespace {
 
