@@ -1,5 +1,5 @@
 # Installing the programs with their man pages, desktop entries, icons and AppStream data,
-# and the licence and changelog. The Debian package is made from this install by debhelper
+# and the licence. The Debian package is made from this install by debhelper
 # (debian/), which also strips the binaries, compresses the pages and works out the
 # dependencies; an install by hand gets the files as they are.
 include(GNUInstallDirs)
@@ -21,7 +21,6 @@ foreach(name ${PROGRAMS} ${COMMANDS})
   install(FILES share/man/man1/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-# The package's own copyright and changelog are the ones an install by hand carries too
-# (debhelper installs them in the package).
-install(FILES debian/copyright debian/changelog
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/torvenne-lines)
+# An install by hand carries the licence; the Debian packages get their copyright and
+# changelog from debhelper instead (debian/not-installed).
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/torvenne-lines)

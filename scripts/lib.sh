@@ -32,10 +32,44 @@ ensure_packages() {
         -o DPkg::Lock::Timeout=600 "${missing[@]}" >&2
 }
 
-# What building a program needs, and what building the programs with their tests needs.
-PROGRAM_PACKAGES=(cmake make g++ libgl-dev libglu1-mesa-dev freeglut3-dev)
-BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" clang pkg-config libgtest-dev libbenchmark-dev
-    libx11-dev libxtst-dev)
+# The packages debian/control's source paragraph names in field $1 (Build-Depends or
+# Build-Depends-Indep), one a line, each as its first alternative without version,
+# architecture or profile; with $2 "plain", only those every build needs; with "nocheck",
+# only those marked <!nocheck>, which only building the tests needs. debhelper's own are left
+# out: the scripts build with CMake alone.
+control_packages() {
+    awk -v field="$1" -v only="${2:-}" '
+        /^$/ { exit }
+        /^[^ \t]/ { on = (index($0, field ":") == 1); sub(/^[^:]*:/, "") }
+        on { text = text " " $0 }
+        END {
+            count = split(text, items, ",")
+            for (i = 1; i <= count; i++) {
+                item = items[i]
+                sub(/\|.*/, "", item)
+                nocheck = (item ~ /<[^>]*!nocheck[^>]*>/)
+                gsub(/\([^)]*\)|\[[^]]*\]|<[^>]*>|:[a-z]+/, "", item)
+                gsub(/[ \t]/, "", item)
+                if (item == "" || item ~ /^debhelper/) continue
+                if (only == "plain" && nocheck || only == "nocheck" && !nocheck) continue
+                print item
+            }
+        }' "$ROOT/debian/control"
+}
+
+# What building a program needs: the Debian packages' Build-Depends, but for the tests', and
+# a compiler and make (build-essential, which Build-Depends leave out). What building the
+# programs with their tests needs adds the tests' Build-Depends, and for the scripts' other
+# trees clang, and Google Benchmark for bench/.
+mapfile -t PROGRAM_PACKAGES < <(control_packages Build-Depends plain)
+[ "${#PROGRAM_PACKAGES[@]}" -gt 0 ] || {
+    echo "no Build-Depends read from $ROOT/debian/control" >&2
+    exit 2
+}
+PROGRAM_PACKAGES+=(make g++)
+mapfile -t TEST_BUILD_PACKAGES < <(control_packages Build-Depends nocheck)
+BUILD_PACKAGES=("${PROGRAM_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" clang pkg-config
+    libbenchmark-dev)
 # What running them on a private virtual display needs.
 DISPLAY_PACKAGES=(xvfb xauth libgl1-mesa-dri x11-utils xdotool imagemagick)
 # What the install and package checks need: the packages themselves build in chroots that
@@ -56,9 +90,12 @@ build_tree() {
     cmake --build "$dir" -j "$JOBS"
 }
 
-# What building and serving the browser site needs: Debian's Emscripten, whose JavaScript
-# helpers need Debian's acorn, and Python for the server.
-WEB_PACKAGES=(emscripten node-acorn cmake make python3)
+# What building the browser site needs: the page package's Build-Depends-Indep (Debian's
+# Emscripten, whose JavaScript helpers need Debian's acorn), CMake and make; serving it adds
+# Python for the server.
+mapfile -t WEB_BUILD_PACKAGES < <(control_packages Build-Depends-Indep)
+WEB_BUILD_PACKAGES+=(cmake make)
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" python3)
 # What the browser tests add: Debian's Chromium, driven through npm's puppeteer-core, and
 # poppler's pdftotext and pdftoppm to read back what the page prints.
 WEB_TEST_PACKAGES=(chromium poppler-utils)
@@ -66,14 +103,20 @@ WEB_TEST_PACKAGES=(chromium poppler-utils)
 # Installs Debian's nodejs and npm only for the commands that are missing: a machine may
 # have Node.js from elsewhere, and Debian's npm package would conflict with it.
 ensure_node_commands() {
-    command -v node >/dev/null || ensure_packages nodejs
+    ensure_node
     command -v npm >/dev/null || ensure_packages npm
+}
+
+# Node.js alone, for the checks that need no npm module.
+ensure_node() {
+    command -v node >/dev/null || ensure_packages nodejs
 }
 
 # Builds the three programs for the browser, with the pages, into $1/site (CMake's tree in
 # $1/cmake); further arguments go to CMake. emcc looks for acorn through NODE_PATH. CMake gets
 # Emscripten's toolchain file itself: emcmake would add only that (and an emulator the build
 # never runs), and print its whole command line. The browser build has no tests to leave out.
+# WEB_TARGET=NAME builds that target alone (steps_module: the step page's module).
 build_web_site() {
     local dir=$1 node_path="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" toolchain
     shift
@@ -81,7 +124,8 @@ build_web_site() {
     NODE_PATH=$node_path cmake -S "$ROOT" -B "$dir/cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF -DWEB_SITE_DIR="$dir/site" "$@" \
         >/dev/null
-    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" >/dev/null
+    NODE_PATH=$node_path cmake --build "$dir/cmake" -j "$JOBS" ${WEB_TARGET:+--target "$WEB_TARGET"} \
+        >/dev/null
 }
 
 # Installs the browser tests' npm packages from their lockfile into $1/node_modules, unless

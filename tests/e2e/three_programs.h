@@ -1,16 +1,34 @@
 // The three programs as the end-to-end tests see them, for tests that run on each.
 #pragma once
 
+#include "fixture.h"
 #include "program_fixture.h"
 
 #include <string>
 
-const ProgramUnderTest MIRAVEL = {
-    MIRAVEL_BINARY, "Torvenne - MIRAVEL - SECTION 3", 640, 480, 10, 30, 4, Placement::PLAIN};
-const ProgramUnderTest OSTRAND = {
-    OSTRAND_BINARY, "Torvenne - OSTRAND - SECTION 3", 600, 300, 150, 150, 10, Placement::PLAIN};
-const ProgramUnderTest KELVASH = {
-    KELVASH_BINARY, "Torvenne - KELVASH - SECTION 3", 600, 300, 150, 150, 10, Placement::DASHED};
+// The built binary with its settings as tests/fixtures/programs.tsv writes them out.
+inline ProgramUnderTest programUnderTest(const char *name, const char *binary) {
+    const Fixture &settings = fixture("programs.tsv");
+    const auto number = [&](const char *column) {
+        return std::stoi(fixtureCell(settings, name, column));
+    };
+    const std::string placement = fixtureCell(settings, name, "placement");
+    if (placement != "PLAIN" && placement != "DASHED") {
+        throw std::runtime_error(std::string(name) + " has placement " + placement);
+    }
+    return {binary,
+            fixtureCell(settings, name, "title").c_str(),
+            number("width"),
+            number("height"),
+            number("x"),
+            number("y"),
+            number("point_size"),
+            placement == "DASHED" ? Placement::DASHED : Placement::PLAIN};
+}
+
+const ProgramUnderTest MIRAVEL = programUnderTest("miravel", MIRAVEL_BINARY);
+const ProgramUnderTest OSTRAND = programUnderTest("ostrand", OSTRAND_BINARY);
+const ProgramUnderTest KELVASH = programUnderTest("kelvash", KELVASH_BINARY);
 
 const ProgramUnderTest THREE_PROGRAMS[] = {MIRAVEL, OSTRAND, KELVASH};
 

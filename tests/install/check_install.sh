@@ -7,12 +7,14 @@
 set -euo pipefail
 check=$1 build=$2 source=$3 cmake=$4
 
-# name|window title|width|height|x|y|point size, as the programs' settings give them.
-PROGRAMS=(
-    "miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4"
-    "ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10"
-    "kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10"
-)
+# name|window title|width|height|x|y|point size, from the programs' settings as
+# tests/fixtures/programs.tsv writes them out (columns found by their names).
+mapfile -t PROGRAMS < <(awk -F '\t' '
+    NR == 1 { for (i = 1; i <= NF; i++) column[$i] = i; next }
+    { print $column["name"] "|" $column["title"] "|" $column["width"] "|" $column["height"] "|" \
+        $column["x"] "|" $column["y"] "|" $column["point_size"] }' \
+    "$source/tests/fixtures/programs.tsv")
+[ "${#PROGRAMS[@]}" -eq 3 ] || { echo "no three programs in tests/fixtures/programs.tsv" >&2; exit 1; }
 # Terminal commands: a binary and a man page, no window, desktop entry, icon or metainfo.
 COMMANDS=(torvenne-steps)
 PACKAGE=torvenne-lines
@@ -66,14 +68,14 @@ check_layout() {
         grep -qaF "usage: $name " "$prefix/bin/$name" || fail "bin/$name is not $name"
         [ -f "$prefix/share/man/man1/$name.1" ] || fail "no share/man/man1/$name.1"
     done
-    local doc
-    for doc in copyright changelog; do
-        [ -f "$prefix/share/doc/$PACKAGE/$doc" ] || fail "no share/doc/$PACKAGE/$doc"
-    done
-    # Stray files (build leftovers, sources, a man page installed twice).
+    # The licence, as it is: the terms the programs are used under go with them.
+    cmp -s "$source/LICENSE" "$prefix/share/doc/$PACKAGE/LICENSE" ||
+        fail "share/doc/$PACKAGE/LICENSE is not the tree's LICENSE"
+    # Stray files (build leftovers, sources, a man page installed twice, debian/'s copyright
+    # and changelog, which are debhelper's to install).
     local count
     count=$(find "$prefix" -type f | wc -l)
-    [ "$count" -eq 19 ] || fail "$count files installed, not 19: $(find "$prefix" -type f)"
+    [ "$count" -eq 18 ] || fail "$count files installed, not 18: $(find "$prefix" -type f)"
 }
 
 # The installed programs start from the prefix on a private Xvfb with their own window, and a

@@ -22,6 +22,17 @@ set -euo pipefail
 case_name=$1
 run_script=$2
 programs_dir=$(cd "$3" && pwd)
+# The programs' settings, written out in tests/fixtures.
+fixture=$(dirname "$run_script")/../tests/fixtures/programs.tsv
+
+# The window title program $1 must have, from the fixture's title column.
+title_of() {
+    awk -F '\t' -v program="$1" '
+        NR == 1 { for (i = 1; i <= NF; i++) if ($i == "title") t = i; next }
+        $1 == program { print $t; found = 1 }
+        END { exit !(t && found) }' "$fixture" ||
+        { echo "no title for $1 in $fixture" >&2 && exit 2; }
+}
 
 work=$(mktemp -d)
 failures=0
@@ -172,8 +183,8 @@ case_user_display() {
     local row display args title window
     # DISPLAY for the run | arguments | the window's title
     local rows=(
-        "|kelvash -display $user|Torvenne - KELVASH - SECTION 3"
-        "$user|miravel|Torvenne - MIRAVEL - SECTION 3"
+        "|kelvash -display $user|$(title_of kelvash)"
+        "$user|miravel|$(title_of miravel)"
     )
     for row in "${rows[@]}"; do
         IFS='|' read -r display args title <<<"$row"
@@ -214,7 +225,7 @@ write_stand_in() {
     mkdir -p "$1"
     {
         echo '#!/usr/bin/env bash'
-        echo "REAL='$programs_dir/miravel' TITLE='Torvenne - MIRAVEL - SECTION 3'"
+        echo "REAL='$programs_dir/miravel' TITLE='$(title_of miravel)'"
         echo "$2"
     } >"$1/miravel"
     chmod +x "$1/miravel"

@@ -11,6 +11,9 @@
 #               far as its first build step (cmake; mmdebstrap for try-fresh, as root)
 #   right_press a program already gone is not sent the right press: how and that it ended
 #               before is said, and the status is its own (1 for a 0)
+#   control     the package lists lib.sh reads from debian/control: each package as its
+#               first alternative, without version, architecture or profile, those marked
+#               <!nocheck> apart, other fields and paragraphs left out; none read, none installed
 set -euo pipefail
 
 case_name=$1
@@ -84,13 +87,15 @@ case_jobs() {
     done
 }
 
-# A copy of the scripts in a git repository of its own, so that what a script writes under
-# its tree (try-fresh's logs) stays in the test's folder.
+# A copy of the scripts, with the debian/control lib.sh reads its package lists from, in a
+# git repository of its own, so that what a script writes under its tree (try-fresh's logs)
+# stays in the test's folder.
 copy_tree() {
-    mkdir -p "$work/tree"
+    mkdir -p "$work/tree/debian"
     cp -r "$scripts_dir" "$work/tree/scripts"
+    cp "$scripts_dir/../debian/control" "$work/tree/debian/control"
     git -C "$work/tree" init -q
-    git -C "$work/tree" add scripts
+    git -C "$work/tree" add scripts debian
     git -C "$work/tree" -c user.name=test -c user.email=test@localhost commit -qm tree
 }
 
@@ -114,6 +119,7 @@ EOF
         "run miravel|cmake"
         "run miravel -display :9|cmake"
         "test|cmake"
+        "test quick|cmake"
         "demo $work/pictures|cmake"
         "demo_web $work/pictures|cmake"
         "bench|cmake"
@@ -167,6 +173,66 @@ case_right_press() {
             fail "a program that ran '$code' said '$err', not '$message' last"
         [ -z "$(calls)" ] || fail "a program that ran '$code' was sent the right press"
     done
+}
+
+case_control() {
+    mkdir -p "$work/tree/debian"
+    cat >"$work/tree/debian/control" <<'EOF'
+Source: example
+Maintainer: Someone <someone@example.invalid>
+Build-Depends: debhelper-compat (= 13),
+               cmake (>= 3.16),
+               libfoo-dev [linux-any] | libfoo-legacy-dev,
+               libbar-dev:native,
+               libtest-dev <!nocheck>,
+               libtool-dev <!nocheck !nodoc>, libdoc-dev <!nodoc>,
+Build-Depends-Indep: emscripten,
+ node-acorn
+Standards-Version: 4.6.2
+Build-Conflicts: libnever-dev
+
+Package: example
+Build-Depends: libnot-this-dev
+EOF
+    local row field only want got
+    # field | which (plain, nocheck or all) | the packages, in order
+    local rows=(
+        'Build-Depends|plain|cmake libfoo-dev libbar-dev libdoc-dev'
+        'Build-Depends|nocheck|libtest-dev libtool-dev'
+        'Build-Depends||cmake libfoo-dev libbar-dev libtest-dev libtool-dev libdoc-dev'
+        'Build-Depends-Indep||emscripten node-acorn'
+    )
+    for row in "${rows[@]}"; do
+        IFS='|' read -r field only want <<<"$row"
+        # shellcheck disable=SC2016 # expanded by the inner shell
+        run_with -- -c 'ROOT=$1; eval "$(sed -n "/^control_packages()/,/^}/p" "$2")"
+            control_packages "$3" "$4"' control "$work/tree" "$scripts_dir/lib.sh" "$field" \
+            "$only"
+        got=$(tr '\n' ' ' <<<"$out" | sed 's/ $//')
+        [ "$status" -eq 0 ] || fail "$field ${only:-all}: status $status: $err"
+        [ "$got" = "$want" ] || fail "$field ${only:-all}: '$got', not '$want'"
+    done
+    # The lists the scripts install from, read from the tree's own debian/control: the
+    # tests' packages only where the tests are built.
+    local program build web
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    run_with -- -c '. "$1"; echo "${PROGRAM_PACKAGES[*]}|${BUILD_PACKAGES[*]}|${WEB_PACKAGES[*]}"' \
+        control "$scripts_dir/lib.sh"
+    IFS='|' read -r program build web <<<"$out"
+    [[ " $program " == *" freeglut3-dev "* && " $program " == *" g++ "* ]] ||
+        fail "PROGRAM_PACKAGES ($program) lacks freeglut3-dev or g++"
+    [[ " $program " != *" libgtest-dev "* ]] ||
+        fail "PROGRAM_PACKAGES ($program) has the tests' libgtest-dev"
+    [[ " $build " == *" libgtest-dev "* && " $build " == *" freeglut3-dev "* ]] ||
+        fail "BUILD_PACKAGES ($build) lacks libgtest-dev or freeglut3-dev"
+    [[ " $web " == *" emscripten "* ]] || fail "WEB_PACKAGES ($web) lacks emscripten"
+    # No debian/control: the scripts stop, saying so, rather than install too little.
+    mkdir -p "$work/bare/scripts"
+    cp "$scripts_dir/lib.sh" "$work/bare/scripts/"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    run_with -- -c '. "$1"' control "$work/bare/scripts/lib.sh"
+    [ "$status" -eq 2 ] || fail "lib.sh without debian/control: status $status, not 2"
+    [[ $err == *"debian/control"* ]] || fail "lib.sh without debian/control said '$err'"
 }
 
 "case_$case_name"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The scripts' readers of the build's settings tables: settings_test.sh LIB_SH BUILD_DIR
+# The scripts' readers of the build's settings tables: settings_test.sh LIB_SH BUILD_DIR FIXTURE
 #
-#   the build's own tables: each program's row holds its own window (miravel at 10, 30,
-#     ostrand and kelvash at 150, 150) and the curve demo's rows their titles and drags;
+#   the build's own tables: each program's row holds its own settings (FIXTURE, the
+#     programs' settings written out in tests/fixtures/programs.tsv) and the curve demo's rows
+#     their titles and drags;
 #   a table whose columns come in another order reads the same, by the header row;
 #   a setting, program or table that is not there fails, saying which.
 set -euo pipefail
@@ -10,6 +11,7 @@ set -euo pipefail
 # shellcheck source=../../scripts/lib.sh
 . "$1"
 build=$(cd "$2" && pwd)
+fixture=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,20 +47,19 @@ expect_drag() {
     [ ! -s "$work/err" ] || fail "$what: said $(cat "$work/err")"
 }
 
-# The build's tables, against the values each program must have.
-rows=(
-    'miravel|Torvenne - MIRAVEL - SECTION 3|640|480|10|30|4|PLAIN|0|pair'
-    'ostrand|Torvenne - OSTRAND - SECTION 3|600|300|150|150|10|PLAIN|0|release'
-    'kelvash|Torvenne - KELVASH - SECTION 3|600|300|150|150|10|DASHED|50|release'
-)
-columns=(title width height x y point_size placement dash_spacing gesture)
-for row in "${rows[@]}"; do
-    IFS='|' read -r -a cells <<<"$row"
+# The build's tables, against the values each program must have: every cell of
+# tests/fixtures/programs.tsv, read by its column's name.
+IFS=$'\t' read -r -a columns <"$fixture"
+programs=0
+while IFS=$'\t' read -r -a cells; do
+    programs=$((programs + 1))
     for i in "${!columns[@]}"; do
-        expect "${cells[0]} ${columns[$i]}" "${cells[$((i + 1))]}" \
+        [ "${columns[$i]}" != name ] || continue
+        expect "${cells[0]} ${columns[$i]}" "${cells[$i]}" \
             program_setting "$build" "${cells[0]}" "${columns[$i]}"
     done
-done
+done < <(tail -n +2 "$fixture")
+[ "$programs" -eq 3 ] || fail "$fixture holds $programs programs, not 3"
 expect "circle title" "Torvenne - CIRCLE - DEMO" table_setting "$build" curve_demo circle title
 expect "ellipse title" "Torvenne - ELLIPSE - DEMO" table_setting "$build" curve_demo ellipse title
 expect_drag "circle drag" "320 240 470 320" "$build" circle

@@ -1,6 +1,7 @@
 // torvenne-steps as a user runs it: the built binary with arguments, its output, error output,
 // exit status and peak memory read back. The expected tables are the textbook's worked
-// examples, written out here. Every run is started without DISPLAY: the command needs none.
+// examples, written out in tests/fixtures. Every run is started without DISPLAY: the command
+// needs none.
 
 #include "child_process.h"
 #include "steps/step_table.h"
@@ -14,6 +15,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The textbook's tables, written out in tests/fixtures.
+#include "fixture.h"
 
 namespace {
 
@@ -101,40 +105,13 @@ void PrintTo(const TextbookCase &c, std::ostream *os) { *os << c.what; }
 const TextbookCase TEXTBOOK[] = {
     {"line (20, 10) to (30, 18)",
      {"line", "20", "10", "30", "18"},
-     {{"", "", "20", "10"},
-      {"0", "6", "21", "11"},
-      {"1", "2", "22", "12"},
-      {"2", "-2", "23", "12"},
-      {"3", "14", "24", "13"},
-      {"4", "10", "25", "14"},
-      {"5", "6", "26", "15"},
-      {"6", "2", "27", "16"},
-      {"7", "-2", "28", "16"},
-      {"8", "14", "29", "17"},
-      {"9", "10", "30", "18"}}},
+     fixtureCells(fixture("textbook_line.csv"), {"k", "p", "x", "y"})},
     {"circle r = 10, positions relative to the centre",
      {"circle", "-100", "-50", "-90", "-50"},
-     {{"", "", "0", "10"},
-      {"0", "-9", "1", "10"},
-      {"1", "-6", "2", "10"},
-      {"2", "-1", "3", "10"},
-      {"3", "6", "4", "9"},
-      {"4", "-3", "5", "9"},
-      {"5", "8", "6", "8"},
-      {"6", "5", "7", "7"}}},
+     fixtureCells(fixture("textbook_circle.csv"), {"k", "p", "x", "y"})},
     {"ellipse 8 by 6, both regions",
      {"ellipse", "-300", "200", "-292", "206"},
-     {{"", "", "0", "6"},
-      {"0", "-332", "1", "6"},
-      {"1", "-224", "2", "6"},
-      {"2", "-44", "3", "6"},
-      {"3", "208", "4", "5"},
-      {"4", "-108", "5", "5"},
-      {"5", "288", "6", "4"},
-      {"6", "244", "7", "3"},
-      {"7", "-23", "8", "2"},
-      {"8", "361", "8", "1"},
-      {"9", "297", "8", "0"}}},
+     fixtureCells(fixture("textbook_ellipse.csv"), {"k", "p", "x", "y"})},
 };
 
 class TextbookTable : public ::testing::TestWithParam<TextbookCase> {};

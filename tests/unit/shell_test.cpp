@@ -2,6 +2,7 @@
 // tables of mouse events with the calls each event must cause, and the build's settings
 // table against what each program does.
 
+#include "fixture.h"
 #include "gl_double.h"
 #include "shell/program.h"
 
@@ -47,15 +48,12 @@ std::vector<Call> wipeCalls() {
 
 // ---- start-up -------------------------------------------------------------------------
 
+// The window, point size and gesture of each program are in tests/fixtures/programs.tsv.
 struct StartupCase {
     const char *name;
     int (*programMain)(int, char **);
-    const char *title;
-    int width, height, x, y;
     float clear[4];
     float initial[3];
-    float pointSize;
-    MouseCallback mouse;
 };
 
 void PrintTo(const StartupCase &c, std::ostream *os) { *os << c.name; }
@@ -64,41 +62,20 @@ const StartupCase PROGRAMS[] = {
     {
         .name = "miravel",
         .programMain = miravelMain,
-        .title = "Torvenne - MIRAVEL - SECTION 3",
-        .width = 640,
-        .height = 480,
-        .x = 10,
-        .y = 30,
         .clear = {1, 1, 1, 0},
         .initial = {0, 0, 0},
-        .pointSize = 4,
-        .mouse = onMousePairGesture,
     },
     {
         .name = "ostrand",
         .programMain = ostrandMain,
-        .title = "Torvenne - OSTRAND - SECTION 3",
-        .width = 600,
-        .height = 300,
-        .x = 150,
-        .y = 150,
         .clear = {1, 1, 1, 1},
         .initial = {1, 0, 0},
-        .pointSize = 10,
-        .mouse = onMouseReleaseGesture,
     },
     {
         .name = "kelvash",
         .programMain = kelvashMain,
-        .title = "Torvenne - KELVASH - SECTION 3",
-        .width = 600,
-        .height = 300,
-        .x = 150,
-        .y = 150,
         .clear = {1, 1, 1, 1},
         .initial = {1, 0, 0},
-        .pointSize = 10,
-        .mouse = onMouseReleaseGesture,
     },
 };
 
@@ -108,6 +85,12 @@ class Startup : public testing::TestWithParam<StartupCase> {};
 // program's values, and the command line reaching glutInit untouched.
 TEST_P(Startup, CallsInOrderWithTheProgramsValues) {
     const StartupCase &p = GetParam();
+    const Fixture &settings = fixture("programs.tsv");
+    const auto setting = [&](const char *column) { return fixtureCell(settings, p.name, column); };
+    const auto number = [&](const char *column) { return std::stoi(setting(column)); };
+    const std::map<std::string, MouseCallback> gestures = {{"pair", onMousePairGesture},
+                                                           {"release", onMouseReleaseGesture}};
+    ASSERT_EQ(gestures.count(setting("gesture")), 1u) << "gesture: " << setting("gesture");
     resetCalls();
     char arg0[] = "prog", arg1[] = "-display", arg2[] = ":7", arg3[] = "--unknown";
     char *argv[] = {arg0, arg1, arg2, arg3, nullptr};
@@ -116,21 +99,21 @@ TEST_P(Startup, CallsInOrderWithTheProgramsValues) {
     const std::vector<Call> expected = {
         call(Fn::GlutInit, 4, 0, 0, 0, "prog -display :7 --unknown"),
         call(Fn::GlutInitDisplayMode, GLUT_RGB | GLUT_SINGLE),
-        call(Fn::GlutInitWindowSize, p.width, p.height),
-        call(Fn::GlutInitWindowPosition, p.x, p.y),
-        call(Fn::GlutCreateWindow, 0, 0, 0, 0, p.title),
+        call(Fn::GlutInitWindowSize, number("width"), number("height")),
+        call(Fn::GlutInitWindowPosition, number("x"), number("y")),
+        call(Fn::GlutCreateWindow, 0, 0, 0, 0, setting("title")),
         call(Fn::GlutMouseFunc),
         call(Fn::GlutDisplayFunc),
         call(Fn::ClearColor, p.clear[0], p.clear[1], p.clear[2], p.clear[3]),
         call(Fn::Color3f, p.initial[0], p.initial[1], p.initial[2]),
-        call(Fn::PointSize, p.pointSize),
+        call(Fn::PointSize, number("point_size")),
         call(Fn::MatrixMode, GL_PROJECTION),
         call(Fn::LoadIdentity),
         call(Fn::Ortho2D, 0, 640, 480, 0),
         call(Fn::GlutMainLoop),
     };
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(registeredMouse, p.mouse);
+    EXPECT_EQ(registeredMouse, gestures.at(setting("gesture")));
     EXPECT_EQ(registeredDisplay, onDisplay);
 }
 

@@ -1,6 +1,7 @@
 // The step table against the textbook's worked examples: the cells of every row, and the
 // sentence of each kind of step, with the numbers the trace gives.
 
+#include "fixture.h"
 #include "line_properties.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
@@ -27,16 +28,9 @@ using Cells = std::vector<std::string>;
 
 TEST(StepTable, LineRowsAreTheTextbooks) {
     const Trace trace = traced(Segment{20, 10, 30, 18}, PLAIN);
-    EXPECT_EQ(tableHeadings(trace.setups.at(0)), (Cells{"k", "p", "x", "y", "step", "next p"}));
-    const std::vector<Cells> expected = {
-        {"", "", "20", "10", "start", ""},         {"0", "6", "21", "11", "diagonal", "2"},
-        {"1", "2", "22", "12", "diagonal", "-2"},  {"2", "-2", "23", "12", "straight", "14"},
-        {"3", "14", "24", "13", "diagonal", "10"}, {"4", "10", "25", "14", "diagonal", "6"},
-        {"5", "6", "26", "15", "diagonal", "2"},   {"6", "2", "27", "16", "diagonal", "-2"},
-        {"7", "-2", "28", "16", "straight", "14"}, {"8", "14", "29", "17", "diagonal", "10"},
-        {"9", "10", "30", "18", "diagonal", "6"},
-    };
-    EXPECT_EQ(rowsOf(trace), expected);
+    const Fixture &textbook = fixture("textbook_line.csv");
+    EXPECT_EQ(tableHeadings(trace.setups.at(0)), textbook.headings);
+    EXPECT_EQ(rowsOf(trace), textbook.rows);
 }
 
 TEST(StepTable, CurveRowsAreRelativeToTheCentre) {

@@ -2,10 +2,12 @@
 // the edge rules as the trace reports them, and over the sweeps, the trace against what is
 // drawn and against the decision values evaluated afresh.
 
+#include "fixture.h"
 #include "trace_checks.h"
 
 #include "raster/sink.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,30 @@ const StepKind S = STEP_STRAIGHT, D = STEP_DIAGONAL;
 const TraceRegion NONE = NO_REGION, R1 = ELLIPSE_REGION_1, R2 = ELLIPSE_REGION_2;
 
 // The three worked examples of the textbook, value for value and point for point.
+
+// The decided rows of a textbook table written out in tests/fixtures; the region is the
+// ellipse's, where the table has the column.
+std::vector<Row> textbookDecisions(const char *name) {
+    const Fixture &table = fixture(name);
+    const size_t step = fixtureColumn(table, "step"), p = fixtureColumn(table, "p");
+    const size_t x = fixtureColumn(table, "x"), y = fixtureColumn(table, "y");
+    const bool regions = std::count(table.headings.begin(), table.headings.end(), "region");
+    std::vector<Row> rows;
+    for (const FixtureCells &row : table.rows) {
+        if (row[step] == "start") {
+            continue;
+        }
+        const std::string region = regions ? row[fixtureColumn(table, "region")] : "";
+        rows.push_back({row[step] == "straight" ? S : D,
+                        region.empty()  ? NONE
+                        : region == "1" ? R1
+                                        : R2,
+                        std::stod(row[p]),
+                        {std::stoi(row[x]), std::stoi(row[y])}});
+    }
+    return rows;
+}
+
 TEST(TraceTextbook, LineFrom20_10To30_18) {
     const Trace trace = traced(Segment{20, 10, 30, 18}, PLAIN);
     ASSERT_EQ(trace.setups.size(), 1u);
@@ -50,12 +76,8 @@ TEST(TraceTextbook, LineFrom20_10To30_18) {
     EXPECT_EQ(trace.steps[0].kind, STEP_START);
     EXPECT_EQ(trace.steps[0].at.x, 20);
     EXPECT_EQ(trace.steps[0].at.y, 10);
-    const std::vector<Row> expected = {
-        {D, NONE, 6, {21, 11}},  {D, NONE, 2, {22, 12}},  {S, NONE, -2, {23, 12}},
-        {D, NONE, 14, {24, 13}}, {D, NONE, 10, {25, 14}}, {D, NONE, 6, {26, 15}},
-        {D, NONE, 2, {27, 16}},  {S, NONE, -2, {28, 16}}, {D, NONE, 14, {29, 17}},
-        {D, NONE, 10, {30, 18}},
-    };
+    const std::vector<Row> expected = textbookDecisions("textbook_line.csv");
+    ASSERT_EQ(expected.size(), 10u);
     EXPECT_EQ(decisions(trace), expected);
     // "p = -2 < 0: straight to (23, 12); p + 16 = 14": the update is carried with the step.
     EXPECT_EQ(trace.steps[3].next4, 4 * 14);
@@ -69,21 +91,15 @@ TEST(TraceTextbook, CircleOfRadius10) {
     const Trace trace = traced(Curve{CIRCLE, 0, 0, 10, 0});
     ASSERT_EQ(trace.setups.size(), 1u);
     EXPECT_EQ(trace.setups[0].radius, 10);
-    const std::vector<Row> expected = {
-        {S, NONE, -9, {1, 10}}, {S, NONE, -6, {2, 10}}, {S, NONE, -1, {3, 10}},
-        {D, NONE, 6, {4, 9}},   {S, NONE, -3, {5, 9}},  {D, NONE, 8, {6, 8}},
-        {D, NONE, 5, {7, 7}},
-    };
+    const std::vector<Row> expected = textbookDecisions("textbook_circle.csv");
+    ASSERT_EQ(expected.size(), 7u);
     EXPECT_EQ(decisions(trace), expected);
 }
 
 TEST(TraceTextbook, Ellipse8By6) {
     const Trace trace = traced(Curve{ELLIPSE, 0, 0, 8, 6});
-    const std::vector<Row> expected = {
-        {S, R1, -332, {1, 6}}, {S, R1, -224, {2, 6}}, {S, R1, -44, {3, 6}}, {D, R1, 208, {4, 5}},
-        {S, R1, -108, {5, 5}}, {D, R1, 288, {6, 4}},  {D, R1, 244, {7, 3}}, {D, R2, -23, {8, 2}},
-        {S, R2, 361, {8, 1}},  {S, R2, 297, {8, 0}},
-    };
+    const std::vector<Row> expected = textbookDecisions("textbook_ellipse.csv");
+    ASSERT_EQ(expected.size(), 10u);
     EXPECT_EQ(decisions(trace), expected);
 }
 

@@ -8,36 +8,24 @@
 const childProcess = require('child_process');
 const path = require('path');
 const browser = require('../../tools/browser');
+const {readFixture, fixtureRecords} = require('../fixtures/fixtures');
 
 const {PAPER, INK} = browser;
 
-// The programs as the pages present them.
-const PROGRAMS = {
-    miravel: {
-        title: 'Torvenne - MIRAVEL - SECTION 3',
-        width: 640,
-        height: 480,
-        pointSize: 4,
-        placement: 'plain',
-        pairGesture: true
-    },
-    ostrand: {
-        title: 'Torvenne - OSTRAND - SECTION 3',
-        width: 600,
-        height: 300,
-        pointSize: 10,
-        placement: 'plain',
-        pairGesture: false
-    },
-    kelvash: {
-        title: 'Torvenne - KELVASH - SECTION 3',
-        width: 600,
-        height: 300,
-        pointSize: 10,
-        placement: 'dashed',
-        pairGesture: false
-    },
-};
+// The programs as the pages present them, from their settings as tests/fixtures writes
+// them out.
+function pageSettings(p) {
+    return {
+        title: p.title,
+        width: Number(p.width),
+        height: Number(p.height),
+        pointSize: Number(p.point_size),
+        placement: p.placement.toLowerCase(),
+        pairGesture: p.gesture === 'pair'
+    };
+}
+const PROGRAMS = Object.fromEntries(
+    fixtureRecords(readFixture('programs.tsv')).map(p => [p.name, pageSettings(p)]));
 
 // The square the browser draws for a point where the model gives Mesa's. The two rules
 // agree except where a square's edge falls exactly on a pixel centre, which happens only at

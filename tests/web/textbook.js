@@ -3,44 +3,14 @@
 
 'use strict';
 
+const {readFixture, fixtureCells} = require('../fixtures/fixtures');
+
 // Textbook tables as [k, p, x, y] per row ('' where the page leaves a cell empty); curves
-// relative to the centre.
-const TEXTBOOK_LINE = [
-    ['', '', '20', '10'],
-    ['0', '6', '21', '11'],
-    ['1', '2', '22', '12'],
-    ['2', '-2', '23', '12'],
-    ['3', '14', '24', '13'],
-    ['4', '10', '25', '14'],
-    ['5', '6', '26', '15'],
-    ['6', '2', '27', '16'],
-    ['7', '-2', '28', '16'],
-    ['8', '14', '29', '17'],
-    ['9', '10', '30', '18'],
-];
-const TEXTBOOK_CIRCLE = [
-    ['', '', '0', '10'],
-    ['0', '-9', '1', '10'],
-    ['1', '-6', '2', '10'],
-    ['2', '-1', '3', '10'],
-    ['3', '6', '4', '9'],
-    ['4', '-3', '5', '9'],
-    ['5', '8', '6', '8'],
-    ['6', '5', '7', '7'],
-];
-const TEXTBOOK_ELLIPSE = [
-    ['', '', '0', '6'],
-    ['0', '-332', '1', '6'],
-    ['1', '-224', '2', '6'],
-    ['2', '-44', '3', '6'],
-    ['3', '208', '4', '5'],
-    ['4', '-108', '5', '5'],
-    ['5', '288', '6', '4'],
-    ['6', '244', '7', '3'],
-    ['7', '-23', '8', '2'],
-    ['8', '361', '8', '1'],
-    ['9', '297', '8', '0'],
-];
+// relative to the centre. They are written out in tests/fixtures.
+const textbook = name => fixtureCells(readFixture(`textbook_${name}.csv`), ['k', 'p', 'x', 'y']);
+const TEXTBOOK_LINE = textbook('line');
+const TEXTBOOK_CIRCLE = textbook('circle');
+const TEXTBOOK_ELLIPSE = textbook('ellipse');
 
 module.exports = {
     TEXTBOOK_LINE,
