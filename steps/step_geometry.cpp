@@ -147,3 +147,32 @@ StepGeometry stepGeometry(const TraceSetup &setup, const TraceStep &step) {
     }
     return g;
 }
+
+StepMarks stepMarks(const TraceSetup &setup, const TraceStep &step) {
+    // A curve's trace positions are from its centre, a line's are world positions already.
+    const double ox = isCurve(setup) ? setup.from.x : 0, oy = isCurve(setup) ? setup.from.y : 0;
+    const auto world = [&](Point p) { return WorldPosition{ox + p.x, oy + p.y}; };
+    StepMarks marks = {};
+    marks.at = world(step.at);
+    const StepGeometry g = geometryOf(setup, step);
+    marks.decided = g.decided;
+    if (!g.decided) {
+        return marks;
+    }
+    marks.straight = world(step.straight);
+    marks.diagonal = world(step.diagonal);
+    marks.midpoint = {ox + toDouble(g.midX), oy + toDouble(g.midY)};
+    // The candidates differ in one coordinate: the crossing is on the line along it.
+    const bool alongY = step.straight.x == step.diagonal.x;
+    double across = 0;
+    if (isLine(setup)) {
+        across = toDouble(g.lineAt);
+    } else {
+        across = (setup.walk == WALK_CIRCLE ? g.circleY : g.ellipseAt) + (alongY ? oy : ox);
+    }
+    marks.crossing =
+        alongY ? WorldPosition{marks.midpoint.x, across} : WorldPosition{across, marks.midpoint.y};
+    marks.offsetFrom = marks.midpoint;
+    marks.offsetTo = marks.crossing;
+    return marks;
+}

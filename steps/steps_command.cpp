@@ -3,6 +3,7 @@
 #include "steps/steps_command.h"
 
 #include "raster/trace.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 
 #include <algorithm>

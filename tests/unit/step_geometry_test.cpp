@@ -9,6 +9,8 @@
 
 #include "line_properties.h"
 #include "range_random.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 

@@ -2,6 +2,8 @@
 // sentence of each kind of step, with the numbers the trace gives.
 
 #include "line_properties.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 
