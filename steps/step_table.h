@@ -8,9 +8,9 @@
 //   "points" for a curve; with `why`, the geometry's columns last: "line at", "midpoint",
 //   "offset" (line); "mid x", "mid y", "f", "side", then "circle y" (circle) or "2ry^2x" and
 //   "2rx^2y" (ellipse, region 1's slope test).
-//   tableRow(setup, step, why) gives one step's cells in that order; putAlignedRow and
-//   putCsvRow write the same cells straight into a line, without allocating, and measureRow
-//   measures their widths for aligning columns:
+//   tableRow(setup, step, why) gives one step's cells in that order, each from the one
+//   writer of its column (steps/step_columns.h), which torvenne-steps' aligned and CSV lines
+//   use too:
 //   - k: the step's count from 0, empty for the start;
 //   - p and next p: the value tested and the value after its update, as the textbook states
 //     them (an ellipse's quarter values exactly, as decimals: -5.75), empty for steps that
@@ -42,27 +42,6 @@ std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why = false
 // some to spare: a row's text is far shorter, and writers may copy a few bytes past its end.
 const int MAX_CELLS = 14;
 const int ROW_TEXT_SIZE = 1024;
-
-// What an aligned table needs of its rows without their text: each column's width in bytes,
-// and whether it is numeric, every cell a number or empty (a word such as "start" or
-// "closing" is not). measureRow widens `columns` to fit the row: start from the headings'
-// widths, all numeric.
-struct RowWidths {
-    int count;
-    int width[MAX_CELLS];
-    bool numeric[MAX_CELLS];
-};
-
-void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWidths &columns);
-
-// A row written straight into a line, as the terminal prints it, at `at` (which has room for
-// ROW_TEXT_SIZE bytes more than the columns' widths), without its line end; returns the
-// line's end. Aligned: in the columns measured (each cell's widest, and numeric where every
-// cell is), numbers right-aligned, words left-aligned, two spaces apart, no blanks at the end.
-// CSV: as csvLine writes the row.
-char *putAlignedRow(const TraceSetup &setup, const TraceStep &step, bool why,
-                    const RowWidths &columns, char *at);
-char *putCsvRow(const TraceSetup &setup, const TraceStep &step, bool why, char *at);
 
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why = false);
 

@@ -5,6 +5,7 @@
 #include "raster/trace.h"
 #include "steps/step_sentences.h"
 #include "steps/step_table.h"
+#include "steps/table_lines.h"
 
 #include <algorithm>
 #include <cerrno>
