@@ -105,6 +105,13 @@ TEST(CaseNotes, EachCaseSaysWhatIsParticularToIt) {
           {"circle-radius", "The radius is the whole number nearest the distance from the centre "
                             "to (1, -4): r = 5. Only the first octant is walked; each step "
                             "draws its point with its reflections."}}},
+        // p = 0 at its one step: a tie of the line's kind only, which a circle never has.
+        {{CIRCLE_CASE, 0, 0, 1, 0},
+         {{"past-diagonal", "The last step went past the diagonal to a point that mirrors one "
+                            "drawn already: it draws nothing, and the octant ends there."},
+          {"circle-radius", "The radius is the whole number nearest the distance from the centre "
+                            "to (1, 0): r = 1. Only the first octant is walked; each step draws "
+                            "its point with its reflections."}}},
         {{ELLIPSE_CASE, 0, 0, 8, 6}, {}},
         {{ELLIPSE_CASE, 0, 0, 10, 1}, {{"closing-run", CLOSING_NOTE_10_1}}},
         {{ELLIPSE_CASE, 3, 2, -7, 2},
