@@ -190,4 +190,4 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
     return text;
 }
 
-std::string explainEmptyTrace() { return "The end points coincide: nothing is drawn"; }
+std::string explainEmptyTrace() { return "The end points coincide: nothing is drawn."; }

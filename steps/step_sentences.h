@@ -8,7 +8,8 @@
 //   tested, the test, the choice and the update, with the textbook's increment written out:
 //   "p = −2 < 0: straight to (23, 12); p + 16 = 14". previous and next are the steps around
 //   it, or null; every number in it is the trace's own. explainEmptyTrace() is the sentence
-//   of a walk with no step at all (coincident end points).
+//   of a walk with no step at all (coincident end points), with its full stop as the page
+//   shows it.
 //
 //   A trace's facts (TraceFacts) gather, step by step as the trace is made, what the notes
 //   and the panel need of it, so nothing keeps its rows: start from traceFacts(setup) and
@@ -26,6 +27,17 @@
 //   step, next) is the panel's paragraph for one decided step of a curve, the update
 //   written out with the step's numbers (centre-relative, as the loop has them); a line's
 //   panel has none, and a step that decides nothing has none: both give an empty lead.
+//
+//   The page's words around a step, numbers as the table writes them ('-' for minus):
+//   stepPositionLine ("Step k = 3 (k runs from 0 to 9)", "The start (the only step)", lastK
+//   the last step's k), stepHeard (what a screen reader hears: "Step k = 3: " and the
+//   sentence, and for a decided step ". The other candidate, (24, 12), is not drawn."),
+//   stepGridLabel ("The magnified grid at step k = 3: this step's pixel (24, 13), the other
+//   candidate (24, 12)."), practiceQuestion, practiceWrongWay ("The step goes diagonal, not
+//   straight.") and practiceWrongP ("You typed p = {typed}; p is 14.", {typed} for what the
+//   learner typed), all three "" for a step that decides nothing. A case's: tableNote,
+//   caseGivens ("From (20, 10) to (30, 18).", "Centre (0, 0), radius r = 10."), drawingCall
+//   ("drawLine(20, 10, 30, 18)") and commandLine ("torvenne-steps line 20 10 30 18").
 #pragma once
 
 #include "raster/trace.h"
@@ -96,3 +108,23 @@ struct SidePanel {
 SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts);
 
 Paragraph stepUpdate(const TraceSetup &setup, const TraceStep &step, const TraceStep *next);
+
+std::string stepPositionLine(const TraceStep &step, int64_t lastK);
+std::string stepHeard(const TraceStep &step, const std::string &sentence);
+std::string stepGridLabel(const TraceStep &step);
+std::string practiceQuestion(const TraceStep &step);
+std::string practiceWrongWay(const TraceStep &step);
+std::string practiceWrongP(const TraceStep &step);
+
+// For a trace with no step: "No steps", "The magnified grid: nothing is drawn."
+std::string emptyPositionLine();
+std::string emptyGridLabel();
+// Practice: once every step is shown, and the reply's first words, right or not.
+std::string practiceDone();
+std::string practiceRight();
+std::string practiceNotRight();
+
+std::string tableNote(const TraceSetup &setup);
+std::string caseGivens(const TraceSetup &setup);
+std::string drawingCall(const TraceSetup &setup);
+std::string commandLine(const TraceSetup &setup);

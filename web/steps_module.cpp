@@ -29,7 +29,7 @@
 //     "" for a step that decides nothing. Out of range: "".
 //   - stepsCase(): JSON, everything the page shows about the trace as a whole:
 //       "empty":  the sentence for a trace with no step ("The end points coincide: nothing
-//                 is drawn"), or "" where the trace has steps;
+//                 is drawn."), or "" where the trace has steps;
 //       "notes":  the case notes, in the order to show them, each {"name", "text"}: name one
 //                 of nothing, run-end, tie-45, dashed, tie-p, closing-run, past-diagonal,
 //                 circle-radius; text the whole note, one paragraph;
@@ -38,6 +38,18 @@
 //                 "text"}]}: each paragraph is its lead in bold ("" for none, else such as
 //                 "Why p starts at 1 − r.") followed directly by its text (which then starts
 //                 with its own space), the case's numbers written in, exactly.
+//       "noSteps", "emptyGridLabel": for a trace with no step, the line above the sentence
+//                 ("No steps") and the grid's label ("The magnified grid: nothing is
+//                 drawn."); "" where the trace has steps;
+//       "tableNote": the line above the table ("One row per step; click a row to go to it.",
+//                 and for a curve that x and y are relative to the centre);
+//       "givens", "call", "command": a worksheet case's givens ("From (20, 10) to (30,
+//                 18).", "Centre (0, 0), radius r = 10.", "Centre (0, 0), radii rx = 8 and
+//                 ry = 6."), the drawing call ("drawLine(20, 10, 30, 18)") and the command
+//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed");
+//       "practiceDone": the practice panel's line once every step is shown;
+//       "replies": {"right": "Right.", "wrong": "Not this time."}, a practice reply's first
+//                 words.
 //     torvenne-steps --why prints the same notes' texts under its table.
 //   - stepsStep(i): JSON, everything the page shows for step i:
 //       "k":        its count (-1 for the start);
@@ -49,6 +61,18 @@
 //                   adds …"}, the update written out with the step's own numbers
 //                   (centre-relative, as the loop has them); null for a step that decides
 //                   nothing and for a line's step (the line's panel has no such paragraph);
+//       "position": the line above the sentence, "Step k = 3 (k runs from 0 to 9)", "The
+//                   start (k runs from 0 to 9)" or "The start (the only step)";
+//       "heard":    what a screen reader hears for the step: "Step k = 3: " and the sentence,
+//                   and for a decided step ". The other candidate, (24, 12), is not drawn.";
+//       "gridLabel": the grid's label, "The magnified grid at step k = 3: this step's pixel
+//                   (24, 13), the other candidate (24, 12).";
+//       "question": the practice question for this step, "Step k = 3: straight to (24, 12)
+//                   or diagonal to (24, 13)? Press S or D, or tap S or D on the grid; type p
+//                   first if you like."; "wrongWay": the reply's words for the other choice
+//                   ("The step goes diagonal, not straight."); "wrongP": for a wrong p, "You
+//                   typed p = {typed}; p is 14.", {typed} to be replaced by what the learner
+//                   typed, as typed; all three "" for a step that decides nothing;
 //       "marks":    where the grid draws this step's marks, in world coordinates (numbers,
 //                   exact where halves or whole, a crossing on a curve to double precision):
 //                   "at" the pixel the step took (before any dashed displacement) and, for a
@@ -293,7 +317,19 @@ static std::string paragraph(const Paragraph &p) {
 // The trace as a whole: the empty trace's sentence, the case notes and the side panel.
 static std::string caseJson() {
     std::string json = "{";
-    member(json, "empty", quoted(steps.empty() ? explainEmptyTrace() : ""));
+    const bool none = steps.empty();
+    member(json, "empty", quoted(none ? explainEmptyTrace() : ""));
+    member(json, "noSteps", quoted(none ? emptyPositionLine() : ""));
+    member(json, "emptyGridLabel", quoted(none ? emptyGridLabel() : ""));
+    member(json, "tableNote", quoted(tableNote(setup)));
+    member(json, "givens", quoted(caseGivens(setup)));
+    member(json, "call", quoted(drawingCall(setup)));
+    member(json, "command", quoted(commandLine(setup)));
+    member(json, "practiceDone", quoted(practiceDone()));
+    std::string replies = "{";
+    member(replies, "right", quoted(practiceRight()));
+    member(replies, "wrong", quoted(practiceNotRight()));
+    member(json, "replies", replies + '}');
     std::string notes = "[";
     for (const CaseNote &note : caseNotes(setup, facts)) {
         std::string one = "{";
@@ -328,7 +364,14 @@ static std::string stepJson(size_t i) {
         cells += (cells.size() > 1 ? ", " : "") + quoted(cell);
     }
     member(json, "cells", cells + ']');
-    member(json, "sentence", quoted(explainStep(setup, step, previous, next)));
+    const std::string sentence = explainStep(setup, step, previous, next);
+    member(json, "position", quoted(stepPositionLine(step, steps.back().k)));
+    member(json, "sentence", quoted(sentence));
+    member(json, "heard", quoted(stepHeard(step, sentence)));
+    member(json, "gridLabel", quoted(stepGridLabel(step)));
+    member(json, "question", quoted(practiceQuestion(step)));
+    member(json, "wrongWay", quoted(practiceWrongWay(step)));
+    member(json, "wrongP", quoted(practiceWrongP(step)));
     member(json, "geometry", quoted(stepGeometry(setup, step).text));
     const Paragraph update = stepUpdate(setup, step, next);
     member(json, "update", update.lead.empty() ? "null" : paragraph(update));
@@ -471,13 +514,13 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCaseNumbers() {
     return text.c_str();
 }
 
-// The trace as a whole, as JSON: "empty", "notes", "panel".
+// The trace as a whole, as JSON: "empty", "notes", "panel" and the rest the contract names.
 EMSCRIPTEN_KEEPALIVE const char *stepsCase() {
     text = caseJson();
     return text.c_str();
 }
 
-// Step i as JSON: "k", "cells", "sentence", "geometry", "update", "marks"; {} out of range.
+// Step i as JSON, the fields the contract names; {} out of range.
 EMSCRIPTEN_KEEPALIVE const char *stepsStep(int i) {
     text = i < 0 || size_t(i) >= steps.size() ? "{}" : stepJson(size_t(i));
     return text.c_str();

@@ -50,9 +50,14 @@ TEST(StepsModule, TheCaseAsAWhole) {
     EXPECT_EQ(stepsTraceLine(5, 5, 5, 5, 0), 0);
     const std::string empty = stepsCase();
     const std::string EMPTY_OPENING =
-        "{\"empty\": \"The end points coincide: nothing is drawn\", \"notes\": [{\"name\": "
-        "\"nothing\", \"text\": \"The two end points coincide: drawLine draws nothing at "
-        "all, so the table has no rows.\"}], ";
+        "{\"empty\": \"The end points coincide: nothing is drawn.\", \"noSteps\": \"No "
+        "steps\", \"emptyGridLabel\": \"The magnified grid: nothing is drawn.\", "
+        "\"tableNote\": \"One row per step; click a row to go to it.\", \"givens\": \"From "
+        "(5, 5) to (5, 5).\", \"call\": \"drawLine(5, 5, 5, 5)\", \"command\": "
+        "\"torvenne-steps line 5 5 5 5\", \"practiceDone\": \"The case is done: every step "
+        "is shown. New case for another.\", \"replies\": {\"right\": \"Right.\", \"wrong\": "
+        "\"Not this time.\"}, \"notes\": [{\"name\": \"nothing\", \"text\": \"The two end "
+        "points coincide: drawLine draws nothing at all, so the table has no rows.\"}], ";
     EXPECT_EQ(opening(empty, EMPTY_OPENING), EMPTY_OPENING);
     EXPECT_NE(empty.find("\"panel\": {\"shape\": \"line\", \"title\": \"How the line decides\", "
                          "\"paragraphs\": [{\"lead\": \"\", \"text\": \"Take a line"),
@@ -62,7 +67,13 @@ TEST(StepsModule, TheCaseAsAWhole) {
     stepsTraceEllipse(0, 0, 10, 1);
     const std::string thin = stepsCase();
     const std::string THIN_OPENING =
-        "{\"empty\": \"\", \"notes\": [{\"name\": \"closing-run\", \"text\": \"Region 1 "
+        "{\"empty\": \"\", \"noSteps\": \"\", \"emptyGridLabel\": \"\", \"tableNote\": "
+        "\"One row per step; x and y are relative to the centre, as the textbook lists them. "
+        "Click a row to go to it.\", \"givens\": \"Centre (0, 0), radii rx = 10 and ry = "
+        "1.\", \"call\": \"drawEllipse(0, 0, 10, 1)\", \"command\": \"torvenne-steps ellipse "
+        "0 0 10 1\", \"practiceDone\": \"The case is done: every step is shown. New case for "
+        "another.\", \"replies\": {\"right\": \"Right.\", \"wrong\": \"Not this time.\"}, "
+        "\"notes\": [{\"name\": \"closing-run\", \"text\": \"Region 1 "
         "reached y = 0 at x = 9, short of (rx, 0) = (10, 0), leaving region 2 nothing to "
         "do: the closing run draws the rest of the row with no decision.\"}], \"panel\": "
         "{\"shape\": \"ellipse\", ";
@@ -80,7 +91,15 @@ TEST(StepsModule, AStepAsAWhole) {
     ASSERT_EQ(stepsTraceCircle(100, 50, 110, 50), 8);
     EXPECT_EQ(std::string(stepsStep(4)),
               "{\"k\": 3, \"cells\": [\"3\", \"6\", \"4\", \"9\", \"diagonal\", \"-3\", \"8\"], "
+              "\"position\": \"Step k = 3 (k runs from 0 to 6)\", "
               "\"sentence\": \"p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3\", "
+              "\"heard\": \"Step k = 3: p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3. The "
+              "other candidate, (4, 10), is not drawn.\", \"gridLabel\": \"The magnified grid at "
+              "step k = 3: this step's pixel (4, 9), the other candidate (4, 10).\", "
+              "\"question\": \"Step k = 3: straight to (4, 10) or diagonal to (4, 9)? Press S or "
+              "D, or tap S or D on the grid; type p first if you like.\", \"wrongWay\": \"The "
+              "step goes diagonal, not straight.\", \"wrongP\": \"You typed p = {typed}; p is "
+              "6.\", "
               "\"geometry\": \"The midpoint (4, 9.5): f = x² + y² − r² = 16 + 90.25 − 100 = 6.25 > "
               "0, outside the circle; p = f − ¼ = 6; the circle is at y ≈ 9.17 there\", "
               "\"update\": {\"lead\": \"This step\", \"text\": \", k = 3, went to (4, 9): "
@@ -92,8 +111,13 @@ TEST(StepsModule, AStepAsAWhole) {
     // The start decides nothing: no update, and only the pixel among the marks.
     EXPECT_EQ(std::string(stepsStep(0)),
               "{\"k\": -1, \"cells\": [\"\", \"\", \"0\", \"10\", \"start\", \"\", \"4\"], "
+              "\"position\": \"The start (k runs from 0 to 6)\", "
               "\"sentence\": \"Start at (0, 10), r = 10, drawn with its reflections on the axes; "
-              "p starts at 1 − r = −9\", \"geometry\": \"\", \"update\": null, \"marks\": {\"at\": "
+              "p starts at 1 − r = −9\", \"heard\": \"The start: Start at (0, 10), r = 10, drawn "
+              "with its reflections on the axes; p starts at 1 − r = −9\", \"gridLabel\": \"The "
+              "magnified grid at the start: this step's pixel (0, 10).\", \"question\": \"\", "
+              "\"wrongWay\": \"\", \"wrongP\": \"\", \"geometry\": \"\", \"update\": null, "
+              "\"marks\": {\"at\": "
               "{\"x\": 100, \"y\": 60}, \"straight\": null, \"diagonal\": null, \"midpoint\": "
               "null, \"crossing\": null, \"offsetFrom\": null, \"offsetTo\": null}}");
     EXPECT_EQ(std::string(stepsStep(8)), "{}");

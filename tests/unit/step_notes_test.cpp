@@ -377,4 +377,74 @@ TEST(StepMarks, WhereTheGridDrawsEachMark) {
     }
 }
 
+// The page's words around a step, each branch: where the step is, what a screen reader
+// hears and the grid's label say, the practice question and its replies.
+TEST(StepViews, TheWordsAroundAStep) {
+    const Trace line = traceOf({LINE, 20, 10, 30, 18});
+    const Trace circle = traceOf({CIRCLE_CASE, -5, 2, 5, 2});
+    const Trace only = traceOf({CIRCLE_CASE, 0, 0, 0, 0});
+    EXPECT_EQ(stepPositionLine(line.steps.at(0), 9), "The start (k runs from 0 to 9)");
+    EXPECT_EQ(stepPositionLine(line.steps.at(4), 9), "Step k = 3 (k runs from 0 to 9)");
+    EXPECT_EQ(stepPositionLine(only.steps.at(0), -1), "The start (the only step)");
+    EXPECT_EQ(stepHeard(line.steps.at(3), "a sentence"),
+              "Step k = 2: a sentence. The other candidate, (23, 13), is not drawn.");
+    EXPECT_EQ(stepHeard(line.steps.at(4), "a sentence"),
+              "Step k = 3: a sentence. The other candidate, (24, 12), is not drawn.");
+    EXPECT_EQ(stepHeard(line.steps.at(0), "a sentence"), "The start: a sentence");
+    EXPECT_EQ(stepGridLabel(line.steps.at(4)),
+              "The magnified grid at step k = 3: this step's pixel (24, 13), the other candidate "
+              "(24, 12).");
+    EXPECT_EQ(stepGridLabel(line.steps.at(0)),
+              "The magnified grid at the start: this step's pixel (20, 10).");
+    // A curve's positions are the table's, from the centre.
+    EXPECT_EQ(practiceQuestion(circle.steps.at(1)),
+              "Step k = 0: straight to (1, 10) or diagonal to (1, 9)? Press S or D, or tap S or D "
+              "on the grid; type p first if you like.");
+    EXPECT_EQ(practiceQuestion(circle.steps.at(0)), "");
+    EXPECT_EQ(practiceWrongWay(line.steps.at(3)), "The step goes straight, not diagonal.");
+    EXPECT_EQ(practiceWrongWay(line.steps.at(4)), "The step goes diagonal, not straight.");
+    EXPECT_EQ(practiceWrongP(line.steps.at(3)), "You typed p = {typed}; p is -2.");
+    EXPECT_EQ(practiceWrongP(line.steps.at(0)), "");
+}
+
+// A case's own words: the table's note, a worksheet case's givens, its call and command.
+TEST(StepViews, TheWordsOfACase) {
+    struct CaseWords {
+        Case what;
+        const char *note, *givens, *call, *command;
+    };
+    const char *const LINE_NOTE = "One row per step; click a row to go to it.";
+    const char *const CURVE_NOTE = "One row per step; x and y are relative to the centre, as "
+                                   "the textbook lists them. Click a row to go to it.";
+    const CaseWords CASES[] = {
+        {{LINE, 20, 10, 30, 18},
+         LINE_NOTE,
+         "From (20, 10) to (30, 18).",
+         "drawLine(20, 10, 30, 18)",
+         "torvenne-steps line 20 10 30 18"},
+        {{DASHED_LINE, -3, 7, 40, -20},
+         LINE_NOTE,
+         "From (-3, 7) to (40, -20).",
+         "drawLine(-3, 7, 40, -20)",
+         "torvenne-steps line -3 7 40 -20 --dashed"},
+        {{CIRCLE_CASE, -5, 2, 5, 2},
+         CURVE_NOTE,
+         "Centre (-5, 2), radius r = 10.",
+         "drawCircle(-5, 2, 5, 2)",
+         "torvenne-steps circle -5 2 5 2"},
+        {{ELLIPSE_CASE, 5, -3, 13, 3},
+         CURVE_NOTE,
+         "Centre (5, -3), radii rx = 8 and ry = 6.",
+         "drawEllipse(5, -3, 13, 3)",
+         "torvenne-steps ellipse 5 -3 13 3"},
+    };
+    for (const CaseWords &c : CASES) {
+        const TraceSetup setup = traceOf(c.what).setups.at(0);
+        EXPECT_EQ(tableNote(setup), c.note) << testing::PrintToString(c.what);
+        EXPECT_EQ(caseGivens(setup), c.givens) << testing::PrintToString(c.what);
+        EXPECT_EQ(drawingCall(setup), c.call) << testing::PrintToString(c.what);
+        EXPECT_EQ(commandLine(setup), c.command) << testing::PrintToString(c.what);
+    }
+}
+
 } // namespace

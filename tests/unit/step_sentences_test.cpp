@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepSentences, ::testing::ValuesIn(SENTENCES));
 // Coincident end points walk no step at all: their one sentence stands for the empty table.
 TEST(StepSentences, CoincidentEndPointsHaveTheirOwnSentence) {
     EXPECT_TRUE(traceOf({LINE, 5, 5, 5, 5}).steps.empty());
-    EXPECT_EQ(explainEmptyTrace(), "The end points coincide: nothing is drawn");
+    EXPECT_EQ(explainEmptyTrace(), "The end points coincide: nothing is drawn.");
 }
 
 } // namespace
