@@ -3,6 +3,8 @@
 
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
+// The decision rules are the sentences' (step_sentences.h).
+#include "steps/step_sentences.h"
 
 #include <algorithm>
 #include <fstream>
