@@ -5,7 +5,7 @@
 
 const Grid = (() => {
     const {COLOURS, MAX_CELL, FOLLOW_CELL, MIN_CELL, state, caches, $} = State;
-    const {stepField, stepPosition, stepPoint, isDecided, isDashedSlant} = Trace;
+    const {stepField, stepPosition, stepPoint, isDecided, isDashedSlant, stepModel} = Trace;
     const {
         wholeLayoutSize,
         mapping,
@@ -306,7 +306,8 @@ const Grid = (() => {
         const straight = stepPosition(t, i, 'straight');
         const diagonal = stepPosition(t, i, 'diagonal');
         // The midpoint between the two candidates, where the decision was taken.
-        const [mx, my] = frame.centre((straight.x + diagonal.x) / 2, (straight.y + diagonal.y) / 2);
+        const {midpoint} = stepModel(t, i).marks;
+        const [mx, my] = frame.centre(midpoint.x, midpoint.y);
         ctx.fillStyle = COLOURS.midpoint;
         ctx.beginPath();
         ctx.arc(mx, my, Math.max(2 * ratio, cellPx / 7), 0, 2 * Math.PI);

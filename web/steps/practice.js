@@ -6,7 +6,8 @@
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;
-    const {stepField, stepPosition, isDecided, rowCells, stepSentence, displayCell} = Trace;
+    const {stepField, stepPosition, isDecided, rowCells, stepSentence, displayCell, stepModel} =
+        Trace;
     const {mapping} = Layout;
     const {PRACTICE, practiceCase, sameCase} = Cases;
 
@@ -129,7 +130,8 @@ const Practice = (() => {
             ctx.fillStyle = COLOURS.question;
             ctx.fillText(letter, ...frame.centre(at.x, at.y));
         }
-        const [mx, my] = frame.centre((straight.x + diagonal.x) / 2, (straight.y + diagonal.y) / 2);
+        const {midpoint} = stepModel(t, i).marks;
+        const [mx, my] = frame.centre(midpoint.x, midpoint.y);
         ctx.fillStyle = COLOURS.midpoint;
         ctx.beginPath();
         ctx.arc(mx, my, Math.max(2 * ratio, cellPx / 9), 0, 2 * Math.PI);

@@ -4,9 +4,8 @@
 
 const Render = (() => {
     const {SHAPES, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
-    const {stepField, stepPosition, stepSentence, isDecided} = Trace;
+    const {stepField, stepPosition, stepSentence, isDecided, caseModel} = Trace;
     const {shownFragment, callText} = Address;
-    const {traceRules} = Rules;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
     const {lastShownRow, renderPractice} = Practice;
@@ -65,11 +64,11 @@ const Render = (() => {
         }
     }
 
-    // The edge rules that apply to this trace, each with its sentence; read off the trace.
+    // The notes on the case as a whole (the edge rules it meets), as the module gives them.
     function renderRules(state) {
         const list = $('rules');
         list.textContent = '';
-        for (const [name, text] of traceRules(state.trace, state.shown)) {
+        for (const {name, text} of caseModel(state.trace).notes) {
             const item = document.createElement('li');
             item.dataset.rule = name;
             item.textContent = text;
@@ -88,7 +87,7 @@ const Render = (() => {
     // left, and the grid's label; the step buttons that have somewhere to go.
     function renderStep(state) {
         const t = state.trace, i = state.current;
-        let position = 'No steps', sentence = 'The end points coincide: nothing is drawn.';
+        let position = 'No steps', sentence = caseModel(t).empty;
         let heard = sentence, label = 'The magnified grid: nothing is drawn.';
         if (t.count) {
             const k = stepField(t, i, 'k');

@@ -153,6 +153,33 @@ const Trace = (() => {
 
     function traceCsv(t) { return moduleText(t.wasm, t.wasm._stepsCsv()); }
 
+    // What the module says of the trace as a whole (stepsCase): the sentence for a trace with
+    // no step, the case notes ({name, text}) and the side panel ({shape, title, paragraphs:
+    // [{lead, text}]}), read once per trace.
+    function caseModel(t) {
+        if (!t.caseModel) t.caseModel = JSON.parse(moduleText(t.wasm, t.wasm._stepsCase()));
+        return t.caseModel;
+    }
+
+    // Steps read from stepsStep kept per trace: a frame reads the current step and the
+    // question's more than once, and playing reads each step once.
+    const STEP_MODELS_KEPT = 16;
+
+    // What the module says of step i (stepsStep): its k, cells, sentence, geometry in words,
+    // the side panel's update paragraph ({lead, text}, or null) and where the grid draws its
+    // marks ("at", "straight", "diagonal", "midpoint", "crossing", "offsetFrom", "offsetTo":
+    // world positions {x, y}, the decided ones null for a step that decides nothing).
+    function stepModel(t, i) {
+        if (!t.stepModels) t.stepModels = new Map();
+        let model = t.stepModels.get(i);
+        if (!model) {
+            model = JSON.parse(moduleText(t.wasm, t.wasm._stepsStep(i)));
+            if (t.stepModels.size >= STEP_MODELS_KEPT) t.stepModels.clear();
+            t.stepModels.set(i, model);
+        }
+        return model;
+    }
+
     // A cell of the module's table as the page writes it: a true minus sign.
     const displayCell = text => text.replace(/^-/, '\u2212');
 
@@ -176,6 +203,8 @@ const Trace = (() => {
         rowCells,
         stepSentence,
         traceCsv,
+        caseModel,
+        stepModel,
         isDashedSlant,
         displayCell
     };
