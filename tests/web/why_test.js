@@ -13,10 +13,11 @@ const h = require('./harness');
 const CASE_DEADLINE_MS = 100000;
 const check = h.check;
 
-// The page's colours for the marks looked for on the grid.
-const CHOSEN = [255, 140, 0];
-const CROSSING = [0, 131, 143];
-const OFFSET = [173, 20, 87];
+// The page's colours for the marks looked for on the grid, from the page itself.
+const COLOURS = require('./parts').pageColours();
+const CHOSEN = COLOURS.chosen;
+const CROSSING = COLOURS.crossing;
+const OFFSET = COLOURS.offset;
 
 // The geometry's words, whole, for textbook steps.
 const TEXTS = [

@@ -3,7 +3,7 @@
 // worksheet, the print) and the address written to follow it. Every handler ends here.
 
 const Render = (() => {
-    const {SHAPES, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
+    const {SHAPES, COLOURS, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
     const {stepField, stepPosition, stepSentence, isDecided, caseModel} = Trace;
     const {shownFragment, callText} = Address;
     const {practiceFragment, worksheetFragment} = Cases;
@@ -16,6 +16,14 @@ const Render = (() => {
     const {layOutPrint, endPrint} = Print;
 
     const inputs = Array.from(document.querySelectorAll('#arguments input'));
+
+    // The page's colours for the stylesheet, as --colour-NAME: the legend's swatches and the
+    // boxes that stand for a mark take them from here, as the grid does.
+    function renderColours() {
+        for (const [name, value] of Object.entries(COLOURS)) {
+            document.documentElement.style.setProperty(`--colour-${name}`, value);
+        }
+    }
 
     // The note above the case; the grid below it is sized to what is left of the first
     // screen, so the note comes first.
@@ -181,5 +189,5 @@ const Render = (() => {
         updateAddress(state);
     }
 
-    return {inputs, render};
+    return {inputs, renderColours, render};
 })();

@@ -12,8 +12,6 @@ const Trace = (() => {
         'diagonal.x', 'diagonal.y', 'pointCount', 'points'
     ];
     const POINT_FIELDS = ['x', 'y'];
-    const GEOMETRY_FIELDS =
-        ['decided', 'midX', 'midY', 'crossX', 'crossY', 'offset', 'f', 'slopeX', 'slopeY'];
 
     // The entries `names` of a table the module gave, or an error naming the first it lacks.
     function pick(what, table, names) {
@@ -36,7 +34,6 @@ const Trace = (() => {
             stepSize: given.stepSize,
             point: pick('point field', given.point, POINT_FIELDS),
             pointSize: given.pointSize,
-            geometry: pick('geometry field', given.geometry, GEOMETRY_FIELDS),
             walks: pick('walk', given.walks,
                         ['nothing', 'column', 'row', 'xMajor', 'yMajor', 'circle', 'ellipse']),
             kinds: pick('step kind', given.kinds, ['start', 'straight', 'diagonal', 'run']),
