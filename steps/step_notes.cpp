@@ -47,7 +47,7 @@ static std::string plainPoint(Point p) { return "(" + plain(p.x) + ", " + plain(
 static std::string closingRunNote(const TraceSetup &setup, const TraceFacts &facts) {
     const std::string end = "(rx, 0) = (" + plain(setup.rx) + ", 0)";
     if (setup.ry == 0) {
-        return "ry = 0, so the ellipse is the row through its centre: the closing run draws it "
+        return "With ry = 0 the ellipse is the row through its centre: the closing run draws it "
                "out to " +
                end + " with no decision.";
     }

@@ -115,8 +115,8 @@ TEST(CaseNotes, EachCaseSaysWhatIsParticularToIt) {
         {{ELLIPSE_CASE, 0, 0, 8, 6}, {}},
         {{ELLIPSE_CASE, 0, 0, 10, 1}, {{"closing-run", CLOSING_NOTE_10_1}}},
         {{ELLIPSE_CASE, 3, 2, -7, 2},
-         {{"closing-run", "ry = 0, so the ellipse is the row through its centre: the closing run "
-                          "draws it out to (rx, 0) = (10, 0) with no decision."}}},
+         {{"closing-run", "With ry = 0 the ellipse is the row through its centre: the closing "
+                          "run draws it out to (rx, 0) = (10, 0) with no decision."}}},
     };
     for (const auto &[c, notes] : CASES) {
         EXPECT_EQ(notesOf(c), notes) << testing::PrintToString(c);
