@@ -202,7 +202,7 @@ const Actions = (() => {
     }
 
     return {
-        openCase,
+
         changeArgs,
         select,
         step,

@@ -173,9 +173,9 @@ const Practice = (() => {
 
     return {
         lastShownRow,
-        questionRow,
+
         questionShown,
-        revealTo,
+
         startPracticeCase,
         answer,
         answerAt,

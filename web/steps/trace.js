@@ -188,9 +188,7 @@ const Trace = (() => {
 
     return {
         readLayout,
-        refreshHeap,
-        moduleText,
-        readField,
+
         runTrace,
         stepField,
         stepPosition,
