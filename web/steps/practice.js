@@ -2,7 +2,8 @@
 // stays hidden, with its two candidates marked; S or D, the buttons, or a tap on a candidate
 // answer, after typing p if the learner likes. The answer is checked against the trace's own
 // choice and value, the page says why in the step's own sentence, then shows the step.
-// Steps that decide nothing (the start, runs, the closing run) are shown as they come.
+// Steps that decide nothing (the start, runs, the closing run) are shown as they come. The
+// keys and buttons that answer are controls.js's; the tap on the grid pointer.js's.
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;

@@ -1,5 +1,5 @@
 // The one render: everything the page shows, drawn from `state` (the note, the controls,
-// the rules, the step's text, the practice panel, the side panel, the table, the grid, the
+// the case notes, the step's text, the practice panel, the side panel, the table, the grid, the
 // worksheet, the print) and the address written to follow it. Every handler ends here.
 
 const Render = (() => {

@@ -1,5 +1,6 @@
 // The trace, from the module: its layout read once by name, each trace's set-up and steps
-// read from the module's own records on the heap. Nothing here works a number out.
+// read from the module's own records on the heap, and what the module says of the case and
+// of each step (stepsCase, stepsStep). Nothing here works a number or a word out.
 
 const Trace = (() => {
     // The field names the page reads; the module must give every one of them.
