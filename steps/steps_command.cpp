@@ -257,11 +257,11 @@ static void writeNotes(TablePrinter &table) {
     if (text.empty()) {
         return;
     }
-    text.insert(0, "\n");
-    if (sizeof table.buffer - table.used < text.size()) {
+    if (sizeof table.buffer - table.used < text.size() + 1) {
         flushBuffer(table);
     }
     // The notes are a few hundred bytes, far below the buffer's size.
+    table.buffer[table.used++] = '\n';
     std::memcpy(table.buffer + table.used, text.data(), text.size());
     table.used += text.size();
 }
