@@ -54,7 +54,11 @@ const Render = (() => {
             }
         });
         setText($('play'), state.playing ? 'Pause' : 'Play');
-        setText($('copy-status'), state.copyStatus);
+        // Each copy is said again, though its words are those of the last.
+        if (caches.copiesSaid !== state.copies) {
+            caches.copiesSaid = state.copies;
+            $('copy-status').textContent = state.copyStatus;
+        }
         const link = $('download');
         if (state.download !== null && link.href !== state.download) link.href = state.download;
         link.hidden = state.download === null;

@@ -73,6 +73,8 @@ const State = (() => {
         fieldNotes: {},
         countNote: '',
         copyStatus: '',
+        // Copies made, each said once.
+        copies: 0,
         download: null,
         // Playing: on or off, and its speed.
         playing: false,
@@ -107,6 +109,8 @@ const State = (() => {
         addressTimer: null,
         addressWritten: 0,
         addressShown: null,
+        // The copies whose status has been said.
+        copiesSaid: 0,
         // Playing: the time of the last frame and the steps owed since.
         playClock: 0,
         playCarry: 0,
