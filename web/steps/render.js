@@ -124,7 +124,12 @@ const Render = (() => {
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();
-        setText($('spoken'), heard);
+        // A step gone to is heard, though it be the step shown (Forward at the last one);
+        // another render leaves the live text as it is.
+        if (state.pending.reveal)
+            $('spoken').textContent = heard;
+        else
+            setText($('spoken'), heard);
         canvas.setAttribute('aria-label', label);
         // aria-disabled, not disabled: a button that has the focus keeps it at either end.
         const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));
