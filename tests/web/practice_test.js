@@ -23,9 +23,7 @@ const check = h.check;
 const same = h.same;
 
 // The page's colours for what a test looks for on the grid.
-const CHOSEN = [255, 140, 0];
-const LATER = [207, 233, 210];
-const QUESTION = [0, 105, 92];
+const {chosen: CHOSEN, later: LATER, question: QUESTION} = require('./parts').pageColours();
 
 // The textbook line's decisions: the key that answers each, and the row it shows, [k, p, x, y].
 const TEXTBOOK_ANSWERS = [

@@ -21,13 +21,15 @@ const check = h.check;
 const same = h.same;
 
 // The page's colours for what a test looks for on the grid.
-const CHOSEN = [255, 140, 0];
-const CANDIDATE = [21, 101, 192];
-const MIDPOINT = [198, 40, 40];
-const ARROW = [85, 85, 85];
-const DRAWN = [46, 158, 68];
-const HANDLE = [106, 27, 154];
-const REFLECTION = [179, 92, 0];
+const {
+    chosen: CHOSEN,
+    candidate: CANDIDATE,
+    midpoint: MIDPOINT,
+    arrow: ARROW,
+    drawn: DRAWN,
+    handle: HANDLE,
+    reflection: REFLECTION
+} = require('./parts').pageColours();
 
 // Each address with the k, p, x, y columns its table must show, and any further columns.
 const TABLES = [
@@ -118,7 +120,7 @@ const RULES = [
     // A thin ellipse ends in the closing run.
     [
         'ellipse=0,0,10,1', ['closing-run'], rows => rows[rows.length - 1][2] === '10',
-        ['Region 2 ended short of (rx, 0) = (10, 0)']
+        ['Region 1 reached y = 0 at x = 9, short of (rx, 0) = (10, 0)']
     ],
     // r = 1: the step past the diagonal draws nothing.
     [
@@ -627,7 +629,8 @@ async function legible(env) {
               `${fragment}: the chosen pixel's middle is ${JSON.stringify(seen.middle)}`);
         // The candidates' letters clear of the midpoint's dot (a cell too small has none).
         const letters = seen.labels.filter(l => l.text === 'S' || l.text === 'D');
-        const midpoints = seen.dots.filter(d => d.colour === '#c62828');
+        const rgb = hex => [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
+        const midpoints = seen.dots.filter(d => same(rgb(d.colour), MIDPOINT));
         check(fragment.startsWith('line=0,0,100') ||
                   (letters.length === 2 && midpoints.length === 1),
               `${fragment}: letters ${JSON.stringify(letters)}, midpoints ${
