@@ -1,7 +1,7 @@
 // The browser tests' harness: the browser library (tools/browser.js) and what only the
 // tests need: the programs as the tests expect them, the expected pictures from the picture
-// model, the steps table and a colour's place on its grid read off the page, and the case
-// runner.
+// model, the steps table and a colour's place on its grid read off the page, steps.html's
+// colours, waiting for its address, and the case runner.
 
 'use strict';
 
@@ -165,6 +165,65 @@ function check(condition, message) {
     if (!condition) throw new Failure(message);
 }
 
+// Runs `checkRow(row)` for every row of a table of cases and then fails once with what
+// every failing row said: one wrong row does not hide the others.
+async function everyRow(rows, checkRow) {
+    const failures = [];
+    for (const row of rows) {
+        try {
+            await checkRow(row);
+        } catch (error) {
+            if (!(error instanceof Failure)) throw error;
+            failures.push(error.message);
+        }
+    }
+    check(failures.length === 0, failures.join('\n    '));
+}
+
+// The colours steps.html draws its grid's marks in, as a test looks for them.
+const STEPS_COLOURS = {
+    chosen: [255, 140, 0],
+    drawn: [46, 158, 68],
+    later: [207, 233, 210],
+    candidate: [21, 101, 192],
+    midpoint: [198, 40, 40],
+    arrow: [85, 85, 85],
+    handle: [106, 27, 154],
+    reflection: [179, 92, 0],
+    crossing: [0, 131, 143],
+    offset: [173, 20, 87],
+    question: [0, 105, 92],
+};
+
+// A phone as the tests hold one: 390 CSS pixels wide, three device pixels to each.
+const PHONE = {
+    width: 390,
+    height: 844,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true
+};
+
+// Two frames of the page: input the browser had queued by then has been handled.
+function twoFrames(page) {
+    return page.evaluate(
+        () => new Promise(
+            resolve => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
+}
+
+// Waits up to 5 s for the address to become `hash`; resolves either way.
+function waitForHash(page, hash) {
+    return page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
+        .catch(() => {});
+}
+
+// The address becomes `hash` within 5 s; `what` names what changed it.
+async function expectHash(page, hash, what) {
+    await waitForHash(page, hash);
+    const seen = await page.evaluate(() => location.hash);
+    check(seen === hash, `${what}: the address is ${seen}, expected ${hash}`);
+}
+
 // Two rows, cells or points alike, compared as JSON.
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
@@ -208,6 +267,12 @@ module.exports = {
     readStepsTable,
     colourBox,
     check,
+    everyRow,
     same,
+    STEPS_COLOURS,
+    PHONE,
+    twoFrames,
+    waitForHash,
+    expectHash,
     runCase,
 };
