@@ -158,6 +158,48 @@ function colourBox(page, colour) {
     }, colour);
 }
 
+// From now on, records the texts the page draws on its grid, each frame's afresh: a frame
+// starts by painting the whole canvas.
+function recordGridTexts(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('grid');
+        const g = canvas.getContext('2d');
+        window.gridTexts = [];
+        const fillRect = g.fillRect, fillText = g.fillText;
+        g.fillRect = function(x, y, w, h) {
+            if (x === 0 && y === 0 && w === canvas.width && h === canvas.height) {
+                window.gridTexts = [];
+            }
+            return fillRect.call(this, x, y, w, h);
+        };
+        g.fillText = function(text, x, y, ...rest) {
+            window.gridTexts.push({text, x, y, colour: this.fillStyle});
+            return fillText.call(this, text, x, y, ...rest);
+        };
+    });
+}
+
+// The texts of the last frame since recordGridTexts, each {text, colour, x, y} at its
+// anchor in page (CSS) coordinates.
+function gridTexts(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('grid');
+        const box = canvas.getBoundingClientRect();
+        const scale = box.width / canvas.width;
+        return window.gridTexts.map(
+            ({text, x, y, colour}) =>
+                ({text, colour, x: box.left + x * scale, y: box.top + y * scale}));
+    });
+}
+
+// Where a colour's box, or a point, lies from the centre of the box `from` (colourBox), in
+// whole cells of `from`: [right, down].
+function cellsFrom(from, point) {
+    const x = point.cx === undefined ? point.x : point.cx;
+    const y = point.cy === undefined ? point.y : point.cy;
+    return [Math.round((x - from.cx) / from.cell), Math.round((y - from.cy) / from.cell)];
+}
+
 // A check that did not hold: the case runner reports its message alone, without a stack.
 class Failure extends Error {}
 
@@ -266,6 +308,9 @@ module.exports = {
     samePicture,
     readStepsTable,
     colourBox,
+    recordGridTexts,
+    gridTexts,
+    cellsFrom,
     check,
     everyRow,
     same,

@@ -178,7 +178,7 @@ async function malformed(env) {
 
 // What the boxes refuse is said beside them and changes nothing: a number out of range
 // (typing 99999 passes 9999 on the way, which is shown, and then says why 99999 is not), a
-// speed of 0 or below.
+// speed of 0 or below. Each end of the range is taken.
 async function inputs(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
     const note = id => page.$eval(`#${id}`, e => (e.hidden ? '' : e.textContent));
@@ -196,6 +196,37 @@ async function inputs(env) {
           'x1 is marked invalid');
     await page.keyboard.press('Backspace');
     check(await note('argument-note-2') === '', 'the note stays once x2 is 9999 again');
+    // The range's own ends are taken, each box alike; one past them is refused, and the note
+    // says the box keeps the last number it took.
+    const ends = [
+        [0, '-32768', '#line=-32768,10,9999,18', ''],
+        [1, '32767', '#line=-32768,32767,9999,18', ''],
+        [3, '-32768', '#line=-32768,32767,9999,-32768', ''],
+        [2, '32767', '#line=-32768,32767,32767,-32768', ''],
+        [
+            2, '32768', '#line=-32768,32767,3276,-32768',
+            '32768 is outside -32768..32767: x2 stays 3276.'
+        ],
+        [
+            1, '-32769', '#line=-32768,-3276,3276,-32768',
+            '-32769 is outside -32768..32767: y1 stays -3276.'
+        ],
+    ];
+    await h.everyRow(ends, async ([i, typed, hash, said]) => {
+        const box = (await page.$$('#arguments input'))[i];
+        await box.click({clickCount: 3});
+        await box.type(typed);
+        await waitForHash(page, hash);
+        const seen = {
+            hash: await page.evaluate(() => location.hash),
+            note: await note(`argument-note-${i}`),
+            invalid: await page.evaluate(
+                j => document.querySelectorAll('#arguments input')[j].getAttribute('aria-invalid'),
+                i),
+        };
+        check(same(seen, {hash, note: said, invalid: String(Boolean(said))}),
+              `typing ${typed} into box ${i + 1}: ${JSON.stringify(seen)}`);
+    });
     const speed = await page.$('#speed');
     for (const typed of ['0', '-3']) {
         await speed.click({clickCount: 3});

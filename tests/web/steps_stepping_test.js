@@ -117,8 +117,51 @@ async function stepping(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// The current step's two candidates on the grid, each as [right, down] in cells from the
+// chosen pixel: the straight one lettered S, the diagonal one D, and the one not taken
+// outlined. [address, the keys that reach the step, S, D, the outlined one]
+const CANDIDATES = [
+    // The textbook line at k = 2 goes straight to (23, 12); at k = 3 diagonal to (24, 13).
+    ['line=20,10,30,18&k=1', ['ArrowRight'], [0, 0], [0, 1], [0, 1]],
+    ['line=20,10,30,18&k=2', ['ArrowRight'], [0, -1], [0, 0], [0, -1]],
+    // Along y: straight keeps x. Drawn right to left: the diagonal goes left; drawn back
+    // up, the straight candidate lies below.
+    ['line=0,0,3,10', ['ArrowRight'], [0, 0], [1, 0], [1, 0]],
+    ['line=3,0,0,10&k=1', ['ArrowRight'], [0, 0], [-1, 0], [-1, 0]],
+    ['line=30,18,20,10&k=2', ['ArrowRight'], [0, 1], [0, 0], [0, 1]],
+    // The circle's k = 2 drops y to (3, 4); the ellipse's region 2 at k = 8 keeps x at 8.
+    ['circle=0,0,5,0&k=1', ['ArrowRight'], [0, 1], [0, 0], [0, 1]],
+    ['ellipse=0,0,8,6&k=7', ['ArrowRight'], [0, 0], [1, 0], [1, 0]],
+];
+
+// The grid letters each candidate with its own letter and outlines the one the step left,
+// not the chosen pixel, on straight and diagonal steps alike.
+async function candidates(env) {
+    await h.everyRow(CANDIDATES, async ([fragment, keys, straight, diagonal, other]) => {
+        const page = await h.openSteps(env.browser, env.url, fragment);
+        await h.recordGridTexts(page);
+        for (const key of keys) await page.keyboard.press(key);
+        const chosen = await colourBox(page, CHOSEN);
+        const outlined = await colourBox(page, CANDIDATE);
+        const letters = (await h.gridTexts(page)).filter(t => t.text === 'S' || t.text === 'D');
+        const seen = {
+            S: letters.filter(t => t.text === 'S').map(t => h.cellsFrom(chosen, t)),
+            D: letters.filter(t => t.text === 'D').map(t => h.cellsFrom(chosen, t)),
+            outlined: outlined.count ? h.cellsFrom(chosen, outlined) : null,
+        };
+        check(same(seen, {S: [straight], D: [diagonal], outlined: other}),
+              `${fragment} then ${keys}: S at ${JSON.stringify(seen.S)}, D at ` +
+                  `${JSON.stringify(seen.D)}, the outline at ${JSON.stringify(seen.outlined)}; ` +
+                  `expected S at ${JSON.stringify(straight)}, D at ${JSON.stringify(diagonal)}, ` +
+                  `the outline at ${JSON.stringify(other)}`);
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
 // What a screen reader hears: the live text names the step's k, its sentence and the
-// candidate it rejected, and the grid's label says what the grid shows at that step.
+// candidate it rejected, the grid's label says what the grid shows at that step, and the
+// table's rows are counted from the headings' row.
 async function screenReader(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&k=2');
     const heard = () => page.evaluate(() => {
@@ -157,6 +200,20 @@ async function screenReader(env) {
         check(seen.count === 1 && seen.live === live && seen.label === label,
               `after ${key || 'opening'}: ${JSON.stringify(seen)}`);
     }
+    // The table's rows as a screen reader counts them: the headings are row 1 of 12, the
+    // start row 2, k = 0 row 3, and so on.
+    const indices = await page.evaluate(() => {
+        const table = document.getElementById('steps');
+        const rows = [...table.tBodies[0].rows].filter(row => !row.classList.contains('spacer'));
+        return {
+            count: table.getAttribute('aria-rowcount'),
+            heading: table.tHead.rows[0].getAttribute('aria-rowindex') || '1',
+            rows: rows.map(row => [row.getAttribute('aria-rowindex'), row.cells[0].textContent]),
+        };
+    });
+    const rows = [['2', ''], ...[...Array(10).keys()].map(k => [String(k + 3), String(k)])];
+    check(same(indices, {count: '12', heading: '1', rows}),
+          `the rows as announced: ${JSON.stringify(indices)}`);
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
@@ -257,6 +314,7 @@ async function keyboard(env) {
 
 const CASES = {
     stepping,
+    candidates,
     keyboard,
     screen_reader: screenReader,
 };
