@@ -172,8 +172,15 @@ const longRow = i =>
     (i ? [String(i - 1), '65535'] : ['', '']).concat([String(-32768 + i), String(-32768 + i)]);
 
 async function printLong(env) {
-    // The current row in the middle, at the start and at the end (its rows meet the last).
-    for (const [k, current] of [[30000, 30001], [null, 0], [65534, 65535], [65520, 65521]]) {
+    // The current row in the middle, at the start and at the end (its rows meet the last),
+    // with how many rows print right before and after it, up to a gap or an end.
+    const cases = [
+        [30000, 30001, [20, 20]],
+        [null, 0, [0, 20]],
+        [65534, 65535, [20, 0]],
+        [65520, 65521, [20, 14]],
+    ];
+    await h.everyRow(cases, async ([k, current, around]) => {
         const fragment = k === null ? LONG : `${LONG}&k=${k}`;
         const where = `printing #${fragment}`;
         // The table scrolled by hand to its middle, away from the current row.
@@ -184,11 +191,18 @@ async function printLong(env) {
         });
         let next = 0, printed = 0, leftOut = 0;
         const marked = [];
+        // The runs of printed rows, [first, last].
+        const runs = [];
         for (const item of items) {
             if (item.cells) {
                 check(same(item.cells, longRow(next)),
                       `${where}: row ${next} printed as ${item.cells}, after ${next - 1}`);
                 if (item.marked) marked.push(next);
+                const run = runs[runs.length - 1];
+                if (run && run[1] === next - 1)
+                    run[1] = next;
+                else
+                    runs.push([next, next]);
                 ++next;
                 ++printed;
             } else {
@@ -205,8 +219,15 @@ async function printLong(env) {
         check(items[0].cells && items[items.length - 1].cells,
               `${where}: the first and last rows are not both printed`);
         check(same(marked, [current]), `${where}: rows ${marked} marked current`);
+        const [first, last] = runs.find(([a, b]) => a <= current && current <= b) || [];
+        check(same([current - first, last - current], around),
+              `${where}: ${current - first} rows printed right before the current one and ` +
+                  `${last - current} after it, not ${around.join(' and ')}`);
         check(text.includes(`${LONG_COUNT.toLocaleString('en-GB')} rows`),
               `${where}: the printout does not say how many rows the table has`);
+        check(/the first and last 10 and 20 either side of the current one/.test(
+                  text.replace(/\s+/g, ' ')),
+              `${where}: the printout does not say which rows it keeps: ${text.slice(0, 2000)}`);
         // On screen, the same scrolling table as before, at the same place.
         const rows = after.table.rows;
         check(after.table.count === LONG_COUNT && rows.length > 5 && rows.length < 200 &&
@@ -219,7 +240,7 @@ async function printLong(env) {
         check(
             rows.some(row => row[0] === '32767'),
             `${where}: after printing the rows in view are ${rows[0]} to ${rows[rows.length - 1]}`);
-    }
+    });
 }
 
 // A binary PPM (P6) as {width, height, pixel(x, y) -> [r, g, b]}.
