@@ -3,7 +3,9 @@
 #include "steps/steps_command.h"
 
 #include "raster/trace.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
+#include "steps/table_lines.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,6 +3,8 @@
 // examples, written out here. Every run is started without DISPLAY: the command needs none.
 
 #include "child_process.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 

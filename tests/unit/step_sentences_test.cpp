@@ -1,6 +1,8 @@
 // Every sentence builder of the step table, branch by branch: for each case and row the whole
 // sentence a learner reads, written out here. A wrong word, number or branch fails its row.
 
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 

@@ -2,7 +2,10 @@
 // sentence of each kind of step, with the numbers the trace gives.
 
 #include "line_properties.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
+#include "steps/table_lines.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>

@@ -13,10 +13,22 @@ const vm = require('vm');
 
 const PARTS_DIR = path.join(__dirname, '..', '..', 'web', 'steps');
 
+// Each part is a namespace object (const Trace = (() => { ... })();): the parts' exports,
+// joined into one object, of which `names` must all be there.
 function loadParts(parts, names) {
     const source = parts.map(p => fs.readFileSync(path.join(PARTS_DIR, `${p}.js`), 'utf8'));
-    const script = `(function () {\n'use strict';\n${source.join('\n')}\nreturn {${names}};\n})()`;
-    return vm.runInNewContext(script, {}, {filename: 'web/steps parts'});
+    const spaces = source.map((text, i) => {
+        const found = /^const (\w+) = \(\(\) => \{$/m.exec(text);
+        if (!found) throw new Error(`web/steps/${parts[i]}.js declares no namespace`);
+        return found[1];
+    });
+    const script = `(function () {\n'use strict';\n${source.join('\n')}\n` +
+                   `return Object.assign({}, ${spaces.join(', ')});\n})()`;
+    const exports = vm.runInNewContext(script, {}, {filename: 'web/steps parts'});
+    for (const name of names) {
+        if (!(name in exports)) throw new Error(`no part of ${parts} exports ${name}`);
+    }
+    return exports;
 }
 
 const failures = [];

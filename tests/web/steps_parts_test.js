@@ -187,7 +187,7 @@ function checkGeometry(p) {
     // The view's centre pixel sits in the middle of the canvas, whole device pixels a cell.
     const size = {width: 800, height: 480, ratio: 2};
     const map = p.mapping({cx: 25, cy: 14, cell: 16.4}, size);
-    check(same(map, {c: 33, ox: -441, oy: -238}), `mapping: ${JSON.stringify(map)}`);
+    check(same(map, {cellPx: 33, ox: -441, oy: -238}), `mapping: ${JSON.stringify(map)}`);
     const world = p.worldInView(map, size);
     check(same(world, {x0: 13, x1: 38, y0: 7, y1: 22}), `in view: ${JSON.stringify(world)}`);
     // [segment, its part inside a 100 x 50 box]

@@ -1,0 +1,44 @@
+// The step table's columns, one descriptor each: its heading, which tables have it, whether
+// its cells are numbers, and the one writer of its cell that the page's cells, the CSV line
+// and the aligned line all use. Private to steps/.
+#pragma once
+
+#include "steps/step_geometry.h"
+#include "steps/step_table.h"
+
+// What a cell is written from: the step, its walk's set-up and, in a table with the
+// geometry's columns, the step's geometry (numbers only, no text).
+struct CellSource {
+    const TraceSetup &setup;
+    const TraceStep &step;
+    const StepGeometry &geometry;
+};
+
+struct Column {
+    const char *heading;
+    // Whether a walk's table has the column: `why` asks for the geometry's columns.
+    bool (*has)(const TraceSetup &setup, bool why);
+    // Cells that are numbers or empty, right-aligned; the region's column is, though its
+    // "closing" is a word, which left-aligns the column in a table that has one.
+    bool numeric;
+    // Writes the cell at `at` in plain ASCII ('-' for minus) and returns its end: nothing for
+    // an empty cell, at most ROW_TEXT_SIZE / MAX_CELLS bytes.
+    char *(*write)(const CellSource &cell, char *at);
+};
+
+// A walk's columns in the order of its table, at most MAX_CELLS.
+struct TableColumns {
+    int count;
+    const Column *column[MAX_CELLS];
+};
+
+TableColumns tableColumns(const TraceSetup &setup, bool why);
+
+// The geometry a row's cells need: computed only for a table with the geometry's columns.
+StepGeometry rowGeometry(const TraceSetup &setup, const TraceStep &step, bool why);
+
+// Whether a cell a numeric column wrote, not empty, is a number (a word such as "closing"
+// is not).
+inline bool isNumberCell(const char *begin) {
+    return *begin == '-' || (*begin >= '0' && *begin <= '9');
+}

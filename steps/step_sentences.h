@@ -1,0 +1,95 @@
+// What a learner reads about a rasteriser's trace (raster/trace.h), in UTF-8: each step's
+// sentence, the notes on the case as a whole, and the side panel that explains the shape
+// with the case's own numbers. The page, torvenne-steps and the handout show these words
+// as they are.
+//
+// Contract
+//   explainStep(setup, step, previous, next) says what the step did in one line, the value
+//   tested, the test, the choice and the update, with the textbook's increment written out:
+//   "p = −2 < 0: straight to (23, 12); p + 16 = 14". previous and next are the steps around
+//   it, or null; every number in it is the trace's own. explainEmptyTrace() is the sentence
+//   of a walk with no step at all (coincident end points).
+//
+//   A trace's facts (TraceFacts) gather, step by step as the trace is made, what the notes
+//   and the panel need of it, so nothing keeps its rows: start from traceFacts(setup) and
+//   hand noteStep every step in order.
+//
+//   caseNotes(setup, facts) are the notes on the case, in the order shown, each named:
+//   nothing (coincident end points), run-end (a run leaves its end point out), tie-45 (the
+//   45° line steps along y), dashed (what dashed placement moves), tie-p (a line's step
+//   meets p = 0), closing-run (region 1 reached y = 0 short of rx, or ry = 0), past-diagonal
+//   (a circle's last step mirrors a drawn point), circle-radius (how r is found).
+//
+//   sidePanel(setup, facts) is the panel for the shape (line, circle, ellipse): its title
+//   and its paragraphs, each a bold lead ("" for none) and the text that follows it
+//   directly, with the case's numbers exactly (rx²·ry² as 128-bit). stepUpdate(setup,
+//   step, next) is the panel's paragraph for one decided step of a curve, the update
+//   written out with the step's numbers (centre-relative, as the loop has them); a line's
+//   panel has none, and a step that decides nothing has none: both give an empty lead.
+#pragma once
+
+#include "raster/trace.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,
+                        const TraceStep *next);
+
+std::string explainEmptyTrace();
+
+// How a walk decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
+// if above, in the words the sentences use. Lines: straight if p < 0, diagonal if
+// p ≥ 0; circles and the ellipse's region 1: y stays if p < 0, y drops if p ≥ 0; the
+// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0.
+struct DecisionRule {
+    StepKind low, high;
+    bool zeroIsLow;
+    const char *lowWords, *highWords;
+};
+
+DecisionRule decisionRule(const TraceSetup &setup, int region);
+
+// The rule in one line of UTF-8: "straight if p < 0, diagonal if p ≥ 0".
+std::string ruleText(const DecisionRule &rule);
+
+struct TraceFacts {
+    int64_t stepCount;
+    bool tieP;         // a decided step tested p = 0
+    bool pastDiagonal; // a circle's decided step drew nothing
+    // The closing run's first step, and the step before it (valid where closingRun is set).
+    bool closingRun;
+    TraceStep beforeClosing;
+    bool hasBeforeClosing;
+    // The first decided step of the walk (a curve's region 1 for the ellipse) and of the
+    // ellipse's region 2.
+    bool hasFirst, hasSecond;
+    TraceStep first, second;
+    TraceStep last; // the step before the one being noted
+};
+
+TraceFacts traceFacts(const TraceSetup &setup);
+void noteStep(TraceFacts &facts, const TraceStep &step);
+
+struct CaseNote {
+    const char *name;
+    std::string text;
+};
+
+std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts);
+
+struct Paragraph {
+    std::string lead; // in bold, "" for none
+    std::string text; // follows the lead directly
+};
+
+struct SidePanel {
+    const char *shape; // "line", "circle" or "ellipse"
+    std::string title;
+    std::vector<Paragraph> paragraphs;
+};
+
+SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts);
+
+Paragraph stepUpdate(const TraceSetup &setup, const TraceStep &step, const TraceStep *next);

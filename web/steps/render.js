@@ -1,0 +1,186 @@
+// The one render: everything the page shows, drawn from `state` (the note, the controls,
+// the rules, the step's text, the practice panel, the side panel, the table, the grid, the
+// worksheet, the print) and the address written to follow it. Every handler ends here.
+
+const Render = (() => {
+    const {SHAPES, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
+    const {stepField, stepPosition, stepSentence, isDecided} = Trace;
+    const {shownFragment, callText} = Address;
+    const {traceRules} = Rules;
+    const {practiceFragment, worksheetFragment} = Cases;
+    const {renderEmbed} = Embed;
+    const {lastShownRow, renderPractice} = Practice;
+    const {renderWhy} = Why;
+    const {canvas, fitView, followStep, renderGrid} = Grid;
+    const {renderHeadings, renderTable, ensureRowVisible} = Table;
+    const {renderWorksheet} = Worksheet;
+    const {layOutPrint, endPrint} = Print;
+
+    const inputs = Array.from(document.querySelectorAll('#arguments input'));
+
+    // The note above the case; the grid below it is sized to what is left of the first
+    // screen, so the note comes first.
+    function renderNote(state) {
+        const note = $('note');
+        note.hidden = !state.note;
+        setText(note, state.note);
+    }
+
+    function renderControls(state) {
+        const shown = state.shown;
+        const s = SHAPES[shown.shape];
+        for (const button of document.querySelectorAll('[data-shape]')) {
+            button.setAttribute('aria-pressed', String(button.dataset.shape === shown.shape));
+        }
+        const dashed = $('dashed');
+        dashed.disabled = shown.shape !== 'line';
+        dashed.setAttribute('aria-pressed', String(shown.dashed));
+        setText(dashed, `Dashed placement (kelvash): ${shown.dashed ? 'on' : 'off'}`);
+        setText($('call'), callText(shown, s.names));
+        inputs.forEach((input, i) => {
+            setText(input.previousElementSibling, s.names[i]);
+            input.setAttribute('aria-label', `${s.names[i]}, an argument of ${s.call}`);
+            if (document.activeElement !== input || Number(input.value) !== shown.args[i]) {
+                if (input.value !== String(shown.args[i])) input.value = shown.args[i];
+            }
+        });
+        setText($('play'), state.playing ? 'Pause' : 'Play');
+        setText($('copy-status'), state.copyStatus);
+        const link = $('download');
+        if (state.download !== null && link.href !== state.download) link.href = state.download;
+        link.hidden = state.download === null;
+        setText($('worksheet-count-note'), state.countNote);
+    }
+
+    // The notes beside the inputs (state.fieldNotes, by the note's id): why what was typed
+    // there is not used. Empty, a note is hidden.
+    function renderFieldNotes(state) {
+        for (const [id, text] of Object.entries(state.fieldNotes)) {
+            const note = $(id);
+            if (!note) continue;
+            setText(note, text);
+            note.hidden = !text;
+            const input = document.querySelector(`[aria-describedby="${id}"]`);
+            if (input) input.setAttribute('aria-invalid', String(Boolean(text)));
+        }
+    }
+
+    // The edge rules that apply to this trace, each with its sentence; read off the trace.
+    function renderRules(state) {
+        const list = $('rules');
+        list.textContent = '';
+        for (const [name, text] of traceRules(state.trace, state.shown)) {
+            const item = document.createElement('li');
+            item.dataset.rule = name;
+            item.textContent = text;
+            list.appendChild(item);
+        }
+    }
+
+    // A step's position as the table gives it: a curve's relative to its centre.
+    function tablePosition(t, i, which) {
+        const p = stepPosition(t, i, which);
+        return `(${p.x - t.origin.x}, ${p.y - t.origin.y})`;
+    }
+
+    // The current step in words: its position, its sentence, the side panel, and what a
+    // screen reader hears, said in full: the step's k, its sentence and the candidate it
+    // left, and the grid's label; the step buttons that have somewhere to go.
+    function renderStep(state) {
+        const t = state.trace, i = state.current;
+        let position = 'No steps', sentence = 'The end points coincide: nothing is drawn.';
+        let heard = sentence, label = 'The magnified grid: nothing is drawn.';
+        if (t.count) {
+            const k = stepField(t, i, 'k');
+            const last = stepField(t, t.count - 1, 'k');
+            const range = last < 0 ? 'the only step' : `k runs from 0 to ${last}`;
+            const step = k < 0 ? 'the start' : `step k = ${k}`;
+            position = k < 0 ? `The start (${range})` : `Step k = ${k} (${range})`;
+            sentence = stepSentence(t, i);
+            const at = tablePosition(t, i, 'at');
+            label = `The magnified grid at ${step}: this step's pixel ${at}`;
+            heard = `${step[0].toUpperCase()}${step.slice(1)}: ${sentence}`;
+            if (isDecided(t, i)) {
+                const straight = tablePosition(t, i, 'straight');
+                const other = straight === at ? tablePosition(t, i, 'diagonal') : straight;
+                label += `, the other candidate ${other}`;
+                heard += `. The other candidate, ${other}, is not drawn.`;
+            }
+            label += '.';
+        }
+        setText($('position'), position);
+        setText($('sentence'), sentence);
+        renderWhy();
+        setText($('spoken'), heard);
+        canvas.setAttribute('aria-label', label);
+        // aria-disabled, not disabled: a button that has the focus keeps it at either end.
+        const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));
+        for (const id of ['first', 'back']) idle(id, !t.count || state.current === 0);
+        for (const id of ['forward', 'last'])
+            idle(id, !t.count || state.current === lastShownRow());
+        idle('play', t.count < 2);
+    }
+
+    // The address of what the page shows: a worksheet, practice, or the case at its step.
+    function pageFragment(state) {
+        const p = state.practice;
+        if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
+        if (p.on) return practiceFragment(state.shown, p.seed);
+        return shownFragment(state);
+    }
+
+    // The address follows the page, at most every ADDRESS_INTERVAL_MS.
+    function updateAddress(state) {
+        const write = () => {
+            caches.addressTimer = null;
+            // An address set since the last write is the user's, and its hashchange is on the
+            // way: it wins.
+            if (caches.addressShown !== null && location.hash.slice(1) !== caches.addressShown) {
+                return;
+            }
+            caches.addressWritten = performance.now();
+            const fragment = pageFragment(state);
+            caches.addressShown = fragment;
+            if (location.hash.slice(1) !== fragment) history.replaceState(null, '', `#${fragment}`);
+        };
+        if (caches.addressTimer !== null) return;
+        // A render that changed nothing the address says writes nothing.
+        if (location.hash.slice(1) === pageFragment(state)) return;
+        const wait = caches.addressWritten + ADDRESS_INTERVAL_MS - performance.now();
+        if (wait <= 0)
+            write();
+        else
+            caches.addressTimer = setTimeout(write, wait);
+    }
+
+    function render(state) {
+        if (state.printing) {
+            layOutPrint();
+            return;
+        }
+        endPrint();
+        renderNote(state);
+        if (!state.trace) return;
+        renderEmbed(state);
+        renderWorksheet();
+        renderControls(state);
+        renderFieldNotes(state);
+        if (caches.headingsVersion !== state.traceVersion) {
+            caches.headingsVersion = state.traceVersion;
+            renderHeadings();
+            renderRules(state);
+        }
+        renderPractice();
+        renderStep(state);
+        const pending = state.pending;
+        if (pending.fit) fitView();
+        if (pending.follow) followStep();
+        if (pending.reveal) ensureRowVisible(state.current);
+        state.pending = {fit: false, follow: false, reveal: false};
+        renderTable();
+        renderGrid();
+        updateAddress(state);
+    }
+
+    return {inputs, render};
+})();
