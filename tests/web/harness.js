@@ -158,28 +158,40 @@ function colourBox(page, colour) {
     }, colour);
 }
 
-// From now on, records the texts the page draws on its grid, each frame's afresh: a frame
-// starts by painting the whole canvas.
-function recordGridTexts(page) {
-    return page.evaluate(() => {
-        const canvas = document.getElementById('grid');
-        const g = canvas.getContext('2d');
+// steps.html opened at `fragment` as browser.openSteps opens it, recording the texts each
+// frame draws on the grid from the first frame on: a frame starts by painting the whole
+// canvas, which starts its list afresh.
+async function openStepsRecordingTexts(browser, siteUrl, fragment, viewport = {
+    width: 1280,
+    height: 900
+}) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(String(error.message || error)));
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
         window.gridTexts = [];
-        const fillRect = g.fillRect, fillText = g.fillText;
-        g.fillRect = function(x, y, w, h) {
-            if (x === 0 && y === 0 && w === canvas.width && h === canvas.height) {
+        const proto = CanvasRenderingContext2D.prototype;
+        const fillRect = proto.fillRect, fillText = proto.fillText;
+        proto.fillRect = function(x, y, w, h) {
+            if (this.canvas.id === 'grid' && x === 0 && y === 0 && w === this.canvas.width &&
+                h === this.canvas.height) {
                 window.gridTexts = [];
             }
             return fillRect.call(this, x, y, w, h);
         };
-        g.fillText = function(text, x, y, ...rest) {
-            window.gridTexts.push({text, x, y, colour: this.fillStyle});
+        proto.fillText = function(text, x, y, ...rest) {
+            if (this.canvas.id === 'grid')
+                window.gridTexts.push({text, x, y, colour: this.fillStyle});
             return fillText.call(this, text, x, y, ...rest);
         };
     });
+    await page.goto(`${siteUrl}/steps.html${fragment ? `#${fragment}` : ''}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 20000});
+    return page;
 }
 
-// The texts of the last frame since recordGridTexts, each {text, colour, x, y} at its
+// The texts of the grid's last frame (openStepsRecordingTexts), each {text, colour, x, y} at its
 // anchor in page (CSS) coordinates.
 function gridTexts(page) {
     return page.evaluate(() => {
@@ -207,6 +219,19 @@ function check(condition, message) {
     if (!condition) throw new Failure(message);
 }
 
+// The contrast of two sRGB colours [r, g, b], as WCAG defines it.
+function contrast(a, b) {
+    const luminance = rgb => {
+        const [r, g, bl] = rgb.map(v => {
+            const c = v / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
 // Runs `checkRow(row)` for every row of a table of cases and then fails once with what
 // every failing row said: one wrong row does not hide the others.
 async function everyRow(rows, checkRow) {
@@ -224,6 +249,7 @@ async function everyRow(rows, checkRow) {
 
 // The colours steps.html draws its grid's marks in, as a test looks for them.
 const STEPS_COLOURS = {
+    background: [255, 255, 255],
     chosen: [255, 140, 0],
     drawn: [46, 158, 68],
     later: [207, 233, 210],
@@ -308,9 +334,10 @@ module.exports = {
     samePicture,
     readStepsTable,
     colourBox,
-    recordGridTexts,
+    openStepsRecordingTexts,
     gridTexts,
     cellsFrom,
+    contrast,
     check,
     everyRow,
     same,

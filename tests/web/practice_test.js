@@ -266,8 +266,7 @@ const QUESTION_LETTERS = [
 
 async function letters(env) {
     await h.everyRow(QUESTION_LETTERS, async ([fragment, answers, straight, diagonal]) => {
-        const page = await h.openSteps(env.browser, env.url, fragment);
-        await h.recordGridTexts(page);
+        const page = await h.openStepsRecordingTexts(env.browser, env.url, fragment);
         // Pressed on the page, not in a box; the last key draws the frame that is read.
         await page.keyboard.press('End');
         for (const key of answers) await page.keyboard.press(key);

@@ -436,11 +436,74 @@ async function embed(env) {
           `opened without the flag, it shows only ${layout.hidden.join(' ')}`);
 }
 
+// What the embed view offers a screen reader and a learner: whether the live text is in the
+// page (an element not displayed is not read out) and what it says, whether the practice
+// question is displayed and inside the frame, the note, the practice switch and the case.
+function embedOffers(page) {
+    return page.evaluate(frame => {
+        const displayed = id => document.getElementById(id).getClientRects().length > 0;
+        const inside = id => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return r.width > 0 && r.left >= 0 && r.right <= frame.width;
+        };
+        const note = document.getElementById('note');
+        return {
+            live: displayed('spoken') ? document.getElementById('spoken').textContent : null,
+            question: displayed('practice-question') && inside('practice-question') &&
+                          displayed('practice-diagonal') && inside('practice-diagonal'),
+            practice: document.getElementById('practice-switch').getAttribute('aria-pressed'),
+            note: note.hidden ? '' : note.textContent,
+            args: [...document.querySelectorAll('#arguments input')].map(i => Number(i.value)),
+            hash: location.hash,
+        };
+    }, FRAME);
+}
+
+// The embed view keeps its live text, so stepping is heard; with practice it shows the
+// question and takes answers; a practice seed opens embedded; and the address keeps &embed
+// through all of it.
+async function embedModes(env) {
+    const start = 'Step k = 0: p = 6 ≥ 0: diagonal to (21, 11)';
+    const cases = [
+        // [address, the key pressed, what must hold of embedOffers after it, the address]
+        [
+            'line=20,10,30,18&embed', 'ArrowRight',
+            seen => seen.live.startsWith(start) && seen.note === '' && seen.practice === 'false',
+            '#line=20,10,30,18&k=0&embed'
+        ],
+        [
+            'line=20,10,30,18&practice&embed', 'd',
+            seen => seen.live.startsWith(start) && seen.question && seen.practice === 'true',
+            '#line=20,10,30,18&practice&embed'
+        ],
+        // Seed 5 is the circle drawCircle(23, 6, 32, 6).
+        [
+            'practice&seed=5&embed', null,
+            seen => seen.question && seen.note === '' && seen.practice === 'true' &&
+                    same(seen.args, [23, 6, 32, 6]),
+            '#practice&seed=5&embed'
+        ],
+    ];
+    await h.everyRow(cases, async ([fragment, key, holds, hash]) => {
+        const page = await h.openSteps(env.browser, env.url, fragment, FRAME);
+        if (key) await page.keyboard.press(key);
+        await page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
+            .catch(() => {});
+        const seen = await embedOffers(page);
+        check(seen.live !== null && holds(seen) && seen.hash === hash,
+              `#${fragment}${key ? ` then ${key}` : ''}: ${JSON.stringify(seen)}, the address ` +
+                  `to be ${hash}`);
+        check(!page.errors.length, `${fragment}: errors on the page: ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
 const CASES = {
     print_whole: printWhole,
     print_long: printLong,
     print_colours: printColours,
     embed,
+    embed_modes: embedModes,
 };
 
 h.runCase('print_test.js', CASES, CASE_DEADLINE_MS);

@@ -121,9 +121,8 @@ async function deepLinks(env) {
 async function malformed(env) {
     const bad = [
         'line=1,2,3', 'line=1,2,3,4,5', 'line=1,2,3,x', 'line=1.5,2,3,4', 'line=1,2,3,40000',
-        'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed&dashed', 'line=1,2,3,4&k=-1',
-        'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz', 'line=20,10,30,18&k=2&k=3',
-        'line=20,10,30,18&k='
+        'line=-32769,0,0,0', 'square=1,2,3,4', 'circle=0,0,10,0&dashed&dashed',
+        'line=1,2,3,4&colour=red', 'nonsense', 'line=,,,', 'line=%zz'
     ];
     await h.everyRow(bad, async fragment => {
         const page = await h.openSteps(env.browser, env.url, fragment);
@@ -176,6 +175,88 @@ async function malformed(env) {
     check(await page.$eval('#note', e => e.hidden), 'the note stays after a good address');
 }
 
+// The page's notes on an address's k, with what it opens: a k that cannot be read keeps the
+// case, and says it was not read; a k the trace has not, or that practice does not use, is
+// quoted as the address gives it. [address, the arguments shown, rows, the current row's
+// index, the note, the address the page writes]
+const K_NOTES = [
+    [
+        'circle=3,4,15,4&k=-1', [3, 4, 15, 4], 10, 0,
+        '“k=-1” in the address was not read (k is a whole number from 0): the case opens at ' +
+            'its first row.',
+        '#circle=3,4,15,4'
+    ],
+    [
+        'circle=3,4,15,4&k=x', [3, 4, 15, 4], 10, 0,
+        '“k=x” in the address was not read (k is a whole number from 0): the case opens at ' +
+            'its first row.',
+        '#circle=3,4,15,4'
+    ],
+    [
+        'circle=3,4,15,4&k=1.5', [3, 4, 15, 4], 10, 0,
+        '“k=1.5” in the address was not read (k is a whole number from 0): the case opens at ' +
+            'its first row.',
+        '#circle=3,4,15,4'
+    ],
+    [
+        'circle=3,4,15,4&k=', [3, 4, 15, 4], 10, 0,
+        '“k=” in the address was not read (k is a whole number from 0): the case opens at ' +
+            'its first row.',
+        '#circle=3,4,15,4'
+    ],
+    [
+        'circle=3,4,15,4&k=2&k=3', [3, 4, 15, 4], 10, 0,
+        'The address gives k twice (k=2, k=3), so neither was read: the case opens at its ' +
+            'first row.',
+        '#circle=3,4,15,4'
+    ],
+    [
+        'circle=3,4,15,4&k=10', [3, 4, 15, 4], 10, 0,
+        'This trace has no step k = 10; it opens at its first row.', '#circle=3,4,15,4'
+    ],
+    [
+        'line=0,0,5,0&k=99999999999999999999', [0, 0, 5, 0], 5, 0,
+        'This trace has no step k = 99999999999999999999; it opens at its first row.',
+        '#line=0,0,5,0'
+    ],
+    [
+        'line=5,5,5,5&k=0', [5, 5, 5, 5], 0, null, 'This trace has no steps, so no step k = 0.',
+        '#line=5,5,5,5'
+    ],
+    [
+        'line=20,10,30,18&k=3&practice', [20, 10, 30, 18], 1, 0,
+        'Practice opens a case at its first row, so k = 3 is not used.',
+        '#line=20,10,30,18&practice'
+    ],
+];
+
+async function kNotes(env) {
+    await h.everyRow(K_NOTES, async ([fragment, args, count, current, note, written]) => {
+        const page = await h.openSteps(env.browser, env.url, fragment);
+        // The page writes its address at most every 120 ms: past that, it is written.
+        await h.sleep(250);
+        const seen = await page.evaluate(() => {
+            const table = document.getElementById('steps');
+            const row = table.querySelector('tr[aria-current="step"]');
+            const rows = [...table.tBodies[0].rows].filter(r => !r.classList.contains('spacer'));
+            return {
+                args: [...document.querySelectorAll('#arguments input')].map(i => Number(i.value)),
+                count: rows.length,
+                current: row ? Number(row.dataset.index) : null,
+                note: document.getElementById('note').hidden
+                          ? ''
+                          : document.getElementById('note').textContent,
+                address: location.hash,
+            };
+        });
+        const expected = {args, count, current, note, address: written};
+        check(same(seen, expected),
+              `#${fragment}: ${JSON.stringify(seen)}, expected ${JSON.stringify(expected)}`);
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
 // What the boxes refuse is said beside them and changes nothing: a number out of range
 // (typing 99999 passes 9999 on the way, which is shown, and then says why 99999 is not), a
 // speed of 0 or below. Each end of the range is taken.
@@ -214,7 +295,10 @@ async function inputs(env) {
     ];
     await h.everyRow(ends, async ([i, typed, hash, said]) => {
         const box = (await page.$$('#arguments input'))[i];
-        await box.click({clickCount: 3});
+        await box.evaluate(input => {
+            input.focus();
+            input.select();
+        });
         await box.type(typed);
         await waitForHash(page, hash);
         const seen = {
@@ -245,6 +329,7 @@ const CASES = {
     address,
     deep_links: deepLinks,
     malformed,
+    k_notes: kNotes,
     inputs,
 };
 

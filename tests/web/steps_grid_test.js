@@ -209,18 +209,7 @@ async function firstScreen(env) {
     }
 }
 
-// Contrast of two sRGB colours, as WCAG defines it.
-function contrast(a, b) {
-    const luminance = rgb => {
-        const [r, g, bl] = rgb.map(v => {
-            const c = v / 255;
-            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-        });
-        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-    };
-    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-    return (hi + 0.05) / (lo + 0.05);
-}
+const contrast = h.contrast;
 
 // The legend names every mark the grid draws.
 const LEGEND_WORDS = [
@@ -329,6 +318,80 @@ async function legible(env) {
             }
         }
     }
+}
+
+// Each mark that carries meaning, against what it is drawn on: [address, the key that
+// reaches the step, the mark, what it lies on]. The textbook line's k = 3 has a crossing 0.2
+// of a cell from the chosen pixel's centre, the midpoint on its edge and the offset's measure
+// across it.
+const MARKS_SEEN = [
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'chosen', 'background'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'later', 'background'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'drawn', 'background'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'candidate', 'background'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'crossing', 'chosen'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'midpoint', 'chosen'],
+    ['line=20,10,30,18&k=2', 'ArrowRight', 'offset', 'chosen'],
+    ['circle=0,0,10,0&k=2', 'ArrowRight', 'reflection', 'background'],
+];
+// How far round a mark's pixel, in device pixels, what it is drawn on is looked for.
+const MARK_REACH = 4;
+
+// A mark carries meaning only where it can be seen: at 3:1 against what it is drawn on, as
+// WCAG asks of graphics, or with an outline that is. Read off the grid's pixels: every pixel
+// of the mark's colour with a pixel of the colour under it within reach has, between the
+// two, a pixel at 3:1 or more against that colour (an outline), unless the mark's own colour
+// is at 3:1 against it.
+async function markContrast(env) {
+    const colours = h.STEPS_COLOURS;
+    await h.everyRow(MARKS_SEEN, async ([fragment, key, mark, surface]) => {
+        const page = await h.openSteps(env.browser, env.url, fragment);
+        await page.keyboard.press(key);
+        const own = contrast(colours[mark], colours[surface]);
+        const seen = await page.evaluate((m, s, reach, contrastText) => {
+            const contrastOf = new Function(`return ${contrastText}`)();
+            const canvas = document.getElementById('grid');
+            const {width, height} = canvas;
+            const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+            const colour = (x, y) => [...data.slice(4 * (y * width + x), 4 * (y * width + x) + 3)];
+            const is = (x, y, c) => colour(x, y).every((v, i) => v === c[i]);
+            let pixels = 0, bare = 0, example = null;
+            for (let y = 0; y < height; ++y) {
+                for (let x = 0; x < width; ++x) {
+                    if (!is(x, y, m)) continue;
+                    ++pixels;
+                    let open = false;
+                    for (let dy = -reach; dy <= reach && !open; ++dy) {
+                        for (let dx = -reach; dx <= reach && !open; ++dx) {
+                            const qx = x + dx, qy = y + dy;
+                            if (qx < 0 || qy < 0 || qx >= width || qy >= height) continue;
+                            if (!is(qx, qy, s)) continue;
+                            const steps = Math.max(Math.abs(dx), Math.abs(dy));
+                            let outlined = false;
+                            for (let i = 1; i < steps && !outlined; ++i) {
+                                const between = colour(x + Math.round(dx * i / steps),
+                                                       y + Math.round(dy * i / steps));
+                                outlined = contrastOf(between, s) >= 3;
+                            }
+                            if (!outlined) {
+                                open = true;
+                                example = example || {at: [x, y], surface: [qx, qy]};
+                            }
+                        }
+                    }
+                    if (open) ++bare;
+                }
+            }
+            return {pixels, bare, example};
+        }, colours[mark], colours[surface], MARK_REACH, contrast.toString());
+        check(seen.pixels > 0, `${fragment}: no pixel of the ${mark} colour on the grid`);
+        check(own >= 3 || seen.bare === 0,
+              `${fragment}: the ${mark} mark is ${own.toFixed(2)}:1 against the ${surface} ` +
+                  `colour under it, and ${seen.bare} of its ${seen.pixels} pixels have no ` +
+                  `outline between them and it (${JSON.stringify(seen.example)})`);
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    });
 }
 
 // A handle dragged past the grid's edge stays in view: the line's end point dragged far
@@ -523,6 +586,7 @@ const CASES = {
     crisp,
     dashed,
     legible,
+    mark_contrast: markContrast,
 };
 
 h.runCase('steps_grid_test.js', CASES, CASE_DEADLINE_MS);

@@ -138,8 +138,7 @@ const CANDIDATES = [
 // not the chosen pixel, on straight and diagonal steps alike.
 async function candidates(env) {
     await h.everyRow(CANDIDATES, async ([fragment, keys, straight, diagonal, other]) => {
-        const page = await h.openSteps(env.browser, env.url, fragment);
-        await h.recordGridTexts(page);
+        const page = await h.openStepsRecordingTexts(env.browser, env.url, fragment);
         for (const key of keys) await page.keyboard.press(key);
         const chosen = await colourBox(page, CHOSEN);
         const outlined = await colourBox(page, CANDIDATE);

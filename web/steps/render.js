@@ -40,8 +40,10 @@ const Render = (() => {
         inputs.forEach((input, i) => {
             setText(input.previousElementSibling, s.names[i]);
             input.setAttribute('aria-label', `${s.names[i]}, an argument of ${s.call}`);
-            if (document.activeElement !== input || Number(input.value) !== shown.args[i]) {
-                if (input.value !== String(shown.args[i])) input.value = shown.args[i];
+            // A box being typed into keeps what is typed ('-' on the way to -5, or a number it
+            // refuses, beside its note); leaving it puts the case's number back.
+            if (document.activeElement !== input && input.value !== String(shown.args[i])) {
+                input.value = shown.args[i];
             }
         });
         setText($('play'), state.playing ? 'Pause' : 'Play');
@@ -125,7 +127,7 @@ const Render = (() => {
     function pageFragment(state) {
         const p = state.practice;
         if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
-        if (p.on) return practiceFragment(state.shown, p.seed);
+        if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
         return shownFragment(state);
     }
 
