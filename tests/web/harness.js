@@ -250,9 +250,10 @@ async function everyRow(rows, checkRow) {
 // The colours steps.html draws its grid's marks in, as a test looks for them.
 const STEPS_COLOURS = {
     background: [255, 255, 255],
-    chosen: [255, 140, 0],
+    chosen: [230, 81, 0],
     drawn: [46, 158, 68],
     later: [207, 233, 210],
+    laterEdge: [79, 138, 91],
     candidate: [21, 101, 192],
     midpoint: [198, 40, 40],
     arrow: [85, 85, 85],

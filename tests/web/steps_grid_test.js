@@ -477,15 +477,15 @@ async function crisp(env) {
             pixels.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
         return pixels;
     }, shot, chosen);
-    const palette =
-        new Set(['255,255,255', '217,217,217', '46,158,68', '207,233,210', '255,140,0']);
+    const palette = new Set(
+        ['255,255,255', '217,217,217', '46,158,68', '207,233,210', '79,138,91', '230,81,0']);
     const strange = [...new Set(scan.filter(p => !palette.has(p)))];
     check(strange.length === 0, `blended colours across the squares: ${strange.join(' ')}`);
     // Runs of square colour along the row: all of one width.
     const runs = [];
     let run = 0;
     for (const p of [...scan, 'end']) {
-        if (p === '207,233,210' || p === '46,158,68' || p === '255,140,0') {
+        if (['207,233,210', '79,138,91', '46,158,68', '230,81,0'].includes(p)) {
             ++run;
         } else if (run) {
             runs.push(run);

@@ -14,7 +14,7 @@ const CASE_DEADLINE_MS = 100000;
 const check = h.check;
 
 // The page's colours for the marks looked for on the grid.
-const CHOSEN = [255, 140, 0];
+const CHOSEN = [230, 81, 0];
 const CROSSING = [0, 131, 143];
 const OFFSET = [173, 20, 87];
 

@@ -37,8 +37,9 @@ const Why = (() => {
 
     // The crossing, outlined so the chosen pixel's hole stays in sight under it, and the offset
     // as a measure beside the candidates' line, from the midpoint's level to the crossing's,
-    // ticked at both ends.
-    function drawWhy(frame) {
+    // ticked at both ends. With `halo`, only the halo of the background each mark stands on,
+    // drawn before every mark so that none hides another.
+    function drawWhy(frame, halo) {
         const t = state.trace, i = state.current;
         const {ctx, cellPx, line} = frame;
         // Cells too small to tell the marks from the pixels under them get none.
@@ -55,8 +56,6 @@ const Why = (() => {
         const side = cellPx / 3, tick = cellPx / 8;
         const [ax, ay] = alongY ? [mx + side, my] : [mx, my + side];
         const [bx, by] = alongY ? [ax, ay + length] : [ax + length, ay];
-        ctx.strokeStyle = COLOURS.offset;
-        ctx.lineWidth = 2 * line;
         ctx.beginPath();
         frame.segment(ax, ay, bx, by);
         for (const [x, y] of [[ax, ay], [bx, by]]) {
@@ -65,18 +64,17 @@ const Why = (() => {
             else
                 frame.segment(x, y - tick, x, y + tick);
         }
-        ctx.stroke();
+        frame.strokeMark(COLOURS.offset, 2 * line, halo);
         // A diamond, not a dot: told from the midpoint by its shape as well as its colour.
         const d = cellPx / 4;
         if (cx < -d || cy < -d || cx > frame.size.width + d || cy > frame.size.height + d) return;
-        ctx.strokeStyle = COLOURS.crossing;
         ctx.beginPath();
         ctx.moveTo(cx, cy - d);
         ctx.lineTo(cx + d, cy);
         ctx.lineTo(cx, cy + d);
         ctx.lineTo(cx - d, cy);
         ctx.closePath();
-        ctx.stroke();
+        frame.strokeMark(COLOURS.crossing, 2 * line, halo);
     }
 
     // The geometry's words beside the sentence, and the side panel for the shape shown.
