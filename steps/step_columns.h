@@ -4,6 +4,7 @@
 #pragma once
 
 #include "steps/step_geometry.h"
+#include "steps/step_parts.h"
 #include "steps/step_table.h"
 
 // What a cell is written from: the step, its walk's set-up and, in a table with the
@@ -32,10 +33,21 @@ struct TableColumns {
     const Column *column[MAX_CELLS];
 };
 
-TableColumns tableColumns(const TraceSetup &setup, bool why);
+// Made once for each kind of table, since every row of a long table asks.
+const TableColumns &tableColumns(const TraceSetup &setup, bool why);
 
-// The geometry a row's cells need: computed only for a table with the geometry's columns.
-StepGeometry rowGeometry(const TraceSetup &setup, const TraceStep &step, bool why);
+// Calls write(source) with the row's cell source: with the step's geometry for a table
+// with the geometry's columns, computed only there (most rows of most tables have none).
+template <typename Write>
+inline void withCellSource(const TraceSetup &setup, const TraceStep &step, bool why, Write write) {
+    if (why) {
+        const StepGeometry geometry = geometryOf(setup, step);
+        write(CellSource{setup, step, geometry});
+    } else {
+        static const StepGeometry NONE = {};
+        write(CellSource{setup, step, NONE});
+    }
+}
 
 // Whether a cell a numeric column wrote, not empty, is a number (a word such as "closing"
 // is not).

@@ -22,18 +22,19 @@ void noteStep(TraceFacts &facts, const TraceStep &step) {
     }
     if (step.region == ELLIPSE_CLOSING_RUN && !facts.closingRun) {
         facts.closingRun = true;
-        facts.hasBeforeClosing = facts.stepCount > 0;
-        facts.beforeClosing = facts.last;
+        facts.beforeClosingRegion = facts.lastRegion;
+        facts.beforeClosingAt = facts.lastAt;
     }
     if (decided && !facts.hasFirst && step.region != ELLIPSE_REGION_2) {
         facts.hasFirst = true;
-        facts.first = step;
+        facts.first4 = step.value4;
     }
     if (decided && !facts.hasSecond && step.region == ELLIPSE_REGION_2) {
         facts.hasSecond = true;
-        facts.second = step;
+        facts.second4 = step.value4;
     }
-    facts.last = step;
+    facts.lastRegion = step.region;
+    facts.lastAt = step.at;
     ++facts.stepCount;
 }
 
@@ -42,19 +43,27 @@ void noteStep(TraceFacts &facts, const TraceStep &step) {
 // A number in a note, with the minus the notes have always had.
 static std::string plain(int64_t value) { return number(value, "-"); }
 
-static std::string plainPoint(Point p) { return "(" + plain(p.x) + ", " + plain(p.y) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
+static std::string plainPoint(Point p) {
+    std::string text = "(";
+    text += plain(p.x);
+    text += ", ";
+    text += plain(p.y);
+    text += ")";
+    return text;
+}
 
 static std::string closingRunNote(const TraceSetup &setup, const TraceFacts &facts) {
     const std::string end = "(rx, 0) = (" + plain(setup.rx) + ", 0)";
     if (setup.ry == 0) {
-        return "ry = 0, so the ellipse is the row through its centre: the closing run draws it "
+        return "With ry = 0 the ellipse is the row through its centre: the closing run draws it "
                "out to " +
                end + " with no decision.";
     }
-    const TraceStep &before = facts.beforeClosing;
-    const std::string reached = "Region " + plain(before.region) +
-                                " reached y = 0 at x = " + plain(before.at.x) + ", short of " + end;
-    return reached + (before.region == ELLIPSE_REGION_1 ? ", leaving region 2 nothing to do" : "") +
+    const bool region1 = facts.beforeClosingRegion == ELLIPSE_REGION_1;
+    return "Region " + plain(facts.beforeClosingRegion) +
+           " reached y = 0 at x = " + plain(facts.beforeClosingAt.x) + ", short of " + end +
+           (region1 ? ", leaving region 2 nothing to do" : "") +
            ": the closing run draws the rest of the row with no decision.";
 }
 
@@ -156,10 +165,10 @@ static SidePanel linePanel(const TraceSetup &setup) {
 static SidePanel circlePanel(const TraceSetup &setup, const TraceFacts &facts) {
     // p = f − ¼ at every midpoint, so f is p and a quarter.
     const std::string firstF =
-        facts.hasFirst ? ", here " + quarterText(facts.first.value4 + 1, MINUS) : "";
+        facts.hasFirst ? ", here " + quarterText(facts.first4 + 1, MINUS) : "";
     const std::string wholeAndQuarter =
-        facts.hasFirst ? " (here " + quarterText(facts.first.value4, MINUS) + " + \u00bc)" : "";
-    const std::string firstP = facts.hasFirst ? " = " + quarterText(facts.first.value4, MINUS) : "";
+        facts.hasFirst ? " (here " + quarterText(facts.first4, MINUS) + " + \u00bc)" : "";
+    const std::string firstP = facts.hasFirst ? " = " + quarterText(facts.first4, MINUS) : "";
     return {"circle",
             "How the circle decides",
             {{"", "The loop walks one eighth of the circle of radius r = " + number(setup.radius) +
@@ -189,9 +198,9 @@ static SidePanel circlePanel(const TraceSetup &setup, const TraceFacts &facts) {
 static SidePanel ellipsePanel(const TraceSetup &setup, const TraceFacts &facts) {
     const Int128 rx2 = Int128(setup.rx) * setup.rx, ry2 = Int128(setup.ry) * setup.ry;
     const std::string a2 = wide(rx2), b2 = wide(ry2), twoA2 = wide(2 * rx2), twoB2 = wide(2 * ry2);
-    const std::string firstP = facts.hasFirst ? " = " + quarterText(facts.first.value4, MINUS) : "";
+    const std::string firstP = facts.hasFirst ? " = " + quarterText(facts.first4, MINUS) : "";
     const std::string secondP =
-        facts.hasSecond ? " (" + quarterText(facts.second.value4, MINUS) + " for this case)" : "";
+        facts.hasSecond ? " (" + quarterText(facts.second4, MINUS) + " for this case)" : "";
     return {"ellipse",
             "How the ellipse decides",
             {{"", "The loop walks a quarter of the ellipse with radii rx = " + number(setup.rx) +

@@ -58,15 +58,18 @@ struct TraceFacts {
     int64_t stepCount;
     bool tieP;         // a decided step tested p = 0
     bool pastDiagonal; // a circle's decided step drew nothing
-    // The closing run's first step, and the step before it (valid where closingRun is set).
+    // Where the step before the closing run went, and in which region (where closingRun
+    // is set).
     bool closingRun;
-    TraceStep beforeClosing;
-    bool hasBeforeClosing;
-    // The first decided step of the walk (a curve's region 1 for the ellipse) and of the
-    // ellipse's region 2.
+    int beforeClosingRegion;
+    Point beforeClosingAt;
+    // The values of the first decided step of the walk (of region 1 for the ellipse) and of
+    // the ellipse's region 2, four times them.
     bool hasFirst, hasSecond;
-    TraceStep first, second;
-    TraceStep last; // the step before the one being noted
+    int64_t first4, second4;
+    // The step before the one being noted: its region and where it went.
+    int lastRegion;
+    Point lastAt;
 };
 
 TraceFacts traceFacts(const TraceSetup &setup);

@@ -4,6 +4,8 @@
 #include "steps/step_columns.h"
 #include "steps/step_parts.h"
 
+#include <array>
+
 // The columns
 
 static bool always(const TraceSetup &, bool) { return true; }
@@ -104,7 +106,8 @@ static const Column COLUMNS[] = {
      }},
 };
 
-TableColumns tableColumns(const TraceSetup &setup, bool why) {
+// The columns a table has depend on its walk, its placement and `why` alone.
+static TableColumns columnsOf(const TraceSetup &setup, bool why) {
     TableColumns columns = {};
     for (const Column &column : COLUMNS) {
         if (column.has(setup, why)) {
@@ -114,12 +117,28 @@ TableColumns tableColumns(const TraceSetup &setup, bool why) {
     return columns;
 }
 
-StepGeometry rowGeometry(const TraceSetup &setup, const TraceStep &step, bool why) {
-    return why ? geometryOf(setup, step) : StepGeometry{};
+const TableColumns &tableColumns(const TraceSetup &setup, bool why) {
+    const int WALKS = WALK_ELLIPSE + 1;
+    static const auto TABLES = [] {
+        std::array<TableColumns, WALKS * 2 * 2> tables = {};
+        for (int walk = 0; walk < WALKS; ++walk) {
+            for (const PointPlacement placement : {PLAIN, DASHED}) {
+                for (const bool why : {false, true}) {
+                    TraceSetup kind;
+                    kind.walk = TraceWalk(walk);
+                    kind.placement = placement;
+                    tables[size_t((walk * 2 + (placement == DASHED)) * 2 + why)] =
+                        columnsOf(kind, why);
+                }
+            }
+        }
+        return tables;
+    }();
+    return TABLES[size_t((setup.walk * 2 + (setup.placement == DASHED)) * 2 + why)];
 }
 
 std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why) {
-    const TableColumns columns = tableColumns(setup, why);
+    const TableColumns &columns = tableColumns(setup, why);
     std::vector<std::string> headings;
     for (int i = 0; i < columns.count; ++i) {
         headings.push_back(columns.column[i]->heading);
@@ -128,14 +147,14 @@ std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why) {
 }
 
 std::vector<std::string> tableRow(const TraceSetup &setup, const TraceStep &step, bool why) {
-    const TableColumns columns = tableColumns(setup, why);
-    const StepGeometry geometry = rowGeometry(setup, step, why);
-    const CellSource source = {setup, step, geometry};
+    const TableColumns &columns = tableColumns(setup, why);
     std::vector<std::string> row;
-    char text[ROW_TEXT_SIZE];
-    for (int i = 0; i < columns.count; ++i) {
-        row.emplace_back(text, columns.column[i]->write(source, text));
-    }
+    withCellSource(setup, step, why, [&](const CellSource &source) {
+        char text[ROW_TEXT_SIZE];
+        for (int i = 0; i < columns.count; ++i) {
+            row.emplace_back(text, columns.column[i]->write(source, text));
+        }
+    });
     return row;
 }
 

@@ -1,10 +1,10 @@
 // The man page against the command it documents: its decision rules are the step table's
 // own, and it names every option the usage lists.
 
-#include "steps/step_geometry.h"
-#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
+// The decision rules are the sentences' (step_sentences.h).
+#include "steps/step_sentences.h"
 
 #include <algorithm>
 #include <fstream>

@@ -247,22 +247,9 @@ async function everyRow(rows, checkRow) {
     check(failures.length === 0, failures.join('\n    '));
 }
 
-// The colours steps.html draws its grid's marks in, as a test looks for them.
-const STEPS_COLOURS = {
-    background: [255, 255, 255],
-    chosen: [230, 81, 0],
-    drawn: [46, 158, 68],
-    later: [207, 233, 210],
-    laterEdge: [79, 138, 91],
-    candidate: [21, 101, 192],
-    midpoint: [198, 40, 40],
-    arrow: [85, 85, 85],
-    handle: [106, 27, 154],
-    reflection: [179, 92, 0],
-    crossing: [0, 131, 143],
-    offset: [173, 20, 87],
-    question: [0, 105, 92],
-};
+// The colours steps.html draws its grid's marks in, by name as [r, g, b], read from the
+// page's own home for them (tests/web/parts.js), as a test looks for them.
+const STEPS_COLOURS = require('./parts').pageColours();
 
 // A phone as the tests hold one: 390 CSS pixels wide, three device pixels to each.
 const PHONE = {

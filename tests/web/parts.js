@@ -4,6 +4,7 @@
 // runParts(NAME, PARTS, NAMES, checks) loads PARTS, gives checks(parts, wasm, layout) the
 // functions NAMES of them, the module of the site named on the command line and its layout,
 // and ends the process: status 0 with "PASS NAME" when every check held, 1 with each failure.
+// pageColours() gives the browser tests the page's colours from the page's own file.
 
 'use strict';
 
@@ -29,6 +30,14 @@ function loadParts(parts, names) {
         if (!(name in exports)) throw new Error(`no part of ${parts} exports ${name}`);
     }
     return exports;
+}
+
+// The colours the page draws in, by name, as [r, g, b]: read from their one home, COLOURS in
+// web/steps/state.js, so a test looks for the colour the page has, not a copy of it.
+function pageColours() {
+    const {COLOURS} = loadParts(['state'], ['COLOURS']);
+    const rgb = hex => [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
+    return Object.fromEntries(Object.entries(COLOURS).map(([name, hex]) => [name, rgb(hex)]));
 }
 
 const failures = [];
@@ -62,5 +71,6 @@ function runParts(name, parts, names, checks) {
 module.exports = {
     check,
     same,
-    runParts
+    runParts,
+    pageColours
 };

@@ -23,6 +23,7 @@ const ARROW = h.STEPS_COLOURS.arrow;
 const DRAWN = h.STEPS_COLOURS.drawn;
 const HANDLE = h.STEPS_COLOURS.handle;
 const REFLECTION = h.STEPS_COLOURS.reflection;
+const MIDPOINT = h.STEPS_COLOURS.midpoint;
 
 const expectHash = h.expectHash;
 const PHONE = h.PHONE;
@@ -286,7 +287,8 @@ async function legible(env) {
               `${fragment}: the chosen pixel's middle is ${JSON.stringify(seen.middle)}`);
         // The candidates' letters clear of the midpoint's dot (a cell too small has none).
         const letters = seen.labels.filter(l => l.text === 'S' || l.text === 'D');
-        const midpoints = seen.dots.filter(d => d.colour === '#c62828');
+        const rgb = hex => [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16));
+        const midpoints = seen.dots.filter(d => same(rgb(d.colour), MIDPOINT));
         check(fragment.startsWith('line=0,0,100') ||
                   (letters.length === 2 && midpoints.length === 1),
               `${fragment}: letters ${JSON.stringify(letters)}, midpoints ${
@@ -477,15 +479,16 @@ async function crisp(env) {
             pixels.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
         return pixels;
     }, shot, chosen);
-    const palette = new Set(
-        ['255,255,255', '217,217,217', '46,158,68', '207,233,210', '79,138,91', '230,81,0']);
+    const named = names => names.map(name => h.STEPS_COLOURS[name].join(','));
+    const squareColours = named(['later', 'laterEdge', 'drawn', 'chosen']);
+    const palette = new Set([...named(['background', 'gridLine']), ...squareColours]);
     const strange = [...new Set(scan.filter(p => !palette.has(p)))];
     check(strange.length === 0, `blended colours across the squares: ${strange.join(' ')}`);
     // Runs of square colour along the row: all of one width.
     const runs = [];
     let run = 0;
     for (const p of [...scan, 'end']) {
-        if (['207,233,210', '79,138,91', '46,158,68', '230,81,0'].includes(p)) {
+        if (squareColours.includes(p)) {
             ++run;
         } else if (run) {
             runs.push(run);

@@ -111,7 +111,7 @@ const RULES = [
     // A thin ellipse ends in the closing run.
     [
         'ellipse=0,0,10,1', ['closing-run'], rows => rows[rows.length - 1][2] === '10',
-        ['Region 2 ended short of (rx, 0) = (10, 0)']
+        ['Region 1 reached y = 0 at x = 9, short of (rx, 0) = (10, 0)']
     ],
     // r = 1: the step past the diagonal draws nothing.
     [

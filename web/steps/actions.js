@@ -212,7 +212,7 @@ const Actions = (() => {
     }
 
     return {
-        openCase,
+
         changeArgs,
         select,
         step,

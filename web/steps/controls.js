@@ -9,7 +9,7 @@ const Controls = (() => {
     const {practiceInput, answer} = Practice;
     const {scroller, tbody} = Table;
     const {zoom, fitView} = Grid;
-    const {inputs, render} = Render;
+    const {inputs, renderColours, render} = Render;
     const {
         changeArgs,
         select,
@@ -194,6 +194,8 @@ const Controls = (() => {
     });
 
     // ---- start ---------------------------------------------------------------------------
+
+    renderColours();
 
     createStepsModule()
         .then(instance => {

@@ -5,7 +5,7 @@
 
 const Grid = (() => {
     const {COLOURS, MAX_CELL, FOLLOW_CELL, MIN_CELL, state, caches, $} = State;
-    const {stepField, stepPosition, stepPoint, isDecided, isDashedSlant} = Trace;
+    const {stepField, stepPosition, stepPoint, isDecided, isDashedSlant, stepModel} = Trace;
     const {
         wholeLayoutSize,
         mapping,
@@ -335,7 +335,8 @@ const Grid = (() => {
         const straight = stepPosition(t, i, 'straight');
         const diagonal = stepPosition(t, i, 'diagonal');
         // The midpoint between the two candidates, where the decision was taken.
-        const [mx, my] = frame.centre((straight.x + diagonal.x) / 2, (straight.y + diagonal.y) / 2);
+        const {midpoint} = stepModel(t, i).marks;
+        const [mx, my] = frame.centre(midpoint.x, midpoint.y);
         // Each mark's halo first, then the marks: the dot, where the ideal passes, and the
         // candidates' letters over them, so they stay legible.
         const radius = Math.max(2 * ratio, cellPx / 7);

@@ -130,5 +130,5 @@ const Pointer = (() => {
     canvas.addEventListener('pointerup', onGestureEnd);
     canvas.addEventListener('pointercancel', onGestureEnd);
 
-    return {devicePosition};
+    return {};
 })();

@@ -2,11 +2,13 @@
 // stays hidden, with its two candidates marked; S or D, the buttons, or a tap on a candidate
 // answer, after typing p if the learner likes. The answer is checked against the trace's own
 // choice and value, the page says why in the step's own sentence, then shows the step.
-// Steps that decide nothing (the start, runs, the closing run) are shown as they come.
+// Steps that decide nothing (the start, runs, the closing run) are shown as they come. The
+// keys and buttons that answer are controls.js's; the tap on the grid pointer.js's.
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;
-    const {stepField, stepPosition, isDecided, rowCells, stepSentence, displayCell} = Trace;
+    const {stepField, stepPosition, isDecided, rowCells, stepSentence, displayCell, stepModel} =
+        Trace;
     const {mapping} = Layout;
     const {PRACTICE, practiceCase, sameCase} = Cases;
 
@@ -129,7 +131,8 @@ const Practice = (() => {
             ctx.fillStyle = COLOURS.question;
             ctx.fillText(letter, ...frame.centre(at.x, at.y));
         }
-        const [mx, my] = frame.centre((straight.x + diagonal.x) / 2, (straight.y + diagonal.y) / 2);
+        const {midpoint} = stepModel(t, i).marks;
+        const [mx, my] = frame.centre(midpoint.x, midpoint.y);
         ctx.fillStyle = COLOURS.midpoint;
         ctx.beginPath();
         ctx.arc(mx, my, Math.max(2 * ratio, cellPx / 9), 0, 2 * Math.PI);
@@ -171,9 +174,9 @@ const Practice = (() => {
 
     return {
         lastShownRow,
-        questionRow,
+
         questionShown,
-        revealTo,
+
         startPracticeCase,
         answer,
         answerAt,

@@ -1,8 +1,8 @@
 // Printing: the page prints as a handout. Just before the browser lays the page out for
-// print, a header names the case and its address, and the table holds real rows instead of
-// the scrolling window onto them: all of them, or for a long trace its first and last rows
-// and those around the current step, with a row saying how many were left out at each gap.
-// After printing the table scrolls as before.
+// print (state.printing, render.js), a header names the case and its address, and the table holds
+// real rows instead of the scrolling window onto them: all of them, or for a long trace its first
+// and last rows and those around the current step, with a row saying how many were left out at each
+// gap. After printing the table scrolls as before.
 
 const Print = (() => {
     const {state, caches, $} = State;

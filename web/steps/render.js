@@ -1,12 +1,11 @@
 // The one render: everything the page shows, drawn from `state` (the note, the controls,
-// the rules, the step's text, the practice panel, the side panel, the table, the grid, the
+// the case notes, the step's text, the practice panel, the side panel, the table, the grid, the
 // worksheet, the print) and the address written to follow it. Every handler ends here.
 
 const Render = (() => {
-    const {SHAPES, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
-    const {stepField, stepPosition, stepSentence, isDecided} = Trace;
+    const {SHAPES, COLOURS, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
+    const {stepField, stepPosition, stepSentence, isDecided, caseModel} = Trace;
     const {shownFragment, callText} = Address;
-    const {traceRules} = Rules;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
     const {lastShownRow, renderPractice} = Practice;
@@ -17,6 +16,14 @@ const Render = (() => {
     const {layOutPrint, endPrint} = Print;
 
     const inputs = Array.from(document.querySelectorAll('#arguments input'));
+
+    // The page's colours for the stylesheet, as --colour-NAME: the legend's swatches and the
+    // boxes that stand for a mark take them from here, as the grid does.
+    function renderColours() {
+        for (const [name, value] of Object.entries(COLOURS)) {
+            document.documentElement.style.setProperty(`--colour-${name}`, value);
+        }
+    }
 
     // The note above the case; the grid below it is sized to what is left of the first
     // screen, so the note comes first.
@@ -67,11 +74,11 @@ const Render = (() => {
         }
     }
 
-    // The edge rules that apply to this trace, each with its sentence; read off the trace.
+    // The notes on the case as a whole (the edge rules it meets), as the module gives them.
     function renderRules(state) {
         const list = $('rules');
         list.textContent = '';
-        for (const [name, text] of traceRules(state.trace, state.shown)) {
+        for (const {name, text} of caseModel(state.trace).notes) {
             const item = document.createElement('li');
             item.dataset.rule = name;
             item.textContent = text;
@@ -90,7 +97,7 @@ const Render = (() => {
     // left, and the grid's label; the step buttons that have somewhere to go.
     function renderStep(state) {
         const t = state.trace, i = state.current;
-        let position = 'No steps', sentence = 'The end points coincide: nothing is drawn.';
+        let position = 'No steps', sentence = caseModel(t).empty;
         let heard = sentence, label = 'The magnified grid: nothing is drawn.';
         if (t.count) {
             const k = stepField(t, i, 'k');
@@ -184,5 +191,5 @@ const Render = (() => {
         updateAddress(state);
     }
 
-    return {inputs, render};
+    return {inputs, renderColours, render};
 })();

@@ -104,6 +104,9 @@ const State = (() => {
         rowHeight: 28,
         tableDrawn: {first: -1, last: -1, current: -1, version: -1},
         headingsVersion: -1,
+        // The side panel: the trace it is laid out for and the step update it shows.
+        panelVersion: -1,
+        panelUpdate: null,
         // The address: a write waiting, when the last was written, and what it says.
         addressTimer: null,
         addressWritten: 0,

@@ -114,5 +114,5 @@ const Table = (() => {
         }
     }
 
-    return {scroller, stepsTable, tbody, renderHeadings, spacer, renderTable, ensureRowVisible};
+    return {scroller, tbody, renderHeadings, spacer, renderTable, ensureRowVisible};
 })();

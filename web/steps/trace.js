@@ -1,5 +1,6 @@
 // The trace, from the module: its layout read once by name, each trace's set-up and steps
-// read from the module's own records on the heap. Nothing here works a number out.
+// read from the module's own records on the heap, and what the module says of the case and
+// of each step (stepsCase, stepsStep). Nothing here works a number or a word out.
 
 const Trace = (() => {
     // The field names the page reads; the module must give every one of them.
@@ -12,8 +13,6 @@ const Trace = (() => {
         'diagonal.x', 'diagonal.y', 'pointCount', 'points'
     ];
     const POINT_FIELDS = ['x', 'y'];
-    const GEOMETRY_FIELDS =
-        ['decided', 'midX', 'midY', 'crossX', 'crossY', 'offset', 'f', 'slopeX', 'slopeY'];
 
     // The entries `names` of a table the module gave, or an error naming the first it lacks.
     function pick(what, table, names) {
@@ -36,7 +35,6 @@ const Trace = (() => {
             stepSize: given.stepSize,
             point: pick('point field', given.point, POINT_FIELDS),
             pointSize: given.pointSize,
-            geometry: pick('geometry field', given.geometry, GEOMETRY_FIELDS),
             walks: pick('walk', given.walks,
                         ['nothing', 'column', 'row', 'xMajor', 'yMajor', 'circle', 'ellipse']),
             kinds: pick('step kind', given.kinds, ['start', 'straight', 'diagonal', 'run']),
@@ -153,6 +151,33 @@ const Trace = (() => {
 
     function traceCsv(t) { return moduleText(t.wasm, t.wasm._stepsCsv()); }
 
+    // What the module says of the trace as a whole (stepsCase): the sentence for a trace with
+    // no step, the case notes ({name, text}) and the side panel ({shape, title, paragraphs:
+    // [{lead, text}]}), read once per trace.
+    function caseModel(t) {
+        if (!t.caseModel) t.caseModel = JSON.parse(moduleText(t.wasm, t.wasm._stepsCase()));
+        return t.caseModel;
+    }
+
+    // Steps read from stepsStep kept per trace: a frame reads the current step and the
+    // question's more than once, and playing reads each step once.
+    const STEP_MODELS_KEPT = 16;
+
+    // What the module says of step i (stepsStep): its k, cells, sentence, geometry in words,
+    // the side panel's update paragraph ({lead, text}, or null) and where the grid draws its
+    // marks ("at", "straight", "diagonal", "midpoint", "crossing", "offsetFrom", "offsetTo":
+    // world positions {x, y}, the decided ones null for a step that decides nothing).
+    function stepModel(t, i) {
+        if (!t.stepModels) t.stepModels = new Map();
+        let model = t.stepModels.get(i);
+        if (!model) {
+            model = JSON.parse(moduleText(t.wasm, t.wasm._stepsStep(i)));
+            if (t.stepModels.size >= STEP_MODELS_KEPT) t.stepModels.clear();
+            t.stepModels.set(i, model);
+        }
+        return model;
+    }
+
     // A cell of the module's table as the page writes it: a true minus sign.
     const displayCell = text => text.replace(/^-/, '\u2212');
 
@@ -164,9 +189,7 @@ const Trace = (() => {
 
     return {
         readLayout,
-        refreshHeap,
-        moduleText,
-        readField,
+
         runTrace,
         stepField,
         stepPosition,
@@ -176,6 +199,8 @@ const Trace = (() => {
         rowCells,
         stepSentence,
         traceCsv,
+        caseModel,
+        stepModel,
         isDashedSlant,
         displayCell
     };

@@ -1,0 +1,104 @@
+// The browser page's module (web/steps_module.cpp), built natively: what the page reads from
+// it, by name, JSON written out whole here. The page only ever runs it as wasm, where no
+// sanitizer or unit test reaches it; a number wrong in the module alone (rx²·ry² in 64 bits)
+// fails here.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" {
+int stepsTraceLine(int x1, int y1, int x2, int y2, int dashed);
+int stepsTraceCircle(int xc, int yc, int xr, int yr);
+int stepsTraceEllipse(int xc, int yc, int xe, int ye);
+const char *stepsCaseNumbers();
+const char *stepsCase();
+const char *stepsStep(int i);
+const char *stepsSentence(int i);
+}
+
+namespace {
+
+// The opening of `text`, as long as `expected`.
+std::string opening(const std::string &text, const std::string &expected) {
+    return text.substr(0, expected.size());
+}
+
+// The case's numbers at the corners of the range, where rx²·ry² passes 2^64.
+TEST(StepsModule, TheCaseNumbersAreExactAtTheRangesCorners) {
+    const std::string LARGEST =
+        "{\"r\": \"0\", \"rx\": \"65535\", \"ry\": \"65535\", \"rx2\": \"4294836225\", \"ry2\": "
+        "\"4294836225\", \"twoRx2\": \"8589672450\", \"twoRy2\": \"8589672450\", \"rx2ry2\": "
+        "\"18445618199572250625\", \"rule\": \"y stays if p < 0, y drops if p ≥ 0\", \"rule2\": "
+        "\"x steps if p ≤ 0, x stays if p > 0\"}";
+    const int CORNERS[][4] = {{-32768, -32768, 32767, 32767},
+                              {32767, 32767, -32768, -32768},
+                              {32767, -32768, -32768, 32767}};
+    for (const auto &c : CORNERS) {
+        stepsTraceEllipse(c[0], c[1], c[2], c[3]);
+        EXPECT_EQ(std::string(stepsCaseNumbers()), LARGEST) << c[0] << " " << c[1];
+        const std::string json = stepsCase();
+        EXPECT_NE(json.find("here f(x, y) = 4294836225·x² + 4294836225·y² − "
+                            "18445618199572250625: negative inside the ellipse"),
+                  std::string::npos)
+            << json;
+    }
+}
+
+// A trace as a whole: the empty trace's sentence, the notes by name, the panel's paragraphs.
+TEST(StepsModule, TheCaseAsAWhole) {
+    EXPECT_EQ(stepsTraceLine(5, 5, 5, 5, 0), 0);
+    const std::string empty = stepsCase();
+    const std::string EMPTY_OPENING =
+        "{\"empty\": \"The end points coincide: nothing is drawn\", \"notes\": [{\"name\": "
+        "\"nothing\", \"text\": \"The two end points coincide: drawLine draws nothing at "
+        "all, so the table has no rows.\"}], ";
+    EXPECT_EQ(opening(empty, EMPTY_OPENING), EMPTY_OPENING);
+    EXPECT_NE(empty.find("\"panel\": {\"shape\": \"line\", \"title\": \"How the line decides\", "
+                         "\"paragraphs\": [{\"lead\": \"\", \"text\": \"Take a line"),
+              std::string::npos)
+        << empty;
+
+    stepsTraceEllipse(0, 0, 10, 1);
+    const std::string thin = stepsCase();
+    const std::string THIN_OPENING =
+        "{\"empty\": \"\", \"notes\": [{\"name\": \"closing-run\", \"text\": \"Region 1 "
+        "reached y = 0 at x = 9, short of (rx, 0) = (10, 0), leaving region 2 nothing to "
+        "do: the closing run draws the rest of the row with no decision.\"}], \"panel\": "
+        "{\"shape\": \"ellipse\", ";
+    EXPECT_EQ(opening(thin, THIN_OPENING), THIN_OPENING);
+    EXPECT_NE(thin.find("{\"lead\": \"The closing run.\", \"text\": \" On a thin ellipse region "
+                        "1 can reach y = 0 short of x = rx, leaving region 2 nothing to do; the "
+                        "rest of the row up to (rx, 0) is drawn with no decision.\"}]}}"),
+              std::string::npos)
+        << thin;
+}
+
+// A step as a whole, for a circle away from (0, 0): the update with the loop's own
+// centre-relative numbers, the marks in world coordinates.
+TEST(StepsModule, AStepAsAWhole) {
+    ASSERT_EQ(stepsTraceCircle(100, 50, 110, 50), 8);
+    EXPECT_EQ(std::string(stepsStep(4)),
+              "{\"k\": 3, \"cells\": [\"3\", \"6\", \"4\", \"9\", \"diagonal\", \"-3\", \"8\"], "
+              "\"sentence\": \"p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3\", "
+              "\"geometry\": \"The midpoint (4, 9.5): f = x² + y² − r² = 16 + 90.25 − 100 = 6.25 > "
+              "0, outside the circle; p = f − ¼ = 6; the circle is at y ≈ 9.17 there\", "
+              "\"update\": {\"lead\": \"This step\", \"text\": \", k = 3, went to (4, 9): "
+              "diagonal, so p adds 2x + 1 − 2y = 2·4 + 1 − 2·9 = −9, and p = 6 becomes −3.\"}, "
+              "\"marks\": {\"at\": {\"x\": 104, \"y\": 59}, \"straight\": {\"x\": 104, \"y\": 60}, "
+              "\"diagonal\": {\"x\": 104, \"y\": 59}, \"midpoint\": {\"x\": 104, \"y\": 59.5}, "
+              "\"crossing\": {\"x\": 104, \"y\": 59.165151389911678}, \"offsetFrom\": {\"x\": 104, "
+              "\"y\": 59.5}, \"offsetTo\": {\"x\": 104, \"y\": 59.165151389911678}}}");
+    // The start decides nothing: no update, and only the pixel among the marks.
+    EXPECT_EQ(std::string(stepsStep(0)),
+              "{\"k\": -1, \"cells\": [\"\", \"\", \"0\", \"10\", \"start\", \"\", \"4\"], "
+              "\"sentence\": \"Start at (0, 10), r = 10, drawn with its reflections on the axes; "
+              "p starts at 1 − r = −9\", \"geometry\": \"\", \"update\": null, \"marks\": {\"at\": "
+              "{\"x\": 100, \"y\": 60}, \"straight\": null, \"diagonal\": null, \"midpoint\": "
+              "null, \"crossing\": null, \"offsetFrom\": null, \"offsetTo\": null}}");
+    EXPECT_EQ(std::string(stepsStep(8)), "{}");
+    EXPECT_EQ(std::string(stepsStep(-1)), "{}");
+    EXPECT_EQ(std::string(stepsSentence(8)), "");
+}
+
+} // namespace
