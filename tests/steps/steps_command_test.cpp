@@ -6,6 +6,8 @@
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -511,6 +513,67 @@ TEST(StepsCommand, WhyTablesAreColumnsWithTheNotesUnder) {
               "9,,10,0,closing,run,,2,,,,,,");
     EXPECT_EQ(linesOf(runSteps({"ellipse", "0", "0", "10", "1"}).out).back(),
               "9       10  0  closing  run                    2");
+}
+
+// A CSV line's cells (no cell of a trace is quoted).
+Strings csvCells(const std::string &line) {
+    Strings cells(1);
+    for (const char c : line) {
+        if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+// Every aligned --why table laid out from its own CSV cells as the man page describes it:
+// each column as wide as its widest cell or heading, two spaces apart, numbers (and empty
+// cells) right-aligned where every cell of the column is a number, left-aligned otherwise,
+// no blanks at a line's end. A cell that overflows its column, or a column measured at its
+// heading alone, moves every cell after it.
+TEST(StepsCommand, AlignedWhyTablesLineUpWithTheirCells) {
+    const Strings CASES[] = {
+        {"ellipse", "0", "0", "40", "9"}, {"ellipse", "5", "-3", "0", "7"},
+        {"ellipse", "0", "0", "10", "0"}, {"ellipse", "-2", "1", "23", "-3"},
+        {"circle", "3", "4", "15", "4"},  {"circle", "0", "0", "0", "0"},
+        {"line", "19", "9", "31", "2"},   {"line", "-3", "7", "40", "-20", "--dashed"},
+        {"line", "3", "4", "3", "-6"},    {"line", "-300", "-2", "-4000", "-2900"},
+    };
+    for (Strings args : CASES) {
+        args.push_back("--why");
+        const Strings aligned = linesOf(runSteps(args).out);
+        args.push_back("--csv");
+        std::vector<Strings> rows;
+        for (const std::string &line : linesOf(runSteps(args).out)) {
+            rows.push_back(csvCells(line));
+        }
+        ASSERT_GE(aligned.size(), rows.size());
+        const size_t columns = rows.at(0).size();
+        std::vector<size_t> width(columns, 0);
+        std::vector<bool> numeric(columns, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), columns);
+            for (size_t c = 0; c < columns; ++c) {
+                const std::string &cell = rows[r][c];
+                width[c] = std::max(width[c], cell.size());
+                const bool number = cell.empty() || cell[0] == '-' || std::isdigit(cell[0]);
+                numeric[c] = numeric[c] && (r == 0 || number);
+            }
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::string line;
+            for (size_t c = 0; c < columns; ++c) {
+                const std::string &cell = rows[r][c];
+                const std::string padding(width[c] - cell.size(), ' ');
+                line += (c ? "  " : "") + (numeric[c] ? padding + cell : cell + padding);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            EXPECT_EQ(aligned[r], line)
+                << args.at(0) << " " << args.at(3) << " " << args.at(4) << ", line " << r;
+        }
+    }
 }
 
 // A command that links GL, GLU or GLUT, which it never calls: it would need their

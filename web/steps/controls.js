@@ -133,6 +133,7 @@ const Controls = (() => {
             state.copyStatus = 'The browser would not let the page use the clipboard: ' +
                                `download the table (${rows}) instead.`;
         }
+        ++state.copies;
         render(state);
     }
 

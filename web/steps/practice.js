@@ -77,6 +77,7 @@ const Practice = (() => {
         if (typed.error !== undefined) {
             p.feedback = `“${typed.error}” is not a number: type p as the table writes it ` +
                          '(−2, 14, −5.75), or leave it empty.';
+            ++p.replies;
             return;
         }
         state.playing = false;
@@ -91,6 +92,7 @@ const Practice = (() => {
         if (!rightP) parts.push(`You typed p = ${typed.text}; p is ${cellOf(t, i, 'p')}.`);
         parts.push(because);
         p.feedback = parts.join(' ');
+        ++p.replies;
         practiceInput.value = '';
         revealTo(i);
         state.pending.follow = true;
@@ -165,7 +167,13 @@ const Practice = (() => {
                 'type p first if you like.';
         }
         setText($('practice-question'), question);
-        setText($('practice-feedback'), p.feedback);
+        // Each reply is said, though its words are those of the last.
+        const feedback = $('practice-feedback');
+        if (caches.repliesSaid !== p.replies) {
+            caches.repliesSaid = p.replies;
+            feedback.textContent = p.feedback;
+        }
+        setText(feedback, p.feedback);
         $('practice-feedback').hidden = !p.feedback;
         setText($('practice-tally'), `${p.right} of ${p.asked} right first time`);
     }

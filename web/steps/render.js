@@ -54,7 +54,11 @@ const Render = (() => {
             }
         });
         setText($('play'), state.playing ? 'Pause' : 'Play');
-        setText($('copy-status'), state.copyStatus);
+        // Each copy is said again, though its words are those of the last.
+        if (caches.copiesSaid !== state.copies) {
+            caches.copiesSaid = state.copies;
+            $('copy-status').textContent = state.copyStatus;
+        }
         const link = $('download');
         if (state.download !== null && link.href !== state.download) link.href = state.download;
         link.hidden = state.download === null;
@@ -120,7 +124,12 @@ const Render = (() => {
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();
-        setText($('spoken'), heard);
+        // A step gone to is heard, though it be the step shown (Forward at the last one);
+        // another render leaves the live text as it is.
+        if (state.pending.reveal)
+            $('spoken').textContent = heard;
+        else
+            setText($('spoken'), heard);
         canvas.setAttribute('aria-label', label);
         // aria-disabled, not disabled: a button that has the focus keeps it at either end.
         const idle = (id, on) => $(id).setAttribute('aria-disabled', String(on));

@@ -77,15 +77,25 @@ const State = (() => {
         fieldNotes: {},
         countNote: '',
         copyStatus: '',
+        // Copies made, each said once.
+        copies: 0,
         download: null,
         // Playing: on or off, and its speed.
         playing: false,
         speed: START_SPEED,
         // "Your turn" (practice.js): on or off, the seed of the case (null for the learner's
-        // own), the last row shown, the answers and the reply to the last one; the
-        // worksheet shown instead of the page ({seed, count}) or null.
-        practice:
-            {on: false, seed: null, shown: 0, asked: 0, right: 0, feedback: '', worksheet: null},
+        // own), the last row shown, the answers, the reply to the last one and the replies
+        // given; the worksheet shown instead of the page ({seed, count}) or null.
+        practice: {
+            on: false,
+            seed: null,
+            shown: 0,
+            asked: 0,
+            right: 0,
+            feedback: '',
+            replies: 0,
+            worksheet: null
+        },
         // The page laid out for print (print.js).
         printing: false,
     };
@@ -111,6 +121,9 @@ const State = (() => {
         addressTimer: null,
         addressWritten: 0,
         addressShown: null,
+        // The copies whose status has been said, and the practice replies.
+        copiesSaid: 0,
+        repliesSaid: 0,
         // Playing: the time of the last frame and the steps owed since.
         playClock: 0,
         playCarry: 0,
