@@ -356,7 +356,10 @@ async function markContrast(env) {
             const {width, height} = canvas;
             const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
             const colour = (x, y) => [...data.slice(4 * (y * width + x), 4 * (y * width + x) + 3)];
-            const is = (x, y, c) => colour(x, y).every((v, i) => v === c[i]);
+            const is = (x, y, c) => {
+                const i = 4 * (y * width + x);
+                return data[i] === c[0] && data[i + 1] === c[1] && data[i + 2] === c[2];
+            };
             let pixels = 0, bare = 0, example = null;
             for (let y = 0; y < height; ++y) {
                 for (let x = 0; x < width; ++x) {
