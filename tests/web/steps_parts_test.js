@@ -126,9 +126,6 @@ const REFUSED = [
     ['square=1,2,3,4', '“square”'],
     ['nonsense', 'no shape'],
     ['circle=0,0,10,0&dashed&dashed', '“dashed”'],
-    ['line=1,2,3,4&k=-1', '“k=-1”'],
-    ['line=1,2,3,4&k=', '“k=”'],
-    ['line=1,2,3,4&k=2&k=3', '“k=3”'],
     ['line=1,2,3,4&dashed&dashed', '“dashed”'],
     ['line=1,2,3,4&embed&embed', '“embed”'],
     ['line=,,,', '“”'],
@@ -165,6 +162,14 @@ function checkAddresses(p) {
     for (const [fragment, expected, note] of READ) {
         const parsed = p.parseCase(fragment, RANGE);
         check(same(parsed.case, expected) && parsed.note === note,
+              `${fragment}: read as ${JSON.stringify(parsed)}`);
+    }
+    // A k that cannot be read keeps the case, with a note quoting it.
+    for (const [fragment, quoted] of [['line=1,2,3,4&k=-1', '“k=-1”'], ['line=1,2,3,4&k=', '“k=”'],
+                                      ['line=1,2,3,4&k=2&k=3', 'k=2, k=3']]) {
+        const parsed = p.parseCase(fragment, RANGE);
+        check(parsed.case && same(parsed.case.args, [1, 2, 3, 4]) && parsed.case.k === null &&
+                  parsed.kNote.includes(quoted),
               `${fragment}: read as ${JSON.stringify(parsed)}`);
     }
     const empty = p.parseCase('', RANGE);

@@ -192,11 +192,21 @@ const Actions = (() => {
         if (openModes(parsed)) return;
         const asked = parsed.case;
         state.embed = Boolean(asked.embed);
-        const found = openCase(asked, 0, true, asked.k);
+        // Practice starts a case at its first row: a k is not used there.
+        const k = parsed.practice ? null : asked.k;
+        const found = openCase(asked, 0, true, k);
         const notes = [];
         if (parsed.note)
             notes.push(`The address asks for more than this case has: ${parsed.note}.`);
-        if (!found) notes.push(`This trace has no step k = ${asked.k}; it opens at its first row.`);
+        if (parsed.kNote) notes.push(parsed.kNote);
+        if (parsed.practice && asked.k !== null) {
+            notes.push(
+                `Practice opens a case at its first row, so k = ${parsed.kText} is not used.`);
+        } else if (!found && !state.trace.count) {
+            notes.push(`This trace has no steps, so no step k = ${parsed.kText}.`);
+        } else if (!found) {
+            notes.push(`This trace has no step k = ${parsed.kText}; it opens at its first row.`);
+        }
         state.note = notes.join(' ');
         document.body.dataset.shown = shownFragment(state);
     }

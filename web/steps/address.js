@@ -17,7 +17,8 @@ const Address = (() => {
 
     // {case} or {error} for an address's fragment (without '#'), its numbers within `range`
     // ({lowest, highest}), signed or not; an empty fragment is the default case. A flag the
-    // shape has no use for is left out, with a `note` saying so.
+    // shape has no use for is left out, with a `note` saying so; a k that cannot be read is
+    // left out with a `kNote`, the case kept. `kText` is the k as the address writes it.
     function parseCase(fragment, range) {
         if (fragment === '') return {case: {...DEFAULT_CASE}};
         const parts = fragment.split('&');
@@ -40,6 +41,7 @@ const Address = (() => {
         }
         const read = {shape, args, dashed: false, k: null};
         let note = null;
+        const ks = [];
         for (const part of parts.slice(1)) {
             if (part === 'dashed' && !read.dashed && note === null) {
                 if (shape === 'line')
@@ -47,15 +49,29 @@ const Address = (() => {
                 else
                     note = `dashed placement moves only a line's points, so the ${
                         shape} is drawn as it is`;
-            } else if (/^k=[0-9]+$/.test(part) && read.k === null) {
-                read.k = Number(part.slice(2));
+            } else if (part.startsWith('k=')) {
+                ks.push(part);
             } else if (part === 'embed' && !read.embed) {
                 read.embed = true;
             } else {
                 return {error: `“${part}” is not understood here`};
             }
         }
-        return note ? {case: read, note} : {case: read};
+        const opens = 'the case opens at its first row';
+        let kNote = null;
+        if (ks.length > 1) {
+            kNote = `The address gives k twice (${ks.join(', ')}), so neither was read: ${opens}.`;
+        } else if (ks.length && !/^k=[0-9]+$/.test(ks[0])) {
+            kNote =
+                `“${ks[0]}” in the address was not read (k is a whole number from 0): ${opens}.`;
+        } else if (ks.length) {
+            read.k = Number(ks[0].slice(2));
+        }
+        const parsed = {case: read};
+        if (read.k !== null) parsed.kText = ks[0].slice(2);
+        if (note) parsed.note = note;
+        if (kNote) parsed.kNote = kNote;
+        return parsed;
     }
 
     // The k the address gives for the current row: none for the first row (the start, or a

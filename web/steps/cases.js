@@ -65,15 +65,19 @@ const Cases = (() => {
                a.args.every((v, i) => v === b.args[i]);
     }
 
+    // Case `c`, embedded when `embed` says so.
+    function withEmbed(c, embed) { return embed ? {...c, embed: true} : c; }
+
     // {case, practice, worksheet, seed, count} or {error} for an address's fragment (without
     // '#'): the practice and worksheet keys taken out, the rest read by parseCase. Practice
     // takes its case from the seed when there is one, else from the rest (the textbook line
     // when that is empty); a worksheet takes no case.
     function parseAddress(fragment, range) {
-        const found = {practice: false, worksheet: false, seed: null, count: null};
+        const found = {practice: false, worksheet: false, seed: null, count: null, embed: false};
         const rest = [];
         for (const part of fragment === '' ? [] : fragment.split('&')) {
-            const [, key, value] = /^(practice|worksheet|seed|count)(?:=(.*))?$/.exec(part) || [];
+            const [, key, value] =
+                /^(practice|worksheet|seed|count|embed)(?:=(.*))?$/.exec(part) || [];
             if (!key) {
                 rest.push(part);
             } else if (found[key] !== false && found[key] !== null) {
@@ -109,16 +113,20 @@ const Cases = (() => {
                 error: 'a practice case comes from its seed or from the address, ' +
                            'not both'
             }
-                               : {...found, case: practiceCase(found.seed)};
+                               : {...found, case: withEmbed(practiceCase(found.seed), found.embed)};
         }
         const parsed = parseCase(rest.join('&'), range);
         // Whatever else the case's reading answers (a note, say) goes through as it came.
-        return parsed.error ? parsed : {...parsed, ...found};
+        if (parsed.error) return parsed;
+        return {...parsed, ...found, case: withEmbed(parsed.case, found.embed)};
     }
 
-    // The fragment of practice on case `shown`, by its seed when it came from one.
+    // The fragment of practice on case `shown`, by its seed when it came from one, embedded
+    // when `shown` is.
     function practiceFragment(shown, seed) {
-        return seed === null ? `${formatCase(shown, null)}&practice` : `practice&seed=${seed}`;
+        const embed = shown.embed ? '&embed' : '';
+        return seed === null ? `${formatCase({...shown, embed: false}, null)}&practice${embed}`
+                             : `practice&seed=${seed}${embed}`;
     }
 
     function worksheetFragment(seed, count) { return `worksheet&seed=${seed}&count=${count}`; }

@@ -157,6 +157,7 @@ const Grid = (() => {
         const {cellPx, ox, oy} = map;
         const world = worldInView(map, size);
         const ctx = context;
+        const haloPx = 3 * Math.max(1, Math.round(size.ratio));
         return {
             ctx,
             cellPx,
@@ -181,15 +182,27 @@ const Grid = (() => {
                 ctx.moveTo(inside[0], inside[1]);
                 ctx.lineTo(inside[2], inside[3]);
             },
-            // A square's outline drawn inside it, `width` device pixels thick.
-            outline: (x, y, colour, width) => {
-                const left = ox + x * cellPx, top = oy + y * cellPx;
-                const w = Math.min(width, Math.floor(cellPx / 3)) || 1;
+            // A square's outline drawn inside it, `width` device pixels thick, `inset` in from
+            // the cell's edges.
+            outline: (x, y, colour, width, inset = 0) => {
+                const left = ox + x * cellPx + inset, top = oy + y * cellPx + inset;
+                const side = cellPx - 2 * inset;
+                const w = Math.min(width, Math.floor(side / 3)) || 1;
                 ctx.fillStyle = colour;
-                ctx.fillRect(left, top, cellPx, w);
-                ctx.fillRect(left, top + cellPx - w, cellPx, w);
-                ctx.fillRect(left, top, w, cellPx);
-                ctx.fillRect(left + cellPx - w, top, w, cellPx);
+                ctx.fillRect(left, top, side, w);
+                ctx.fillRect(left, top + side - w, side, w);
+                ctx.fillRect(left, top, w, side);
+                ctx.fillRect(left + side - w, top, w, side);
+            },
+            // How far a mark's halo of the background reaches past it, in device pixels: a
+            // mark on the chosen pixel stands out from it.
+            halo: haloPx,
+            // Strokes the path being built in `colour`, `width` device pixels wide, or with
+            // `halo` its halo.
+            strokeMark: (colour, width, halo) => {
+                ctx.strokeStyle = halo ? COLOURS.background : colour;
+                ctx.lineWidth = halo ? width + 2 * haloPx : width;
+                ctx.stroke();
             },
         };
     }
@@ -223,6 +236,7 @@ const Grid = (() => {
         if (state.trace.count) drawCurrentStep(frame);
         drawQuestion(frame);
         drawIdeal(frame);
+        if (state.trace.count) drawDecision(frame);
         drawGuides(frame);
         drawRunEnd(frame);
         drawHandles(frame);
@@ -262,13 +276,20 @@ const Grid = (() => {
                 const {x, y} = stepPoint(t, i, j);
                 if (!frame.inView(x, y)) continue;
                 ++caches.drawnCount;
-                frame.square(x, y, i <= state.current ? COLOURS.drawn : COLOURS.later, inset);
+                if (i <= state.current) {
+                    frame.square(x, y, COLOURS.drawn, inset);
+                } else {
+                    // The light fill tells it from a drawn square; its edge shows it on white.
+                    frame.square(x, y, COLOURS.later, inset);
+                    if (frame.cellPx >= 5)
+                        frame.outline(x, y, COLOURS.laterEdge, frame.line, inset);
+                }
             }
         }
     }
 
     // The current step: its pixel, a curve's reflections, and for a decision the other
-    // candidate and the midpoint between the two.
+    // candidate.
     function drawCurrentStep(frame) {
         const t = state.trace, i = state.current;
         const {ctx, cellPx, ratio, line} = frame;
@@ -302,32 +323,50 @@ const Grid = (() => {
                              hole, hole);
             }
         }
-        if (!decided) return;
+    }
+
+    // A decided step's marks, over the ideal line: the midpoint between the candidates, where
+    // the ideal crosses and the offset (why.js), each on a halo of the background, and the
+    // candidates' letters.
+    function drawDecision(frame) {
+        const t = state.trace, i = state.current;
+        const {ctx, cellPx, ratio} = frame;
+        if (!isDecided(t, i) || questionShown()) return;
         const straight = stepPosition(t, i, 'straight');
         const diagonal = stepPosition(t, i, 'diagonal');
         // The midpoint between the two candidates, where the decision was taken.
         const {midpoint} = stepModel(t, i).marks;
         const [mx, my] = frame.centre(midpoint.x, midpoint.y);
-        ctx.fillStyle = COLOURS.midpoint;
-        ctx.beginPath();
-        ctx.arc(mx, my, Math.max(2 * ratio, cellPx / 7), 0, 2 * Math.PI);
-        ctx.fill();
-        // Where the ideal passes, under the candidates' letters so they stay legible.
-        drawWhy(frame);
-        if (cellPx >= 22 * ratio) {
-            ctx.fillStyle = COLOURS.candidateLabel;
-            ctx.font = `${Math.round(11 * ratio)}px sans-serif`;
-            ctx.textAlign = 'center';
-            ctx.textBaseline = 'middle';
-            // Each letter in the side of its square away from the midpoint, clear of the dot.
-            const label = (p, text) => {
+        // Each mark's halo first, then the marks: the dot, where the ideal passes, and the
+        // candidates' letters over them, so they stay legible.
+        const radius = Math.max(2 * ratio, cellPx / 7);
+        const dot = (colour, r) => {
+            ctx.fillStyle = colour;
+            ctx.beginPath();
+            ctx.arc(mx, my, r, 0, 2 * Math.PI);
+            ctx.fill();
+        };
+        // Each letter in the side of its square away from the midpoint, clear of the dot; it
+        // may lie on the chosen pixel. None where the cells are too small for them.
+        const letters =
+            cellPx < 22 * ratio ? [] : [[straight, 'S'], [diagonal, 'D']].map(([p, text]) => {
                 const [lx, ly] = frame.centre(p.x, p.y);
                 const away = (a, b) => Math.sign(a - b) * (cellPx / 2 - 8 * ratio);
-                ctx.fillText(text, lx + away(lx, mx), ly + away(ly, my));
-            };
-            label(straight, 'S');
-            label(diagonal, 'D');
-        }
+                return [text, lx + away(lx, mx), ly + away(ly, my)];
+            });
+        ctx.font = `${Math.round(11 * ratio)}px sans-serif`;
+        ctx.textAlign = 'center';
+        ctx.textBaseline = 'middle';
+        ctx.strokeStyle = COLOURS.background;
+        ctx.lineWidth = 4 * frame.line;
+        ctx.lineJoin = 'round';
+        for (const letter of letters) ctx.strokeText(...letter);
+        dot(COLOURS.background, radius + frame.halo);
+        drawWhy(frame, true);
+        dot(COLOURS.midpoint, radius);
+        drawWhy(frame, false);
+        ctx.fillStyle = COLOURS.candidateLabel;
+        for (const letter of letters) ctx.fillText(...letter);
     }
 
     // Dashed placement: each loop point's plain position, outlined, and for the steps up to the

@@ -143,7 +143,7 @@ const Render = (() => {
     function pageFragment(state) {
         const p = state.practice;
         if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
-        if (p.on) return practiceFragment(state.shown, p.seed);
+        if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
         return shownFragment(state);
     }
 

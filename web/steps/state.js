@@ -17,9 +17,13 @@ const State = (() => {
         background: '#ffffff',
         gridLine: '#d9d9d9',
         label: '#6b6b6b',
+        // The marks that carry meaning stand at 3:1 or more (WCAG's contrast for graphics)
+        // against what they are drawn on: the light "later" squares by their edge, the marks
+        // on the chosen pixel by a halo of the background.
         later: '#cfe9d2',
+        laterEdge: '#4f8a5b',
         drawn: '#2e9e44',
-        chosen: '#ff8c00',
+        chosen: '#e65100',
         reflection: '#b35c00',
         candidate: '#1565c0',
         candidateLabel: '#0d3c75',

@@ -13,8 +13,9 @@ const Why = (() => {
 
     // The crossing, outlined so the chosen pixel's hole stays in sight under it, and the
     // offset as a measure beside the candidates' line, from the midpoint's level to the
-    // crossing's, ticked at both ends.
-    function drawWhy(frame) {
+    // crossing's, ticked at both ends. With `halo`, only the halo of the background each mark
+    // stands on, drawn before every mark so that none hides another.
+    function drawWhy(frame, halo) {
         const t = state.trace, i = state.current;
         const {ctx, cellPx, line} = frame;
         // Cells too small to tell the marks from the pixels under them get none.
@@ -28,8 +29,6 @@ const Why = (() => {
         const beside = ([x, y]) => (alongY ? [x + side, y] : [x, y + side]);
         const [ax, ay] = beside(frame.centre(marks.offsetFrom.x, marks.offsetFrom.y));
         const [bx, by] = beside(frame.centre(marks.offsetTo.x, marks.offsetTo.y));
-        ctx.strokeStyle = COLOURS.offset;
-        ctx.lineWidth = 2 * line;
         ctx.beginPath();
         frame.segment(ax, ay, bx, by);
         for (const [x, y] of [[ax, ay], [bx, by]]) {
@@ -38,18 +37,17 @@ const Why = (() => {
             else
                 frame.segment(x, y - tick, x, y + tick);
         }
-        ctx.stroke();
+        frame.strokeMark(COLOURS.offset, 2 * line, halo);
         // A diamond, not a dot: told from the midpoint by its shape as well as its colour.
         const d = cellPx / 4;
         if (cx < -d || cy < -d || cx > frame.size.width + d || cy > frame.size.height + d) return;
-        ctx.strokeStyle = COLOURS.crossing;
         ctx.beginPath();
         ctx.moveTo(cx, cy - d);
         ctx.lineTo(cx + d, cy);
         ctx.lineTo(cx, cy + d);
         ctx.lineTo(cx - d, cy);
         ctx.closePath();
-        ctx.stroke();
+        frame.strokeMark(COLOURS.crossing, 2 * line, halo);
     }
 
     // A paragraph of the panel: its lead in bold, then its text.
