@@ -35,7 +35,10 @@
 //   stepGridLabel ("The magnified grid at step k = 3: this step's pixel (24, 13), the other
 //   candidate (24, 12)."), practiceQuestion, practiceWrongWay ("The step goes diagonal, not
 //   straight.") and practiceWrongP ("You typed p = {typed}; p is 14.", {typed} for what the
-//   learner typed), all three "" for a step that decides nothing. A case's: tableNote,
+//   learner typed; p with a true minus, as the page shows the table's cells), all three ""
+//   for a step that decides nothing; stepDrawnAt ("drawn at x = 72 →", the grid's label for
+//   a point that dashed placement moves off the grid, "" for a point drawn where it is). A
+//   case's: tableNote,
 //   caseGivens ("From (20, 10) to (30, 18).", "Centre (0, 0), radius r = 10."), drawingCall
 //   ("drawLine(20, 10, 30, 18)") and commandLine ("torvenne-steps line 20 10 30 18").
 #pragma once
@@ -115,6 +118,7 @@ std::string stepGridLabel(const TraceStep &step);
 std::string practiceQuestion(const TraceStep &step);
 std::string practiceWrongWay(const TraceStep &step);
 std::string practiceWrongP(const TraceStep &step);
+std::string stepDrawnAt(const TraceSetup &setup, const TraceStep &step);
 
 // For a trace with no step: "No steps", "The magnified grid: nothing is drawn."
 std::string emptyPositionLine();

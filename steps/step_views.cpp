@@ -74,7 +74,20 @@ std::string practiceWrongP(const TraceStep &step) {
     if (!isDecided(step)) {
         return "";
     }
-    return "You typed p = {typed}; p is " + quarterText(step.value4) + ".";
+    // p as the table's cell shows it on the page, with a true minus.
+    return "You typed p = {typed}; p is " + quarterText(step.value4, MINUS) + ".";
+}
+
+std::string stepDrawnAt(const TraceSetup &setup, const TraceStep &step) {
+    // Only dashed placement moves a point; a curve's first point may be any reflection.
+    if (!isDashedLine(setup) || !isDecided(step) || step.pointCount == 0) {
+        return "";
+    }
+    const TracePoint &drawn = step.points[0];
+    if (drawn.x == double(step.at.x) && drawn.y == step.at.y) {
+        return "";
+    }
+    return "drawn at x = " + plain(int64_t(drawn.x)) + " \u2192";
 }
 
 std::string tableNote(const TraceSetup &setup) {

@@ -73,6 +73,9 @@
 //                   ("The step goes diagonal, not straight."); "wrongP": for a wrong p, "You
 //                   typed p = {typed}; p is 14.", {typed} to be replaced by what the learner
 //                   typed, as typed; all three "" for a step that decides nothing;
+//       "drawnAt":  for a decided step whose point dashed placement moves, what the grid
+//                   writes at its edge when that point is off it, "drawn at x = 72 →"; ""
+//                   for a point drawn where the loop put it;
 //       "marks":    where the grid draws this step's marks, in world coordinates (numbers,
 //                   exact where halves or whole, a crossing on a curve to double precision):
 //                   "at" the pixel the step took (before any dashed displacement) and, for a
@@ -372,6 +375,7 @@ static std::string stepJson(size_t i) {
     member(json, "question", quoted(practiceQuestion(step)));
     member(json, "wrongWay", quoted(practiceWrongWay(step)));
     member(json, "wrongP", quoted(practiceWrongP(step)));
+    member(json, "drawnAt", quoted(stepDrawnAt(setup, step)));
     member(json, "geometry", quoted(stepGeometry(setup, step).text));
     const Paragraph update = stepUpdate(setup, step, next);
     member(json, "update", update.lead.empty() ? "null" : paragraph(update));

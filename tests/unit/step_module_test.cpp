@@ -99,7 +99,7 @@ TEST(StepsModule, AStepAsAWhole) {
               "\"question\": \"Step k = 3: straight to (4, 10) or diagonal to (4, 9)? Press S or "
               "D, or tap S or D on the grid; type p first if you like.\", \"wrongWay\": \"The "
               "step goes diagonal, not straight.\", \"wrongP\": \"You typed p = {typed}; p is "
-              "6.\", "
+              "6.\", \"drawnAt\": \"\", "
               "\"geometry\": \"The midpoint (4, 9.5): f = x² + y² − r² = 16 + 90.25 − 100 = 6.25 > "
               "0, outside the circle; p = f − ¼ = 6; the circle is at y ≈ 9.17 there\", "
               "\"update\": {\"lead\": \"This step\", \"text\": \", k = 3, went to (4, 9): "
@@ -116,7 +116,8 @@ TEST(StepsModule, AStepAsAWhole) {
               "p starts at 1 − r = −9\", \"heard\": \"The start: Start at (0, 10), r = 10, drawn "
               "with its reflections on the axes; p starts at 1 − r = −9\", \"gridLabel\": \"The "
               "magnified grid at the start: this step's pixel (0, 10).\", \"question\": \"\", "
-              "\"wrongWay\": \"\", \"wrongP\": \"\", \"geometry\": \"\", \"update\": null, "
+              "\"wrongWay\": \"\", \"wrongP\": \"\", \"drawnAt\": \"\", \"geometry\": \"\", "
+              "\"update\": null, "
               "\"marks\": {\"at\": "
               "{\"x\": 100, \"y\": 60}, \"straight\": null, \"diagonal\": null, \"midpoint\": "
               "null, \"crossing\": null, \"offsetFrom\": null, \"offsetTo\": null}}");

@@ -403,8 +403,32 @@ TEST(StepViews, TheWordsAroundAStep) {
     EXPECT_EQ(practiceQuestion(circle.steps.at(0)), "");
     EXPECT_EQ(practiceWrongWay(line.steps.at(3)), "The step goes straight, not diagonal.");
     EXPECT_EQ(practiceWrongWay(line.steps.at(4)), "The step goes diagonal, not straight.");
-    EXPECT_EQ(practiceWrongP(line.steps.at(3)), "You typed p = {typed}; p is -2.");
+    EXPECT_EQ(practiceWrongP(line.steps.at(3)), "You typed p = {typed}; p is \u22122.");
     EXPECT_EQ(practiceWrongP(line.steps.at(0)), "");
+}
+
+// The grid's label for a loop point that dashed placement moves: only where it moves.
+TEST(StepViews, WhereADashedPointIsDrawn) {
+    struct DrawnAt {
+        Case what;
+        size_t row;
+        const char *label;
+    };
+    const DrawnAt CASES[] = {
+        {{DASHED_LINE, 20, 10, 30, 18}, 2, "drawn at x = 72 \u2192"},
+        {{DASHED_LINE, 20, 10, 30, 18}, 10, "drawn at x = 480 \u2192"},
+        {{DASHED_LINE, -300, 0, -200, 10}, 2, "drawn at x = -248 \u2192"},
+        // The first loop point stays put; the start decides nothing.
+        {{DASHED_LINE, 20, 10, 30, 18}, 1, ""},
+        {{DASHED_LINE, 20, 10, 30, 18}, 0, ""},
+        {{LINE, 20, 10, 30, 18}, 2, ""},
+        {{CIRCLE_CASE, -5, 2, 5, 2}, 2, ""},
+    };
+    for (const DrawnAt &c : CASES) {
+        const Trace trace = traceOf(c.what);
+        EXPECT_EQ(stepDrawnAt(trace.setups.at(0), trace.steps.at(c.row)), c.label)
+            << testing::PrintToString(c.what) << " row " << c.row;
+    }
 }
 
 // A case's own words: the table's note, a worksheet case's givens, its call and command.
