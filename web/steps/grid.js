@@ -409,8 +409,7 @@ const Grid = (() => {
                 ctx.font = `${Math.round(12 * line)}px sans-serif`;
                 ctx.textAlign = 'right';
                 ctx.textBaseline = 'bottom';
-                ctx.fillText(`drawn at x = ${drawn.x} \u2192`, frame.size.width - 4 * line,
-                             ay - 2 * line);
+                ctx.fillText(stepModel(t, i).drawnAt, frame.size.width - 4 * line, ay - 2 * line);
             }
         }
     }

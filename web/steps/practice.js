@@ -7,8 +7,7 @@
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;
-    const {stepField, stepPosition, isDecided, rowCells, stepSentence, displayCell, stepModel} =
-        Trace;
+    const {stepField, stepPosition, isDecided, displayCell, stepModel, caseModel} = Trace;
     const {mapping} = Layout;
     const {PRACTICE, practiceCase, sameCase} = Cases;
 
@@ -54,11 +53,6 @@ const Practice = (() => {
         revealTo(0);
     }
 
-    // A cell of row i under `heading`, as the table shows it.
-    function cellOf(t, i, heading) {
-        return displayCell(rowCells(t, i)[t.headings.indexOf(heading)]);
-    }
-
     // The p the learner typed: {} for none, {value4} for a number, {error} otherwise.
     function typedP() {
         const text = practiceInput.value.trim().replace(/\u2212/g, '-').replace(',', '.');
@@ -86,11 +80,12 @@ const Practice = (() => {
         const rightP = typed.value4 === undefined || typed.value4 === stepField(t, i, 'value4');
         ++p.asked;
         if (rightWay && rightP) ++p.right;
-        const because = stepSentence(t, i);
-        const parts = [rightWay && rightP ? 'Right.' : 'Not this time.'];
-        if (!rightWay) parts.push(`The step goes ${taken}, not ${choice}.`);
-        if (!rightP) parts.push(`You typed p = ${typed.text}; p is ${cellOf(t, i, 'p')}.`);
-        parts.push(because);
+        const step = stepModel(t, i), replies = caseModel(t).replies;
+        const parts = [rightWay && rightP ? replies.right : replies.wrong];
+        if (!rightWay) parts.push(step.wrongWay);
+        // What the learner typed, put in as typed (with a true minus).
+        if (!rightP) parts.push(step.wrongP.replace('{typed}', () => typed.text));
+        parts.push(step.sentence);
         p.feedback = parts.join(' ');
         ++p.replies;
         practiceInput.value = '';
@@ -157,15 +152,7 @@ const Practice = (() => {
         practiceInput.disabled = i < 0;
         $('steps').setAttribute('aria-rowcount', String(lastShownRow() + 2));
         if (!p.on) return;
-        let question = 'The case is done: every step is shown. New case for another.';
-        if (i >= 0) {
-            const where = which =>
-                `(${stepField(t, i, `${which}.x`)}, ${stepField(t, i, `${which}.y`)})`;
-            question =
-                `Step k = ${stepField(t, i, 'k')}: straight to ${where('straight')} or ` +
-                `diagonal to ${where('diagonal')}? Press S or D, or tap S or D on the grid; ` +
-                'type p first if you like.';
-        }
+        const question = i >= 0 ? stepModel(t, i).question : caseModel(t).practiceDone;
         setText($('practice-question'), question);
         // Each reply is said, though its words are those of the last.
         const feedback = $('practice-feedback');

@@ -4,7 +4,7 @@
 
 const Render = (() => {
     const {SHAPES, COLOURS, ADDRESS_INTERVAL_MS, caches, $, setText} = State;
-    const {stepField, stepPosition, stepSentence, isDecided, caseModel} = Trace;
+    const {caseModel, stepModel} = Trace;
     const {shownFragment, callText} = Address;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
@@ -90,37 +90,23 @@ const Render = (() => {
         }
     }
 
-    // A step's position as the table gives it: a curve's relative to its centre.
-    function tablePosition(t, i, which) {
-        const p = stepPosition(t, i, which);
-        return `(${p.x - t.origin.x}, ${p.y - t.origin.y})`;
+    // What the page says of row i, as the module words it: the line above the sentence, the
+    // sentence, what a screen reader hears (the step's k, its sentence and the candidate it
+    // left) and the grid's label; for a trace with no step, the case's own.
+    function stepWords(t, i) {
+        if (!t.count) {
+            const {noSteps, empty, emptyGridLabel} = caseModel(t);
+            return {position: noSteps, sentence: empty, heard: empty, label: emptyGridLabel};
+        }
+        const {position, sentence, heard, gridLabel} = stepModel(t, i);
+        return {position, sentence, heard, label: gridLabel};
     }
 
-    // The current step in words: its position, its sentence, the side panel, and what a
-    // screen reader hears, said in full: the step's k, its sentence and the candidate it
-    // left, and the grid's label; the step buttons that have somewhere to go.
+    // The current step in words, the side panel, and the step buttons that have somewhere to
+    // go.
     function renderStep(state) {
-        const t = state.trace, i = state.current;
-        let position = 'No steps', sentence = caseModel(t).empty;
-        let heard = sentence, label = 'The magnified grid: nothing is drawn.';
-        if (t.count) {
-            const k = stepField(t, i, 'k');
-            const last = stepField(t, t.count - 1, 'k');
-            const range = last < 0 ? 'the only step' : `k runs from 0 to ${last}`;
-            const step = k < 0 ? 'the start' : `step k = ${k}`;
-            position = k < 0 ? `The start (${range})` : `Step k = ${k} (${range})`;
-            sentence = stepSentence(t, i);
-            const at = tablePosition(t, i, 'at');
-            label = `The magnified grid at ${step}: this step's pixel ${at}`;
-            heard = `${step[0].toUpperCase()}${step.slice(1)}: ${sentence}`;
-            if (isDecided(t, i)) {
-                const straight = tablePosition(t, i, 'straight');
-                const other = straight === at ? tablePosition(t, i, 'diagonal') : straight;
-                label += `, the other candidate ${other}`;
-                heard += `. The other candidate, ${other}, is not drawn.`;
-            }
-            label += '.';
-        }
+        const t = state.trace;
+        const {position, sentence, heard, label} = stepWords(t, state.current);
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();

@@ -3,7 +3,7 @@
 
 const Table = (() => {
     const {OVERSCAN_ROWS, state, caches, $} = State;
-    const {rowCells, displayCell} = Trace;
+    const {rowCells, displayCell, caseModel} = Trace;
     const {lastShownRow} = Practice;
 
     const scroller = $('table-scroll');
@@ -22,10 +22,7 @@ const Table = (() => {
             row.appendChild(cell);
         }
         stepsTable.setAttribute('aria-rowcount', String(t.count + 1));
-        $('table-note').textContent =
-            t.curve ? 'One row per step; x and y are relative to the centre, as the textbook ' +
-                          'lists them. Click a row to go to it.'
-                    : 'One row per step; click a row to go to it.';
+        $('table-note').textContent = caseModel(t).tableNote;
         caches.tableDrawn = {first: -1, last: -1, current: -1, version: -1};
         scroller.scrollTop = 0;
     }

@@ -147,13 +147,12 @@ const Trace = (() => {
 
     function rowCells(t, i) { return moduleText(t.wasm, t.wasm._stepsRow(i)).split('\t'); }
 
-    function stepSentence(t, i) { return moduleText(t.wasm, t.wasm._stepsSentence(i)); }
-
     function traceCsv(t) { return moduleText(t.wasm, t.wasm._stepsCsv()); }
 
     // What the module says of the trace as a whole (stepsCase): the sentence for a trace with
-    // no step, the case notes ({name, text}) and the side panel ({shape, title, paragraphs:
-    // [{lead, text}]}), read once per trace.
+    // no step, the case notes ({name, text}), the side panel ({shape, title, paragraphs:
+    // [{lead, text}]}), the table's note, a worksheet case's givens, call and command, and the
+    // practice panel's words, read once per trace.
     function caseModel(t) {
         if (!t.caseModel) t.caseModel = JSON.parse(moduleText(t.wasm, t.wasm._stepsCase()));
         return t.caseModel;
@@ -164,9 +163,11 @@ const Trace = (() => {
     const STEP_MODELS_KEPT = 16;
 
     // What the module says of step i (stepsStep): its k, cells, sentence, geometry in words,
-    // the side panel's update paragraph ({lead, text}, or null) and where the grid draws its
-    // marks ("at", "straight", "diagonal", "midpoint", "crossing", "offsetFrom", "offsetTo":
-    // world positions {x, y}, the decided ones null for a step that decides nothing).
+    // the line above the sentence, what a screen reader hears, the grid's labels, the practice
+    // question and replies, the side panel's update paragraph ({lead, text}, or null) and
+    // where the grid draws its marks ("at", "straight", "diagonal", "midpoint", "crossing",
+    // "offsetFrom", "offsetTo": world positions {x, y}, the decided ones null for a step that
+    // decides nothing).
     function stepModel(t, i) {
         if (!t.stepModels) t.stepModels = new Map();
         let model = t.stepModels.get(i);
@@ -197,7 +198,6 @@ const Trace = (() => {
         isDecided,
         rowOfK,
         rowCells,
-        stepSentence,
         traceCsv,
         caseModel,
         stepModel,

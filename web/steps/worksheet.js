@@ -4,27 +4,9 @@
 // torvenne-steps command that prints the same table in a terminal.
 
 const Worksheet = (() => {
-    const {SHAPES, state, $} = State;
-    const {runTrace, rowCells, displayCell} = Trace;
+    const {state, $} = State;
+    const {runTrace, rowCells, displayCell, caseModel} = Trace;
     const {practiceCase, nextSeed, worksheetFragment} = Cases;
-
-    // The torvenne-steps command that prints the table of `sheetCase`.
-    function stepsCommand(sheetCase) {
-        return `torvenne-steps ${sheetCase.shape} ${sheetCase.args.join(' ')}${
-            sheetCase.dashed ? ' --dashed' : ''}`;
-    }
-
-    // What a case gives the learner to start from, with the numbers its trace works with.
-    function caseGivens(sheetCase, t) {
-        const [a, b, d, e] = sheetCase.args;
-        if (sheetCase.shape === 'line') return `From (${a}, ${b}) to (${d}, ${e}).`;
-        if (sheetCase.shape === 'circle') return `Centre (${a}, ${b}), radius r = ${t.radius}.`;
-        return `Centre (${a}, ${b}), radii rx = ${t.rx} and ry = ${t.ry}.`;
-    }
-
-    function caseCall(sheetCase) {
-        return `${SHAPES[sheetCase.shape].call}(${sheetCase.args.join(', ')})`;
-    }
 
     // A table of `headings` with `rows` of cells.
     function worksheetTable(headings, rows) {
@@ -74,16 +56,17 @@ const Worksheet = (() => {
             // The learner's table: only the k column, which counts the steps, filled in.
             const kColumn = t.headings.indexOf('k');
             const blank = rows.map(cells => cells.map((text, j) => (j === kColumn ? text : '')));
-            const title = `Case ${n + 1}: ${caseCall(sheetCase)}`;
-            cases.appendChild(
-                worksheetSection('worksheet-case', title,
-                                 paragraph(`${caseGivens(sheetCase, t)} Fill in one row per step.`),
-                                 worksheetTable(t.headings, blank)));
+            // The case's givens, call and command, as the module words them.
+            const {givens, call, command: commandLine} = caseModel(t);
+            const title = `Case ${n + 1}: ${call}`;
+            cases.appendChild(worksheetSection('worksheet-case', title,
+                                               paragraph(`${givens} Fill in one row per step.`),
+                                               worksheetTable(t.headings, blank)));
             const command = document.createElement('p');
             command.append('The same table in a terminal: ');
             const code = document.createElement('code');
             code.className = 'command';
-            code.textContent = stepsCommand(sheetCase);
+            code.textContent = commandLine;
             command.appendChild(code);
             key.appendChild(worksheetSection('worksheet-answer', title, command,
                                              worksheetTable(t.headings, rows)));
