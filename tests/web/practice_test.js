@@ -101,6 +101,10 @@ async function keyboard(env) {
         check(asked.question.startsWith(`Step k = ${n}: straight to (${20 + n + 1}, `),
               `${where}: the question is "${asked.question}"`);
         if (n === 0) {
+            check(asked.question === 'Step k = 0: straight to (21, 10) or diagonal to (21, 11)? ' +
+                                         'Press S or D, or tap S or D on the grid; type p first ' +
+                                         'if you like.',
+                  `${where}: the question is "${asked.question}"`);
             // Stepping keys do not go past the question.
             await page.keyboard.press('End');
             await page.keyboard.press('ArrowRight');
@@ -121,7 +125,8 @@ async function keyboard(env) {
               `k = ${n}: the tally is "${told.tally}"`);
     }
     const done = await practiceShown(page);
-    check(done.question.startsWith('The case is done'), `at the end: "${done.question}"`);
+    check(done.question === 'The case is done: every step is shown. New case for another.',
+          `at the end: "${done.question}"`);
     check(done.tally === '10 of 10 right first time', `at the end: "${done.tally}"`);
     check(done.marked === 0 && done.rows.length === 11, `at the end: ${JSON.stringify(done)}`);
     check(done.feedback === 'Right. p = 10 ≥ 0: diagonal to (30, 18); p + 16 − 20 = 6',
@@ -333,6 +338,9 @@ const TYPED_P = [
     ['14,5', 'd', 'Not this time. You typed p = 14.5; p is 14. p = 14 ≥ 0'],
     ['10.0', 'd', 'Right. p = 10 ≥ 0'],
     ['\u22125,25', 'd', 'Not this time. You typed p = −5.25; p is 6. p = 6 ≥ 0'],
+    ['2', 'd', 'Right. p = 2 ≥ 0'],
+    // A p below 0 is said with a true minus, as the table shows it.
+    ['3', 's', 'Not this time. You typed p = 3; p is −2. p = −2 < 0'],
 ];
 
 async function typedP(env) {
@@ -346,7 +354,7 @@ async function typedP(env) {
               `p typed "${typed}", then ${key.toUpperCase()}: the reply is "${told.feedback}"`);
     });
     const told = await practiceShown(page);
-    check(told.tally === '4 of 6 right first time', `the tally is "${told.tally}"`);
+    check(told.tally === '5 of 8 right first time', `the tally is "${told.tally}"`);
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 

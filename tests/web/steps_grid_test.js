@@ -541,6 +541,14 @@ async function dashed(env) {
     check(await page.$eval('#dashed', e => e.getAttribute('aria-pressed')) === 'true',
           'the switch does not say it is on');
 
+    // At k = 1 the loop point (22, 12) is drawn at x = 72, off the grid as the page opens:
+    // the grid says where, at its edge.
+    const told =
+        await h.openStepsRecordingTexts(env.browser, env.url, 'line=20,10,30,18&dashed&k=1');
+    const said = (await h.gridTexts(told)).map(t => t.text).filter(t => t.startsWith('drawn'));
+    check(same(said, ['drawn at x = 72 \u2192']), `the grid's edge says ${JSON.stringify(said)}`);
+    await told.close();
+
     // At k = 1 the loop point (22, 12) is drawn at x = 72: zoomed out until that square is
     // in view, the arrow's head (its tallest columns, in device pixels: two a CSS pixel
     // here, so the head stands clear of the line) is on it, 50 cells right of the chosen

@@ -65,11 +65,20 @@ function column(table, name) {
     return i < 0 ? null : table.rows.map(row => row[i]);
 }
 
-// The page's table gives the textbook's rows: header cells k, p, x, y first, then every row.
+// The line above the table: a curve's says its x and y are from the centre.
+const LINE_NOTE = 'One row per step; click a row to go to it.';
+const CURVE_NOTE = 'One row per step; x and y are relative to the centre, as the textbook lists ' +
+                   'them. Click a row to go to it.';
+
+// The page's table gives the textbook's rows: header cells k, p, x, y first, then every row;
+// and the note above it.
 async function tables(env) {
     await h.everyRow(TABLES, async ([fragment, expected, more]) => {
         const page = await h.openSteps(env.browser, env.url, fragment);
         const table = await h.readStepsTable(page);
+        const note = await page.$eval('#table-note', e => e.textContent);
+        check(note === (fragment.startsWith('line=') ? LINE_NOTE : CURVE_NOTE),
+              `${fragment}: the note above the table is "${note}"`);
         check(same(table.headings.slice(0, 4), ['k', 'p', 'x', 'y']),
               `${fragment}: header cells ${JSON.stringify(table.headings)}`);
         const kpxy = table.rows.map(row => row.slice(0, 4));
