@@ -41,6 +41,11 @@
 //   case's: tableNote,
 //   caseGivens ("From (20, 10) to (30, 18).", "Centre (0, 0), radius r = 10."), drawingCall
 //   ("drawLine(20, 10, 30, 18)") and commandLine ("torvenne-steps line 20 10 30 18").
+//
+//   The handout's words, its counts grouped by thousands ("65,536"): rowsLeftOut for a gap
+//   in a printed table ("… 45 rows left out: k = 10 to 54 …") and printedTableNote for the
+//   line above it ("One row per step: 11 rows.", or with "of which 61 are printed: the
+//   first and last 10 and 20 either side of the current one." where rows are left out).
 #pragma once
 
 #include "raster/trace.h"
@@ -132,3 +137,6 @@ std::string tableNote(const TraceSetup &setup);
 std::string caseGivens(const TraceSetup &setup);
 std::string drawingCall(const TraceSetup &setup);
 std::string commandLine(const TraceSetup &setup);
+
+std::string rowsLeftOut(int64_t rows, int64_t firstK, int64_t lastK);
+std::string printedTableNote(int64_t rows, int64_t printed, int64_t edgeRows, int64_t aroundRows);

@@ -90,6 +90,36 @@ std::string stepDrawnAt(const TraceSetup &setup, const TraceStep &step) {
     return "drawn at x = " + plain(int64_t(drawn.x)) + " \u2192";
 }
 
+// A count as the handout writes it, its thousands grouped: "65,536".
+static std::string grouped(int64_t value) {
+    const std::string digits = plain(value);
+    const size_t sign = digits[0] == '-' ? 1 : 0;
+    std::string text = digits.substr(0, sign);
+    for (size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+static std::string rowCount(int64_t rows) { return grouped(rows) + (rows == 1 ? " row" : " rows"); }
+
+std::string rowsLeftOut(int64_t rows, int64_t firstK, int64_t lastK) {
+    return "\u2026 " + rowCount(rows) + " left out: k = " + grouped(firstK) + " to " +
+           grouped(lastK) + " \u2026";
+}
+
+std::string printedTableNote(int64_t rows, int64_t printed, int64_t edgeRows, int64_t aroundRows) {
+    if (printed == rows) {
+        return "One row per step: " + rowCount(rows) + ".";
+    }
+    return "One row per step: " + rowCount(rows) + ", of which " + grouped(printed) +
+           " are printed: the first and last " + grouped(edgeRows) + " and " + grouped(aroundRows) +
+           " either side of the current one.";
+}
+
 std::string tableNote(const TraceSetup &setup) {
     return isCurve(setup) ? "One row per step; x and y are relative to the centre, as the "
                             "textbook lists them. Click a row to go to it."

@@ -86,6 +86,11 @@
 //                   coordinate the candidates differ in), each {"x", "y"}; the decided ones
 //                   are null for a step that decides nothing.
 //     Out of range: {}.
+//   - stepsLeftOut(first, end): the handout's row for rows first to end − 1 left out of a
+//     printed table ("… 45 rows left out: k = 10 to 54 …"), "" where there are no such rows;
+//     stepsPrintNote(printed, edgeRows, aroundRows): the line above the printed table,
+//     "One row per step: 11 rows." where all print, else with how many do and which (the
+//     first and last edgeRows, aroundRows either side of the current one).
 //   - stepsCaseNumbers(): JSON, the case's numbers as exact decimal strings ("r", "rx", "ry",
 //     "rx2", "ry2", "twoRx2", "twoRy2", "rx2ry2": rx²·ry², 18445618199572250625 at the
 //     largest ellipse) and the decision rules in words ("rule", "rule2"). The panel's text in
@@ -527,6 +532,21 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCase() {
 // Step i as JSON, the fields the contract names; {} out of range.
 EMSCRIPTEN_KEEPALIVE const char *stepsStep(int i) {
     text = i < 0 || size_t(i) >= steps.size() ? "{}" : stepJson(size_t(i));
+    return text.c_str();
+}
+
+// The handout's row for rows first..end-1 left out of a printed table; "" for no such rows.
+EMSCRIPTEN_KEEPALIVE const char *stepsLeftOut(int first, int end) {
+    if (first < 0 || end <= first || size_t(end) > steps.size()) {
+        return "";
+    }
+    text = rowsLeftOut(end - first, steps[first].k, steps[end - 1].k);
+    return text.c_str();
+}
+
+// The handout's line above a printed table of which `printed` rows print.
+EMSCRIPTEN_KEEPALIVE const char *stepsPrintNote(int printed, int edgeRows, int aroundRows) {
+    text = printedTableNote(int64_t(steps.size()), printed, edgeRows, aroundRows);
     return text.c_str();
 }
 

@@ -15,6 +15,8 @@ const char *stepsCaseNumbers();
 const char *stepsCase();
 const char *stepsStep(int i);
 const char *stepsSentence(int i);
+const char *stepsLeftOut(int first, int end);
+const char *stepsPrintNote(int printed, int edgeRows, int aroundRows);
 }
 
 namespace {
@@ -124,6 +126,20 @@ TEST(StepsModule, AStepAsAWhole) {
     EXPECT_EQ(std::string(stepsStep(8)), "{}");
     EXPECT_EQ(std::string(stepsStep(-1)), "{}");
     EXPECT_EQ(std::string(stepsSentence(8)), "");
+}
+
+// The handout's words for the trace: a gap's row names the k of the rows it stands for.
+TEST(StepsModule, TheHandoutsWords) {
+    ASSERT_EQ(stepsTraceLine(20, 10, 30, 18, 0), 11);
+    EXPECT_EQ(std::string(stepsLeftOut(2, 5)), "\u2026 3 rows left out: k = 1 to 3 \u2026");
+    EXPECT_EQ(std::string(stepsLeftOut(10, 11)), "\u2026 1 row left out: k = 9 to 9 \u2026");
+    EXPECT_EQ(std::string(stepsLeftOut(5, 5)), "");
+    EXPECT_EQ(std::string(stepsLeftOut(10, 12)), "");
+    EXPECT_EQ(std::string(stepsLeftOut(-1, 3)), "");
+    EXPECT_EQ(std::string(stepsPrintNote(11, 10, 20)), "One row per step: 11 rows.");
+    EXPECT_EQ(std::string(stepsPrintNote(5, 2, 1)),
+              "One row per step: 11 rows, of which 5 are printed: the first and last 2 and 1 "
+              "either side of the current one.");
 }
 
 } // namespace

@@ -431,6 +431,38 @@ TEST(StepViews, WhereADashedPointIsDrawn) {
     }
 }
 
+// The handout's words for a printed table: the row for a gap and the note above it.
+TEST(StepViews, TheHandoutsWords) {
+    struct LeftOut {
+        int64_t rows, firstK, lastK;
+        const char *text;
+    };
+    const LeftOut GAPS[] = {
+        {45, 10, 54, "\u2026 45 rows left out: k = 10 to 54 \u2026"},
+        {1, 7, 7, "\u2026 1 row left out: k = 7 to 7 \u2026"},
+        {65505, 9, 65513, "\u2026 65,505 rows left out: k = 9 to 65,513 \u2026"},
+        {1000, 999, 1998, "\u2026 1,000 rows left out: k = 999 to 1,998 \u2026"},
+    };
+    for (const LeftOut &g : GAPS) {
+        EXPECT_EQ(rowsLeftOut(g.rows, g.firstK, g.lastK), g.text) << g.rows << " " << g.firstK;
+    }
+    struct Note {
+        int64_t rows, printed;
+        const char *text;
+    };
+    const Note NOTES[] = {
+        {11, 11, "One row per step: 11 rows."},
+        {1, 1, "One row per step: 1 row."},
+        {0, 0, "One row per step: 0 rows."},
+        {65536, 61,
+         "One row per step: 65,536 rows, of which 61 are printed: the first and last 10 and 20 "
+         "either side of the current one."},
+    };
+    for (const Note &n : NOTES) {
+        EXPECT_EQ(printedTableNote(n.rows, n.printed, 10, 20), n.text) << n.rows;
+    }
+}
+
 // A case's own words: the table's note, a worksheet case's givens, its call and command.
 TEST(StepViews, TheWordsOfACase) {
     struct CaseWords {
