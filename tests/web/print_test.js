@@ -156,6 +156,9 @@ async function printWhole(env) {
         const count = c.rows ? c.rows.length : c.count;
         check(text.includes(`${count} rows`),
               `${where}: the printout does not say it has ${count} rows`);
+        const note = `One row per step: ${count} rows. \u25ba marks the current one.`;
+        check(text.replace(/\s+/g, ' ').includes(note),
+              `${where}: the printout does not say "${note}"`);
         const marked = items.flatMap((item, i) => (item.marked ? [i] : []));
         check(same(marked, [c.marked]), `${where}: rows ${marked} marked current`);
         const pages = text.split('\f').filter(p => p.trim()).length;
@@ -228,6 +231,12 @@ async function printLong(env) {
         check(/the first and last 10 and 20 either side of the current one/.test(
                   text.replace(/\s+/g, ' ')),
               `${where}: the printout does not say which rows it keeps: ${text.slice(0, 2000)}`);
+        // The note above the table, whole, with the count of rows the printout holds.
+        const note = `One row per step: 65,536 rows, of which ${printed} are printed: the first ` +
+                     'and last 10 and 20 either side of the current one. \u25ba marks the ' +
+                     'current one.';
+        check(text.replace(/\s+/g, ' ').includes(note),
+              `${where}: the printout does not say "${note}": ${text.slice(0, 2000)}`);
         // On screen, the same scrolling table as before, at the same place.
         const rows = after.table.rows;
         check(after.table.count === LONG_COUNT && rows.length > 5 && rows.length < 200 &&

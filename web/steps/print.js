@@ -6,7 +6,7 @@
 
 const Print = (() => {
     const {state, caches, $} = State;
-    const {stepField, rowCells, displayCell} = Trace;
+    const {rowCells, displayCell, leftOutText, printNote} = Trace;
     const {formatCase, currentK, callText} = Address;
     const {scroller, tbody, spacer} = Table;
 
@@ -39,18 +39,13 @@ const Print = (() => {
         return ranges;
     }
 
-    const wholeNumber = n => n.toLocaleString('en-GB');
-    const rowsText = n => `${wholeNumber(n)} row${n === 1 ? '' : 's'}`;
-
     // The row standing for rows first..end-1 of trace t, left out of print.
     function leftOutRow(t, first, end) {
         const row = document.createElement('tr');
         row.className = 'left-out';
         const cell = document.createElement('td');
         cell.colSpan = t.headings.length;
-        cell.textContent = `\u2026 ${rowsText(end - first)} left out: k = ` +
-                           `${wholeNumber(stepField(t, first, 'k'))} to ` +
-                           `${wholeNumber(stepField(t, end - 1, 'k'))} \u2026`;
+        cell.textContent = leftOutText(t, first, end);
         row.appendChild(cell);
         return row;
     }
@@ -104,14 +99,10 @@ const Print = (() => {
         if (upTo < t.count) fragment.appendChild(leftOutRow(t, upTo, t.count));
         tbody.textContent = '';
         tbody.appendChild(fragment);
-        const rows = rowsText(t.count);
+        // The mark is the page's own, and so is what it says.
         const current = t.count ? ` ${CURRENT_MARK} marks the current one.` : '';
         $('table-note').textContent =
-            printed === t.count
-                ? `One row per step: ${rows}.${current}`
-                : `One row per step: ${rows}, of which ${wholeNumber(printed)} are printed: the ` +
-                      `first and last ${PRINT_EDGE_ROWS} and ${PRINT_AROUND_ROWS} either side of ` +
-                      `the current one.${current}`;
+            printNote(t, printed, PRINT_EDGE_ROWS, PRINT_AROUND_ROWS) + current;
     }
 
     // The page as it was before print, once it was laid out for print; the table's rows are

@@ -149,6 +149,16 @@ const Trace = (() => {
 
     function traceCsv(t) { return moduleText(t.wasm, t.wasm._stepsCsv()); }
 
+    // The handout's row for rows first..end-1 left out of print, and the line above the
+    // printed table, of which `printed` rows print, as the module words them.
+    function leftOutText(t, first, end) {
+        return moduleText(t.wasm, t.wasm._stepsLeftOut(first, end));
+    }
+
+    function printNote(t, printed, edgeRows, aroundRows) {
+        return moduleText(t.wasm, t.wasm._stepsPrintNote(printed, edgeRows, aroundRows));
+    }
+
     // What the module says of the trace as a whole (stepsCase): the sentence for a trace with
     // no step, the case notes ({name, text}), the side panel ({shape, title, paragraphs:
     // [{lead, text}]}), the table's note, a worksheet case's givens, call and command, and the
@@ -199,6 +209,8 @@ const Trace = (() => {
         rowOfK,
         rowCells,
         traceCsv,
+        leftOutText,
+        printNote,
         caseModel,
         stepModel,
         isDashedSlant,
