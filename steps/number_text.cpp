@@ -28,6 +28,11 @@ char *putInteger(char *at, Int128 n, const char *minus) {
     return putMagnitude(at, magnitudeOf(n));
 }
 
+std::string integerText(Int128 value, const char *minus) {
+    char text[48];
+    return std::string(text, putInteger(text, value, minus));
+}
+
 std::string quarterText(int64_t value4, const char *minus) {
     char text[48];
     return std::string(text, putQuarter(text, value4, minus));

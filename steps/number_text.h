@@ -3,6 +3,7 @@
 // inline, since every cell of a long table goes through them.
 #pragma once
 
+#include "steps/step_geometry.h"
 #include "steps/step_table.h"
 
 #include <cstdint>

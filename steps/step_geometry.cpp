@@ -86,26 +86,54 @@ static std::string lineGeometryText(const TraceSetup &setup, const TraceStep &st
     const bool xMajor = setup.walk == WALK_X_MAJOR;
     const char *majorName = xMajor ? "x" : "y", *minorName = xMajor ? "y" : "x";
     const Fraction midMinor = xMajor ? g.midY : g.midX;
+    // Where the offset is measured towards: the diagonal candidate where the line passes the
+    // midpoint, the straight one where it falls short.
+    const auto candidate = [&](const char *which, Point p) {
+        return std::string(", towards the ") + which + " candidate at " + minorName + " = " +
+               number(xMajor ? p.y : p.x);
+    };
     std::string passes;
     if (g.offset.num > 0) {
-        passes = decimalOrFraction(g.offset) + " beyond it, towards the diagonal";
+        passes = decimalOrFraction(g.offset) + " beyond it" + candidate("diagonal", step.diagonal);
     } else if (g.offset.num < 0) {
-        passes =
-            decimalOrFraction({-g.offset.num, g.offset.den}) + " short of it, towards the straight";
+        passes = decimalOrFraction({-g.offset.num, g.offset.den}) + " short of it" +
+                 candidate("straight", step.straight);
     } else {
         passes = "through it exactly, a tie";
     }
-    return std::string("at ") + majorName + " = " + number(xMajor ? step.at.x : step.at.y) +
+    return std::string("At ") + majorName + " = " + number(xMajor ? step.at.x : step.at.y) +
            " the line is at " + minorName + " = " + fractionAndDecimal(g.lineAt) +
            "; the midpoint is at " + decimalOrFraction(midMinor) + "; the line passes " + passes +
            "; p = 2 \u00b7 " + number(setup.dMajor) + " \u00b7 " + factorText(g.offset) + " = " +
            quarterText(step.value4, MINUS) + (step.value4 < 0 ? " < 0" : " \u2265 0");
 }
 
+// Where the ideal ellipse crosses the line through the candidates, "y ≈ 4.47" or "x = 6":
+// exact where the root is whole, else to two places; empty where the ellipse does not reach
+// that line.
+static std::string ellipseCrossing(const TraceSetup &setup, const TraceStep &step,
+                                   const StepGeometry &g) {
+    const bool region1 = step.straight.x == step.diagonal.x;
+    const Int128 along = region1 ? g.midX.num : g.midY.num; // twice the midpoint's coordinate
+    const Int128 radius = region1 ? setup.rx : setup.ry, other = region1 ? setup.ry : setup.rx;
+    // The crossing is other·√radicand / (2·radius).
+    const Int128 radicand = 4 * radius * radius - along * along;
+    if (radicand < 0 || radius == 0) {
+        return "";
+    }
+    const std::string name = region1 ? "y" : "x";
+    const int64_t root = nearestRoot(int64_t(radicand));
+    if (Int128(root) * root == radicand) {
+        return name + " = " + decimalOrFraction({other * root, int64_t(2 * radius)});
+    }
+    const int64_t hundredths = std::llround(g.ellipseAt * 100);
+    return name + " \u2248 " + decimalText({hundredths, 100}, 2);
+}
+
 static std::string curveGeometryText(const TraceSetup &setup, const TraceStep &step,
                                      const StepGeometry &g) {
     const bool circle = setup.walk == WALK_CIRCLE;
-    std::string text = "the midpoint (" + decimalOrFraction(g.midX) + ", " +
+    std::string text = "The midpoint (" + decimalOrFraction(g.midX) + ", " +
                        decimalOrFraction(g.midY) + "): f = " +
                        (circle ? "x\u00b2 + y\u00b2 \u2212 r\u00b2"
                                : "ry\u00b2\u00b7x\u00b2 + rx\u00b2\u00b7y\u00b2 \u2212 "
@@ -127,14 +155,19 @@ static std::string curveGeometryText(const TraceSetup &setup, const TraceStep &s
         return text;
     }
     text += " = " + quarterText(step.value4, MINUS);
+    const std::string crossing = ellipseCrossing(setup, step, g);
+    if (!crossing.empty()) {
+        text += "; the ellipse is at " + crossing + " there";
+    }
     if (g.slopeTested && g.slopeX >= g.slopeY) {
-        text += "; at " + point(step.at) + ": 2\u00b7ry\u00b2\u00b7x = 2\u00b7" +
-                number(int64_t(setup.ry) * setup.ry) + "\u00b7" + number(step.at.x) + " = " +
-                number(g.slopeX) + " \u2265 2\u00b7rx\u00b2\u00b7y = 2\u00b7" +
-                number(int64_t(setup.rx) * setup.rx) + "\u00b7" + number(step.at.y) + " = " +
-                number(g.slopeY) + ", so region 1 ends" +
-                (step.at.y > 0 ? " and region 2 takes over"
-                               : ", at y = 0, leaving region 2 nothing to do");
+        text +=
+            "; at " + point(step.at) + ": 2\u00b7ry\u00b2\u00b7x = 2\u00b7" +
+            number(int64_t(setup.ry) * setup.ry) + "\u00b7" + number(step.at.x) + " = " +
+            number(g.slopeX) + " \u2265 2\u00b7rx\u00b2\u00b7y = 2\u00b7" +
+            number(int64_t(setup.rx) * setup.rx) + "\u00b7" + number(step.at.y) + " = " +
+            number(g.slopeY) + ", so region 1 ends" +
+            (step.at.y > 0 ? " and region 2 takes over"
+                           : ", at y = " + number(step.at.y) + ", leaving region 2 nothing to do");
     }
     return text;
 }
@@ -146,4 +179,33 @@ StepGeometry stepGeometry(const TraceSetup &setup, const TraceStep &step) {
             isLine(setup) ? lineGeometryText(setup, step, g) : curveGeometryText(setup, step, g);
     }
     return g;
+}
+
+StepMarks stepMarks(const TraceSetup &setup, const TraceStep &step) {
+    // A curve's trace positions are from its centre, a line's are world positions already.
+    const double ox = isCurve(setup) ? setup.from.x : 0, oy = isCurve(setup) ? setup.from.y : 0;
+    const auto world = [&](Point p) { return WorldPosition{ox + p.x, oy + p.y}; };
+    StepMarks marks = {};
+    marks.at = world(step.at);
+    const StepGeometry g = geometryOf(setup, step);
+    marks.decided = g.decided;
+    if (!g.decided) {
+        return marks;
+    }
+    marks.straight = world(step.straight);
+    marks.diagonal = world(step.diagonal);
+    marks.midpoint = {ox + toDouble(g.midX), oy + toDouble(g.midY)};
+    // The candidates differ in one coordinate: the crossing is on the line along it.
+    const bool alongY = step.straight.x == step.diagonal.x;
+    double across = 0;
+    if (isLine(setup)) {
+        across = toDouble(g.lineAt);
+    } else {
+        across = (setup.walk == WALK_CIRCLE ? g.circleY : g.ellipseAt) + (alongY ? oy : ox);
+    }
+    marks.crossing =
+        alongY ? WorldPosition{marks.midpoint.x, across} : WorldPosition{across, marks.midpoint.y};
+    marks.offsetFrom = marks.midpoint;
+    marks.offsetTo = marks.crossing;
+    return marks;
 }

@@ -2,6 +2,8 @@
 // relations, and a decided step's geometry without its text. Private to steps/.
 #pragma once
 
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 #include "steps/steps_command.h"
 
 #include "raster/trace.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
+#include "steps/table_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +22,8 @@ const char *const STEPS_USAGE =
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
     "(XR, YR), or the ellipse about (XC, YC) whose radii reach (XE, YE). Values are\n"
     "integers in -32768..32767. --dashed moves the loop points as kelvash does; --why\n"
-    "adds the midpoint and where the ideal curve passes; --csv prints comma-separated\n"
-    "values under a header line.\n";
+    "adds the midpoint and where the ideal curve passes, and the notes on the case under\n"
+    "the table; --csv prints comma-separated values under a header line.\n";
 
 const char *const STEPS_VERSION = "torvenne-steps (torvenne-lines) " TORVENNE_VERSION "\n";
 
@@ -161,6 +163,7 @@ struct TablePrinter {
     bool csv, why;
     bool measuring;
     TraceSetup setup;
+    TraceFacts facts;  // for the notes under a --why table, gathered on the printing walk
     RowWidths columns; // the widest cell of each column, and whether all its cells are numbers
     int error;         // the first write error's errno: nothing more is written after it
     size_t used;
@@ -216,6 +219,7 @@ static void writeRow(TablePrinter &table, const TraceStep &step) {
 static void onTableSetup(void *context, const TraceSetup &setup) {
     TablePrinter &table = *static_cast<TablePrinter *>(context);
     table.setup = setup;
+    table.facts = traceFacts(setup);
     const std::vector<std::string> headings = tableHeadings(setup, table.why);
     if (table.measuring) {
         table.columns.count = int(headings.size());
@@ -238,7 +242,28 @@ static void onTableStep(void *context, const TraceStep &step) {
         measureRow(table.setup, step, table.why, table.columns);
     } else {
         writeRow(table, step);
+        noteStep(table.facts, step);
     }
+}
+
+// The notes on the case under the table, after a blank line, a line each: the page's own
+// notes, word for word.
+static void writeNotes(TablePrinter &table) {
+    std::string text;
+    for (const CaseNote &note : caseNotes(table.setup, table.facts)) {
+        text += note.text;
+        text += '\n';
+    }
+    if (text.empty()) {
+        return;
+    }
+    if (sizeof table.buffer - table.used < text.size() + 1) {
+        flushBuffer(table);
+    }
+    // The notes are a few hundred bytes, far below the buffer's size.
+    table.buffer[table.used++] = '\n';
+    std::memcpy(table.buffer + table.used, text.data(), text.size());
+    table.used += text.size();
 }
 
 static void traceRequest(const StepsRequest &request, TablePrinter &table) {
@@ -274,6 +299,9 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
         table.measuring = false;
     }
     traceRequest(request, table);
+    if (request.why && !request.csv && !table.error) {
+        writeNotes(table);
+    }
     flushBuffer(table);
     if (std::fflush(out) != 0 && !table.error) {
         table.error = errno ? errno : EIO;

@@ -1,30 +1,120 @@
 // The C++ side of steps.html: runs a trace of the rasterisers' own loops (raster/trace.h)
-// and keeps it, so the page reads every number it shows from here and never works one out.
+// and keeps it, so the page reads every word and number it shows from here and works none
+// out. The words come from the step model (steps/step_table.h, steps/step_sentences.h,
+// steps/step_geometry.h), the same the terminal command prints.
 //
-// The page calls stepsTraceLine, stepsTraceCircle or stepsTraceEllipse, then reads the
-// set-up (stepsSetup) and the steps' records (stepsSteps, stepsCount) straight from the heap,
-// by the layout stepsLayout gives as JSON: each field's byte offset and type by name, the
-// names of the walks, step kinds, placements and regions, the coordinate range and the dash
-// spacing. A decided step's geometry (stepsGeometry) is a record read the same way, by the
-// layout's "geometry" fields. Text comes on demand: a row's cells (tab-separated), a step's
-// sentence and its geometry, the headings, the whole table as CSV, the case's numbers and
-// rules for the page's explanation (stepsCaseNumbers, JSON). A text answer stays valid until the
-// next call that answers in text. Any call may grow the heap, which leaves views made before it
-// empty: the page makes them afresh when the heap's buffer has changed.
+// Contract
+//   A trace: stepsTraceLine(x1, y1, x2, y2, dashed), stepsTraceCircle(xc, yc, xr, yr) or
+//   stepsTraceEllipse(xc, yc, xe, ye) runs one with the drawing function's arguments and
+//   returns its step count; it replaces the trace before. Every other call reads the trace
+//   last made.
+//
+//   Records, read from the heap by name: stepsSetup() is the set-up (TraceSetup),
+//   stepsSteps() the steps (TraceStep, stepsCount() of them, stepSize bytes apart), and
+//   stepsLayout() the JSON that names each field's byte offset and type ("i32", "i64",
+//   "f64") under "setup", "step", "point" and "geometry", with "stepSize", "pointSize", the
+//   numbers of the walks ("walks": nothing, column, row, xMajor, yMajor, circle, ellipse),
+//   step kinds ("kinds": start, straight, diagonal, run), placements ("placements": plain,
+//   dashed) and regions ("regions": region1, region2, closingRun), the coordinate range
+//   ("range": lowest, highest) and "dashSpacing". stepsGeometry(i) is step i's geometry as a
+//   record read by the layout's "geometry" fields (decided, midX, midY, crossX, crossY,
+//   offset, f, slopeX, slopeY: a curve's positions from its centre), valid until its next
+//   call; stepsStep's "marks" give the same positions in world coordinates.
+//
+//   Text answers (UTF-8, NUL-ended) stay valid until the next call that answers in text:
+//   - stepsHeadings(): the table's headings, tab-separated; stepsRow(i): step i's cells,
+//     tab-separated (no cell holds a tab); stepsCsv(): the table as torvenne-steps --csv
+//     prints it, the headings' line then a line per step, each ended by "\n".
+//   - stepsSentence(i): step i's sentence; stepsGeometryText(i): its geometry in words,
+//     "" for a step that decides nothing. Out of range: "".
+//   - stepsCase(): JSON, everything the page shows about the trace as a whole:
+//       "empty":  the sentence for a trace with no step ("The end points coincide: nothing
+//                 is drawn."), or "" where the trace has steps;
+//       "notes":  the case notes, in the order to show them, each {"name", "text"}: name one
+//                 of nothing, run-end, tie-45, dashed, tie-p, closing-run, past-diagonal,
+//                 circle-radius; text the whole note, one paragraph;
+//       "panel":  the side panel for the shape: {"shape": "line" | "circle" | "ellipse",
+//                 "title": its heading ("How the line decides"), "paragraphs": [{"lead",
+//                 "text"}]}: each paragraph is its lead in bold ("" for none, else such as
+//                 "Why p starts at 1 − r.") followed directly by its text (which then starts
+//                 with its own space), the case's numbers written in, exactly.
+//       "noSteps", "emptyGridLabel": for a trace with no step, the line above the sentence
+//                 ("No steps") and the grid's label ("The magnified grid: nothing is
+//                 drawn."); "" where the trace has steps;
+//       "tableNote": the line above the table ("One row per step; click a row to go to it.",
+//                 and for a curve that x and y are relative to the centre);
+//       "givens", "call", "command": a worksheet case's givens ("From (20, 10) to (30,
+//                 18).", "Centre (0, 0), radius r = 10.", "Centre (0, 0), radii rx = 8 and
+//                 ry = 6."), the drawing call ("drawLine(20, 10, 30, 18)") and the command
+//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed");
+//       "practiceDone": the practice panel's line once every step is shown;
+//       "replies": {"right": "Right.", "wrong": "Not this time."}, a practice reply's first
+//                 words.
+//     torvenne-steps --why prints the same notes' texts under its table.
+//   - stepsStep(i): JSON, everything the page shows for step i:
+//       "k":        its count (-1 for the start);
+//       "cells":    its table cells, as stepsRow gives them, as an array of strings;
+//       "sentence": as stepsSentence(i);
+//       "geometry": as stepsGeometryText(i);
+//       "update":   the side panel's paragraph for this step of a circle or an ellipse,
+//                   {"lead": "This step", "text": ", k = 3, went to (3, 9): straight, so p
+//                   adds …"}, the update written out with the step's own numbers
+//                   (centre-relative, as the loop has them); null for a step that decides
+//                   nothing and for a line's step (the line's panel has no such paragraph);
+//       "position": the line above the sentence, "Step k = 3 (k runs from 0 to 9)", "The
+//                   start (k runs from 0 to 9)" or "The start (the only step)";
+//       "heard":    what a screen reader hears for the step: "Step k = 3: " and the sentence,
+//                   and for a decided step ". The other candidate, (24, 12), is not drawn.";
+//       "gridLabel": the grid's label, "The magnified grid at step k = 3: this step's pixel
+//                   (24, 13), the other candidate (24, 12).";
+//       "question": the practice question for this step, "Step k = 3: straight to (24, 12)
+//                   or diagonal to (24, 13)? Press S or D, or tap S or D on the grid; type p
+//                   first if you like."; "wrongWay": the reply's words for the other choice
+//                   ("The step goes diagonal, not straight."); "wrongP": for a wrong p, "You
+//                   typed p = {typed}; p is 14.", {typed} to be replaced by what the learner
+//                   typed, as typed; all three "" for a step that decides nothing;
+//       "drawnAt":  for a decided step whose point dashed placement moves, what the grid
+//                   writes at its edge when that point is off it, "drawn at x = 72 →"; ""
+//                   for a point drawn where the loop put it;
+//       "marks":    where the grid draws this step's marks, in world coordinates (numbers,
+//                   exact where halves or whole, a crossing on a curve to double precision):
+//                   "at" the pixel the step took (before any dashed displacement) and, for a
+//                   decided step, "straight" and "diagonal" the two candidates, "midpoint"
+//                   the midpoint between them, "crossing" where the ideal line or curve
+//                   crosses the line through them, "offsetFrom" and "offsetTo" the offset
+//                   bar's two ends (from the midpoint's level to the crossing's, along the
+//                   coordinate the candidates differ in), each {"x", "y"}; the decided ones
+//                   are null for a step that decides nothing.
+//     Out of range: {}.
+//   - stepsLeftOut(first, end): the handout's row for rows first to end − 1 left out of a
+//     printed table ("… 45 rows left out: k = 10 to 54 …"), "" where there are no such rows;
+//     stepsPrintNote(printed, edgeRows, aroundRows): the line above the printed table,
+//     "One row per step: 11 rows." where all print, else with how many do and which (the
+//     first and last edgeRows, aroundRows either side of the current one).
+//   - stepsCaseNumbers(): JSON, the case's numbers as exact decimal strings ("r", "rx", "ry",
+//     "rx2", "ry2", "twoRx2", "twoRy2", "rx2ry2": rx²·ry², 18445618199572250625 at the
+//     largest ellipse) and the decision rules in words ("rule", "rule2"). The panel's text in
+//     stepsCase already holds them; kept for what reads them by name.
+//   Any call may grow the heap, which leaves views made before it empty: the page makes them
+//   afresh when the heap's buffer has changed.
 
 #include "raster/trace.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 static TraceSetup setup;
 static std::vector<TraceStep> steps;
+static TraceFacts facts;
 static std::string text;
 
 // A decided step's geometry as the grid draws it, in doubles, its positions counted as the
@@ -40,14 +130,21 @@ struct GeometryRecord {
 };
 static GeometryRecord geometry;
 
-static void onSetup(void *, const TraceSetup &s) { setup = s; }
+static void onSetup(void *, const TraceSetup &s) {
+    setup = s;
+    facts = traceFacts(s);
+}
 
-static void onStep(void *, const TraceStep &step) { steps.push_back(step); }
+static void onStep(void *, const TraceStep &step) {
+    steps.push_back(step);
+    noteStep(facts, step);
+}
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
 static void clear() {
     setup = TraceSetup();
+    facts = traceFacts(setup);
     steps.clear();
 }
 
@@ -190,9 +287,116 @@ static const char *tabbed(const std::vector<std::string> &cells) {
     return text.c_str();
 }
 
-// A string as a JSON string: the texts here hold no quote, backslash or control character
-// but may hold UTF-8, which JSON takes as it is.
-static std::string quoted(const std::string &value) { return '"' + value + '"'; }
+// A string as a JSON string: UTF-8 as it is, quotes, backslashes and control characters
+// escaped.
+static std::string quoted(const std::string &value) {
+    std::string json = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char HEX[] = "0123456789abcdef";
+            json += "\\u00";
+            json += HEX[(c >> 4) & 0xf];
+            json += HEX[c & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+// A position as JSON, {"x": 1.5, "y": -2}: every double to the digits that give it back.
+static std::string position(WorldPosition p) {
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "%.17g", p.x);
+    std::snprintf(y, sizeof y, "%.17g", p.y);
+    return std::string("{\"x\": ") + x + ", \"y\": " + y + "}";
+}
+
+static std::string paragraph(const Paragraph &p) {
+    std::string json = "{";
+    member(json, "lead", quoted(p.lead));
+    member(json, "text", quoted(p.text));
+    return json + '}';
+}
+
+// The trace as a whole: the empty trace's sentence, the case notes and the side panel.
+static std::string caseJson() {
+    std::string json = "{";
+    const bool none = steps.empty();
+    member(json, "empty", quoted(none ? explainEmptyTrace() : ""));
+    member(json, "noSteps", quoted(none ? emptyPositionLine() : ""));
+    member(json, "emptyGridLabel", quoted(none ? emptyGridLabel() : ""));
+    member(json, "tableNote", quoted(tableNote(setup)));
+    member(json, "givens", quoted(caseGivens(setup)));
+    member(json, "call", quoted(drawingCall(setup)));
+    member(json, "command", quoted(commandLine(setup)));
+    member(json, "practiceDone", quoted(practiceDone()));
+    std::string replies = "{";
+    member(replies, "right", quoted(practiceRight()));
+    member(replies, "wrong", quoted(practiceNotRight()));
+    member(json, "replies", replies + '}');
+    std::string notes = "[";
+    for (const CaseNote &note : caseNotes(setup, facts)) {
+        std::string one = "{";
+        member(one, "name", quoted(note.name));
+        member(one, "text", quoted(note.text));
+        notes += (notes.size() > 1 ? ", " : "") + one + '}';
+    }
+    member(json, "notes", notes + ']');
+    const SidePanel panel = sidePanel(setup, facts);
+    std::string panelJson = "{";
+    member(panelJson, "shape", quoted(panel.shape));
+    member(panelJson, "title", quoted(panel.title));
+    std::string paragraphs = "[";
+    for (const Paragraph &p : panel.paragraphs) {
+        paragraphs += (paragraphs.size() > 1 ? ", " : "") + paragraph(p);
+    }
+    member(panelJson, "paragraphs", paragraphs + ']');
+    member(json, "panel", panelJson + '}');
+    return json + '}';
+}
+
+// Step i as a whole: its cells, its sentence, its geometry in words, its panel paragraph and
+// its marks.
+static std::string stepJson(size_t i) {
+    const TraceStep &step = steps[i];
+    const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
+    const TraceStep *next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
+    std::string json = "{";
+    member(json, "k", std::to_string(step.k));
+    std::string cells = "[";
+    for (const std::string &cell : tableRow(setup, step)) {
+        cells += (cells.size() > 1 ? ", " : "") + quoted(cell);
+    }
+    member(json, "cells", cells + ']');
+    const std::string sentence = explainStep(setup, step, previous, next);
+    member(json, "position", quoted(stepPositionLine(step, steps.back().k)));
+    member(json, "sentence", quoted(sentence));
+    member(json, "heard", quoted(stepHeard(step, sentence)));
+    member(json, "gridLabel", quoted(stepGridLabel(step)));
+    member(json, "question", quoted(practiceQuestion(step)));
+    member(json, "wrongWay", quoted(practiceWrongWay(step)));
+    member(json, "wrongP", quoted(practiceWrongP(step)));
+    member(json, "drawnAt", quoted(stepDrawnAt(setup, step)));
+    member(json, "geometry", quoted(stepGeometry(setup, step).text));
+    const Paragraph update = stepUpdate(setup, step, next);
+    member(json, "update", update.lead.empty() ? "null" : paragraph(update));
+    const StepMarks m = stepMarks(setup, step);
+    std::string marks = "{";
+    member(marks, "at", position(m.at));
+    const auto decided = [&](WorldPosition p) { return m.decided ? position(p) : "null"; };
+    member(marks, "straight", decided(m.straight));
+    member(marks, "diagonal", decided(m.diagonal));
+    member(marks, "midpoint", decided(m.midpoint));
+    member(marks, "crossing", decided(m.crossing));
+    member(marks, "offsetFrom", decided(m.offsetFrom));
+    member(marks, "offsetTo", decided(m.offsetTo));
+    member(json, "marks", marks + '}');
+    return json + '}';
+}
 
 // The geometry of step `step` as the record gives it.
 static GeometryRecord geometryRecord(const TraceStep &step) {
@@ -227,9 +431,9 @@ static GeometryRecord geometryRecord(const TraceStep &step) {
 // The case's numbers the explanation writes out, exactly, as decimal text: the radii, their
 // squares and the products the updates add; and the decision rules in words.
 static std::string caseNumbersJson() {
-    const int64_t a2 = int64_t(setup.rx) * setup.rx, b2 = int64_t(setup.ry) * setup.ry;
-    // rx²·ry² stays below 2^60 over the coordinate range.
-    const auto exact = [](int64_t v) { return quoted(std::to_string(v)); };
+    const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
+    // rx²·ry² passes 2^64 at the largest ellipse: written from 128 bits.
+    const auto exact = [](Int128 v) { return quoted(integerText(v)); };
     std::string json = "{";
     member(json, "r", exact(setup.radius));
     member(json, "rx", exact(setup.rx));
@@ -316,6 +520,33 @@ EMSCRIPTEN_KEEPALIVE const char *stepsGeometryText(int i) {
 // The case's numbers and rules for the explanation, as JSON.
 EMSCRIPTEN_KEEPALIVE const char *stepsCaseNumbers() {
     text = caseNumbersJson();
+    return text.c_str();
+}
+
+// The trace as a whole, as JSON: "empty", "notes", "panel" and the rest the contract names.
+EMSCRIPTEN_KEEPALIVE const char *stepsCase() {
+    text = caseJson();
+    return text.c_str();
+}
+
+// Step i as JSON, the fields the contract names; {} out of range.
+EMSCRIPTEN_KEEPALIVE const char *stepsStep(int i) {
+    text = i < 0 || size_t(i) >= steps.size() ? "{}" : stepJson(size_t(i));
+    return text.c_str();
+}
+
+// The handout's row for rows first..end-1 left out of a printed table; "" for no such rows.
+EMSCRIPTEN_KEEPALIVE const char *stepsLeftOut(int first, int end) {
+    if (first < 0 || end <= first || size_t(end) > steps.size()) {
+        return "";
+    }
+    text = rowsLeftOut(end - first, steps[first].k, steps[end - 1].k);
+    return text.c_str();
+}
+
+// The handout's line above a printed table of which `printed` rows print.
+EMSCRIPTEN_KEEPALIVE const char *stepsPrintNote(int printed, int edgeRows, int aroundRows) {
+    text = printedTableNote(int64_t(steps.size()), printed, edgeRows, aroundRows);
     return text.c_str();
 }
 

@@ -5,6 +5,8 @@
 #include "child_process.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
+// The decision rules are the sentences' (step_sentences.h).
+#include "steps/step_sentences.h"
 
 #include <algorithm>
 #include <cctype>

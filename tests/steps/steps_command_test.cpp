@@ -7,6 +7,8 @@
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -423,6 +425,132 @@ TEST(StepsCommand, WhyAddsTheGeometryOfEachDecision) {
               (Strings{"k", "p", "x", "y", "step", "next p", "line at", "midpoint", "offset"}));
     EXPECT_EQ(wordsAfter(aligned[5], 0),
               (Strings{"3", "14", "24", "13", "diagonal", "10", "13.2", "12.5", "0.7"}));
+}
+
+// The aligned --why table as columns, every cell at its place: a geometry column measured
+// at its heading's width rather than its cells' would let a cell overflow and shift every
+// later column, which words split at blanks never see. The notes on the case follow the
+// table after a blank line, the page's own words.
+TEST(StepsCommand, WhyTablesAreColumnsWithTheNotesUnder) {
+    const std::pair<Strings, std::string> CASES[] = {
+        {{"ellipse", "0", "0", "5", "3", "--why"},
+         "k       p  x  y  region  step      next p  points  mid x  mid y       f  side     "
+         "2ry^2x  2rx^2y\n"
+         "           0  3          start                  2\n"
+         "0  -59.75  1  3       1  straight  -32.75       4      1    2.5  -59.75  inside       "
+         "18     150\n"
+         "1  -32.75  2  3       1  straight   12.25       4      2    2.5  -32.75  inside       "
+         "36     150\n"
+         "2   12.25  3  2       1  diagonal  -24.75       4      3    2.5   12.25  outside      "
+         "54     100\n"
+         "3  -24.75  4  2       1  straight   56.25       4      4    1.5  -24.75  inside       "
+         "72     100\n"
+         "4   56.25  5  1       1  diagonal  105.25       4      5    1.5   56.25  outside      "
+         "90      50\n"
+         "5   47.25  5  0       2  straight   72.25       2    5.5      0   47.25  outside\n"},
+        {{"ellipse", "0", "0", "10", "1", "--why"},
+         "k    p   x  y  region   step      next p  points  mid x  mid y    f  side     2ry^2x  "
+         "2rx^2y\n"
+         "         0  1           start                  2\n"
+         "0  -74   1  1  1        straight     -71       4      1    0.5  -74  inside        2  "
+         "   200\n"
+         "1  -71   2  1  1        straight     -66       4      2    0.5  -71  inside        4  "
+         "   200\n"
+         "2  -66   3  1  1        straight     -59       4      3    0.5  -66  inside        6  "
+         "   200\n"
+         "3  -59   4  1  1        straight     -50       4      4    0.5  -59  inside        8  "
+         "   200\n"
+         "4  -50   5  1  1        straight     -39       4      5    0.5  -50  inside       10  "
+         "   200\n"
+         "5  -39   6  1  1        straight     -26       4      6    0.5  -39  inside       12  "
+         "   200\n"
+         "6  -26   7  1  1        straight     -11       4      7    0.5  -26  inside       14  "
+         "   200\n"
+         "7  -11   8  1  1        straight       6       4      8    0.5  -11  inside       16  "
+         "   200\n"
+         "8    6   9  0  1        diagonal      25       2      9    0.5    6  outside      18  "
+         "     0\n"
+         "9       10  0  closing  run                    2\n"
+         "\n"
+         "Region 1 reached y = 0 at x = 9, short of (rx, 0) = (10, 0), leaving region 2 nothing "
+         "to do: the closing run draws the rest of the row with no decision.\n"},
+        {{"line", "5", "5", "5", "5", "--why"},
+         "k  p  x  y  step  next p  line at  midpoint  offset\n"
+         "\n"
+         "The two end points coincide: drawLine draws nothing at all, so the table has no "
+         "rows.\n"},
+    };
+    for (const auto &[args, table] : CASES) {
+        const ChildRun ran = runSteps(args);
+        EXPECT_EQ(ran.exitCode, 0) << ran.err;
+        EXPECT_EQ(ran.out, table) << args.at(0) << " " << args.at(3) << " " << args.at(4);
+    }
+    // The notes are the aligned table's alone: CSV stays a table, and without --why no notes.
+    EXPECT_EQ(linesOf(runSteps({"ellipse", "0", "0", "10", "1", "--why", "--csv"}).out).back(),
+              "9,,10,0,closing,run,,2,,,,,,");
+    EXPECT_EQ(linesOf(runSteps({"ellipse", "0", "0", "10", "1"}).out).back(),
+              "9       10  0  closing  run                    2");
+}
+
+// A CSV line's cells (no cell of a trace is quoted).
+Strings csvCells(const std::string &line) {
+    Strings cells(1);
+    for (const char c : line) {
+        if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+// Every aligned --why table laid out from its own CSV cells as the man page describes it:
+// each column as wide as its widest cell or heading, two spaces apart, numbers (and empty
+// cells) right-aligned where every cell of the column is a number, left-aligned otherwise,
+// no blanks at a line's end. A cell that overflows its column, or a column measured at its
+// heading alone, moves every cell after it.
+TEST(StepsCommand, AlignedWhyTablesLineUpWithTheirCells) {
+    const Strings CASES[] = {
+        {"ellipse", "0", "0", "40", "9"}, {"ellipse", "5", "-3", "0", "7"},
+        {"ellipse", "0", "0", "10", "0"}, {"ellipse", "-2", "1", "23", "-3"},
+        {"circle", "3", "4", "15", "4"},  {"circle", "0", "0", "0", "0"},
+        {"line", "19", "9", "31", "2"},   {"line", "-3", "7", "40", "-20", "--dashed"},
+        {"line", "3", "4", "3", "-6"},    {"line", "-300", "-2", "-4000", "-2900"},
+    };
+    for (Strings args : CASES) {
+        args.push_back("--why");
+        const Strings aligned = linesOf(runSteps(args).out);
+        args.push_back("--csv");
+        std::vector<Strings> rows;
+        for (const std::string &line : linesOf(runSteps(args).out)) {
+            rows.push_back(csvCells(line));
+        }
+        ASSERT_GE(aligned.size(), rows.size());
+        const size_t columns = rows.at(0).size();
+        std::vector<size_t> width(columns, 0);
+        std::vector<bool> numeric(columns, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), columns);
+            for (size_t c = 0; c < columns; ++c) {
+                const std::string &cell = rows[r][c];
+                width[c] = std::max(width[c], cell.size());
+                const bool number = cell.empty() || cell[0] == '-' || std::isdigit(cell[0]);
+                numeric[c] = numeric[c] && (r == 0 || number);
+            }
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::string line;
+            for (size_t c = 0; c < columns; ++c) {
+                const std::string &cell = rows[r][c];
+                const std::string padding(width[c] - cell.size(), ' ');
+                line += (c ? "  " : "") + (numeric[c] ? padding + cell : cell + padding);
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            EXPECT_EQ(aligned[r], line)
+                << args.at(0) << " " << args.at(3) << " " << args.at(4) << ", line " << r;
+        }
+    }
 }
 
 // A command that links GL, GLU or GLUT, which it never calls: it would need their

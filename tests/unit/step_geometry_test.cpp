@@ -9,6 +9,8 @@
 
 #include "line_properties.h"
 #include "range_random.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 
@@ -253,61 +255,82 @@ TEST(StepGeometryText, WorkedStepsReadAsTheTextbook) {
     const Trace textbook = traced(Segment{20, 10, 30, 18}, PLAIN);
     const Trace circle = traced(Curve{CIRCLE, 0, 0, 10, 0});
     const Trace ellipse = traced(Curve{ELLIPSE, 0, 0, 8, 6});
+    const Trace ellipse53 = traced(Curve{ELLIPSE, 0, 0, 5, 3});
     const WorkedStep WORKED[] = {
         {"line k = 3", textbook, 4,
-         "at x = 24 the line is at y = 13 1/5 = 13.2; the midpoint is at 12.5; the line passes "
-         "0.7 beyond it, towards the diagonal; p = 2 · 10 · 0.7 = 14 ≥ 0"},
+         "At x = 24 the line is at y = 13 1/5 = 13.2; the midpoint is at 12.5; the line passes "
+         "0.7 beyond it, towards the diagonal candidate at y = 13; p = 2 · 10 · 0.7 = 14 ≥ 0"},
         {"line k = 2", textbook, 3,
-         "at x = 23 the line is at y = 12 2/5 = 12.4; the midpoint is at 12.5; the line passes "
-         "0.1 short of it, towards the straight; p = 2 · 10 · (−0.1) = −2 < 0"},
+         "At x = 23 the line is at y = 12 2/5 = 12.4; the midpoint is at 12.5; the line passes "
+         "0.1 short of it, towards the straight candidate at y = 12; p = 2 · 10 · (−0.1) = −2 "
+         "< 0"},
         {"line k = 0", textbook, 1,
-         "at x = 21 the line is at y = 10 4/5 = 10.8; the midpoint is at 10.5; the line passes "
-         "0.3 beyond it, towards the diagonal; p = 2 · 10 · 0.3 = 6 ≥ 0"},
+         "At x = 21 the line is at y = 10 4/5 = 10.8; the midpoint is at 10.5; the line passes "
+         "0.3 beyond it, towards the diagonal candidate at y = 11; p = 2 · 10 · 0.3 = 6 ≥ 0"},
         {"line on a whole y", textbook, 5,
-         "at x = 25 the line is at y = 14; the midpoint is at 13.5; the line passes 0.5 beyond "
-         "it, towards the diagonal; p = 2 · 10 · 0.5 = 10 ≥ 0"},
+         "At x = 25 the line is at y = 14; the midpoint is at 13.5; the line passes 0.5 beyond "
+         "it, towards the diagonal candidate at y = 14; p = 2 · 10 · 0.5 = 10 ≥ 0"},
         {"steep line, a tie", traced(Segment{100, 100, 103, 110}, PLAIN), 5,
-         "at y = 105 the line is at x = 101 1/2 = 101.5; the midpoint is at 101.5; the line "
+         "At y = 105 the line is at x = 101 1/2 = 101.5; the midpoint is at 101.5; the line "
          "passes through it exactly, a tie; p = 2 · 10 · 0 = 0 ≥ 0"},
         {"thirds", traced(Segment{0, 0, 3, 1}, PLAIN), 1,
-         "at x = 1 the line is at y = 1/3 ≈ 0.333; the midpoint is at 0.5; the line passes 1/6 "
-         "≈ 0.167 short of it, towards the straight; p = 2 · 3 · (−1/6) = −1 < 0"},
+         "At x = 1 the line is at y = 1/3 ≈ 0.333; the midpoint is at 0.5; the line passes 1/6 "
+         "≈ 0.167 short of it, towards the straight candidate at y = 0; p = 2 · 3 · (−1/6) = −1 "
+         "< 0"},
         {"negative, leftwards", traced(Segment{5, -2, -1, -6}, PLAIN), 1,
-         "at x = 4 the line is at y = −2 2/3 ≈ −2.667; the midpoint is at −2.5; the line passes "
-         "1/6 ≈ 0.167 beyond it, towards the diagonal; p = 2 · 6 · 1/6 = 2 ≥ 0"},
+         "At x = 4 the line is at y = −2 2/3 ≈ −2.667; the midpoint is at −2.5; the line passes "
+         "1/6 ≈ 0.167 beyond it, towards the diagonal candidate at y = −3; p = 2 · 6 · 1/6 = 2 "
+         "≥ 0"},
+        // y decreasing: the line at 8 5/12 is below the midpoint 8.5, beyond it towards the
+        // diagonal candidate, which is below too.
+        {"y decreasing, beyond towards a smaller y", traced(Segment{19, 9, 31, 2}, PLAIN), 1,
+         "At x = 20 the line is at y = 8 5/12 ≈ 8.417; the midpoint is at 8.5; the line passes "
+         "1/12 ≈ 0.083 beyond it, towards the diagonal candidate at y = 8; p = 2 · 12 · 1/12 = "
+         "2 ≥ 0"},
         {"circle k = 0", circle, 1,
-         "the midpoint (1, 9.5): f = x² + y² − r² = 1 + 90.25 − 100 = −8.75 < 0, inside the "
+         "The midpoint (1, 9.5): f = x² + y² − r² = 1 + 90.25 − 100 = −8.75 < 0, inside the "
          "circle; p = f − ¼ = −9; the circle is at y ≈ 9.95 there"},
         {"circle outside, on a whole y", circle, 6,
-         "the midpoint (6, 8.5): f = x² + y² − r² = 36 + 72.25 − 100 = 8.25 > 0, outside the "
+         "The midpoint (6, 8.5): f = x² + y² − r² = 36 + 72.25 − 100 = 8.25 > 0, outside the "
          "circle; p = f − ¼ = 8; the circle is at y = 8 there"},
         {"circle, the second decimal a 0", circle, 2,
-         "the midpoint (2, 9.5): f = x² + y² − r² = 4 + 90.25 − 100 = −5.75 < 0, inside the "
+         "The midpoint (2, 9.5): f = x² + y² − r² = 4 + 90.25 − 100 = −5.75 < 0, inside the "
          "circle; p = f − ¼ = −6; the circle is at y ≈ 9.80 there"},
         {"ellipse k = 0", ellipse, 1,
-         "the midpoint (1, 5.5): f = ry²·x² + rx²·y² − rx²·ry² = 36 + 1936 − 2304 = −332 < 0, "
-         "inside the ellipse; p = f = −332"},
+         "The midpoint (1, 5.5): f = ry²·x² + rx²·y² − rx²·ry² = 36 + 1936 − 2304 = −332 < 0, "
+         "inside the ellipse; p = f = −332; the ellipse is at y ≈ 5.95 there"},
         {"ellipse, region 1 goes on", ellipse, 6,
-         "the midpoint (6, 4.5): f = ry²·x² + rx²·y² − rx²·ry² = 1296 + 1296 − 2304 = 288 > 0, "
-         "outside the ellipse; p = f = 288"},
+         "The midpoint (6, 4.5): f = ry²·x² + rx²·y² − rx²·ry² = 1296 + 1296 − 2304 = 288 > 0, "
+         "outside the ellipse; p = f = 288; the ellipse is at y ≈ 3.97 there"},
         {"ellipse, the hand-over", ellipse, 7,
-         "the midpoint (7, 3.5): f = ry²·x² + rx²·y² − rx²·ry² = 1764 + 784 − 2304 = 244 > 0, "
-         "outside the ellipse; p = f = 244; at (7, 3): 2·ry²·x = 2·36·7 = 504 ≥ 2·rx²·y = "
-         "2·64·3 = 384, so region 1 ends and region 2 takes over"},
+         "The midpoint (7, 3.5): f = ry²·x² + rx²·y² − rx²·ry² = 1764 + 784 − 2304 = 244 > 0, "
+         "outside the ellipse; p = f = 244; the ellipse is at y ≈ 2.90 there; at (7, 3): "
+         "2·ry²·x = 2·36·7 = 504 ≥ 2·rx²·y = 2·64·3 = 384, so region 1 ends and region 2 takes "
+         "over"},
         {"ellipse, region 2", ellipse, 8,
-         "the midpoint (7.5, 2): f = ry²·x² + rx²·y² − rx²·ry² = 2025 + 256 − 2304 = −23 ≤ 0, "
-         "inside the ellipse; p = f = −23"},
+         "The midpoint (7.5, 2): f = ry²·x² + rx²·y² − rx²·ry² = 2025 + 256 − 2304 = −23 ≤ 0, "
+         "inside the ellipse; p = f = −23; the ellipse is at x ≈ 7.54 there"},
         {"round ellipse, the slopes equal", traced(Curve{ELLIPSE, 0, 0, 4, 4}), 3,
-         "the midpoint (3, 2.5): f = ry²·x² + rx²·y² − rx²·ry² = 144 + 100 − 256 = −12 < 0, "
-         "inside the ellipse; p = f = −12; at (3, 3): 2·ry²·x = 2·16·3 = 96 ≥ 2·rx²·y = 2·16·3 "
-         "= 96, so region 1 ends and region 2 takes over"},
+         "The midpoint (3, 2.5): f = ry²·x² + rx²·y² − rx²·ry² = 144 + 100 − 256 = −12 < 0, "
+         "inside the ellipse; p = f = −12; the ellipse is at y ≈ 2.65 there; at (3, 3): "
+         "2·ry²·x = 2·16·3 = 96 ≥ 2·rx²·y = 2·16·3 = 96, so region 1 ends and region 2 takes "
+         "over"},
+        {"ellipse, an exact crossing", ellipse53, 3,
+         "The midpoint (3, 2.5): f = ry²·x² + rx²·y² − rx²·ry² = 81 + 156.25 − 225 = 12.25 > 0, "
+         "outside the ellipse; p = f = 12.25; the ellipse is at y = 2.4 there"},
+        {"ellipse, region 1 ends at y = 1", ellipse53, 5,
+         "The midpoint (5, 1.5): f = ry²·x² + rx²·y² − rx²·ry² = 225 + 56.25 − 225 = 56.25 > 0, "
+         "outside the ellipse; p = f = 56.25; the ellipse is at y = 0 there; at (5, 1): "
+         "2·ry²·x = 2·9·5 = 90 ≥ 2·rx²·y = 2·25·1 = 50, so region 1 ends and region 2 takes "
+         "over"},
         {"thin ellipse, region 1 reaches y = 0", traced(Curve{ELLIPSE, 0, 0, 10, 1}), 9,
-         "the midpoint (9, 0.5): f = ry²·x² + rx²·y² − rx²·ry² = 81 + 25 − 100 = 6 > 0, outside "
-         "the ellipse; p = f = 6; at (9, 0): 2·ry²·x = 2·1·9 = 18 ≥ 2·rx²·y = 2·100·0 = 0, so "
-         "region 1 ends, at y = 0, leaving region 2 nothing to do"},
+         "The midpoint (9, 0.5): f = ry²·x² + rx²·y² − rx²·ry² = 81 + 25 − 100 = 6 > 0, outside "
+         "the ellipse; p = f = 6; the ellipse is at y ≈ 0.44 there; at (9, 0): 2·ry²·x = 2·1·9 "
+         "= 18 ≥ 2·rx²·y = 2·100·0 = 0, so region 1 ends, at y = 0, leaving region 2 nothing "
+         "to do"},
         {"odd radii, quarters", traced(Curve{ELLIPSE, 0, 0, 3, 1}), 1,
-         "the midpoint (1, 0.5): f = ry²·x² + rx²·y² − rx²·ry² = 1 + 2.25 − 9 = −5.75 < 0, "
-         "inside the ellipse; p = f = −5.75"},
+         "The midpoint (1, 0.5): f = ry²·x² + rx²·y² − rx²·ry² = 1 + 2.25 − 9 = −5.75 < 0, "
+         "inside the ellipse; p = f = −5.75; the ellipse is at y ≈ 0.94 there"},
     };
     for (const WorkedStep &w : WORKED) {
         const StepGeometry g = stepGeometry(w.trace.setups.at(0), w.trace.steps.at(w.row));

@@ -1,6 +1,8 @@
 // Every sentence builder of the step table, branch by branch: for each case and row the whole
 // sentence a learner reads, written out here. A wrong word, number or branch fails its row.
 
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
 #include "trace_checks.h"
 
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepSentences, ::testing::ValuesIn(SENTENCES));
 // Coincident end points walk no step at all: their one sentence stands for the empty table.
 TEST(StepSentences, CoincidentEndPointsHaveTheirOwnSentence) {
     EXPECT_TRUE(traceOf({LINE, 5, 5, 5, 5}).steps.empty());
-    EXPECT_EQ(explainEmptyTrace(), "The end points coincide: nothing is drawn");
+    EXPECT_EQ(explainEmptyTrace(), "The end points coincide: nothing is drawn.");
 }
 
 } // namespace

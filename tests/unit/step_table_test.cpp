@@ -3,7 +3,10 @@
 
 #include "fixture.h"
 #include "line_properties.h"
+#include "steps/step_geometry.h"
+#include "steps/step_sentences.h"
 #include "steps/step_table.h"
+#include "steps/table_lines.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The browser tests' harness: the browser library (tools/browser.js) and what only the
 // tests need: the programs as the tests expect them, the expected pictures from the picture
-// model, the steps table and a colour's place on its grid read off the page, and the case
-// runner.
+// model, the steps table and a colour's place on its grid read off the page, steps.html's
+// colours, waiting for its address, and the case runner.
 
 'use strict';
 
@@ -146,11 +146,126 @@ function colourBox(page, colour) {
     }, colour);
 }
 
+// steps.html opened at `fragment` as browser.openSteps opens it, recording the texts each
+// frame draws on the grid from the first frame on: a frame starts by painting the whole
+// canvas, which starts its list afresh.
+async function openStepsRecordingTexts(browser, siteUrl, fragment, viewport = {
+    width: 1280,
+    height: 900
+}) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(String(error.message || error)));
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
+        window.gridTexts = [];
+        const proto = CanvasRenderingContext2D.prototype;
+        const fillRect = proto.fillRect, fillText = proto.fillText;
+        proto.fillRect = function(x, y, w, h) {
+            if (this.canvas.id === 'grid' && x === 0 && y === 0 && w === this.canvas.width &&
+                h === this.canvas.height) {
+                window.gridTexts = [];
+            }
+            return fillRect.call(this, x, y, w, h);
+        };
+        proto.fillText = function(text, x, y, ...rest) {
+            if (this.canvas.id === 'grid')
+                window.gridTexts.push({text, x, y, colour: this.fillStyle});
+            return fillText.call(this, text, x, y, ...rest);
+        };
+    });
+    await page.goto(`${siteUrl}/steps.html${fragment ? `#${fragment}` : ''}`);
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', {timeout: 20000});
+    return page;
+}
+
+// The texts of the grid's last frame (openStepsRecordingTexts), each {text, colour, x, y} at its
+// anchor in page (CSS) coordinates.
+function gridTexts(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('grid');
+        const box = canvas.getBoundingClientRect();
+        const scale = box.width / canvas.width;
+        return window.gridTexts.map(
+            ({text, x, y, colour}) =>
+                ({text, colour, x: box.left + x * scale, y: box.top + y * scale}));
+    });
+}
+
+// Where a colour's box, or a point, lies from the centre of the box `from` (colourBox), in
+// whole cells of `from`: [right, down].
+function cellsFrom(from, point) {
+    const x = point.cx === undefined ? point.x : point.cx;
+    const y = point.cy === undefined ? point.y : point.cy;
+    return [Math.round((x - from.cx) / from.cell), Math.round((y - from.cy) / from.cell)];
+}
+
 // A check that did not hold: the case runner reports its message alone, without a stack.
 class Failure extends Error {}
 
 function check(condition, message) {
     if (!condition) throw new Failure(message);
+}
+
+// The contrast of two sRGB colours [r, g, b], as WCAG defines it.
+function contrast(a, b) {
+    const luminance = rgb => {
+        const [r, g, bl] = rgb.map(v => {
+            const c = v / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+// Runs `checkRow(row)` for every row of a table of cases and then fails once with what
+// every failing row said: one wrong row does not hide the others.
+async function everyRow(rows, checkRow) {
+    const failures = [];
+    for (const row of rows) {
+        try {
+            await checkRow(row);
+        } catch (error) {
+            if (!(error instanceof Failure)) throw error;
+            failures.push(error.message);
+        }
+    }
+    check(failures.length === 0, failures.join('\n    '));
+}
+
+// The colours steps.html draws its grid's marks in, by name as [r, g, b], read from the
+// page's own home for them (tests/web/parts.js), as a test looks for them.
+const STEPS_COLOURS = require('./parts').pageColours();
+
+// A phone as the tests hold one: 390 CSS pixels wide, three device pixels to each.
+const PHONE = {
+    width: 390,
+    height: 844,
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true
+};
+
+// Two frames of the page: input the browser had queued by then has been handled.
+function twoFrames(page) {
+    return page.evaluate(
+        () => new Promise(
+            resolve => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
+}
+
+// Waits up to 5 s for the address to become `hash`; resolves either way.
+function waitForHash(page, hash) {
+    return page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
+        .catch(() => {});
+}
+
+// The address becomes `hash` within 5 s; `what` names what changed it.
+async function expectHash(page, hash, what) {
+    await waitForHash(page, hash);
+    const seen = await page.evaluate(() => location.hash);
+    check(seen === hash, `${what}: the address is ${seen}, expected ${hash}`);
 }
 
 // Two rows, cells or points alike, compared as JSON.
@@ -195,7 +310,17 @@ module.exports = {
     samePicture,
     readStepsTable,
     colourBox,
+    openStepsRecordingTexts,
+    gridTexts,
+    cellsFrom,
+    contrast,
     check,
+    everyRow,
     same,
+    STEPS_COLOURS,
+    PHONE,
+    twoFrames,
+    waitForHash,
+    expectHash,
     runCase,
 };

@@ -23,9 +23,11 @@ const check = h.check;
 const same = h.same;
 
 // The page's colours for what a test looks for on the grid.
-const CHOSEN = [255, 140, 0];
-const LATER = [207, 233, 210];
-const QUESTION = [0, 105, 92];
+const CHOSEN = h.STEPS_COLOURS.chosen;
+const LATER = h.STEPS_COLOURS.later;
+const QUESTION = h.STEPS_COLOURS.question;
+const CANDIDATE = h.STEPS_COLOURS.candidate;
+const MIDPOINT = h.STEPS_COLOURS.midpoint;
 
 // The textbook line's decisions: the key that answers each, and the row it shows, [k, p, x, y].
 const TEXTBOOK_ANSWERS = [
@@ -69,16 +71,7 @@ async function practiceShown(page) {
     };
 }
 
-function waitForHash(page, hash) {
-    return page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
-        .catch(() => {});
-}
-
-async function expectHash(page, hash, what) {
-    await waitForHash(page, hash);
-    const seen = await page.evaluate(() => location.hash);
-    check(seen === hash, `${what}: the address is ${seen}, expected ${hash}`);
-}
+const expectHash = h.expectHash;
 
 // Presses a button by keyboard: the focus on it, then Enter.
 async function pressButton(page, id) {
@@ -108,6 +101,10 @@ async function keyboard(env) {
         check(asked.question.startsWith(`Step k = ${n}: straight to (${20 + n + 1}, `),
               `${where}: the question is "${asked.question}"`);
         if (n === 0) {
+            check(asked.question === 'Step k = 0: straight to (21, 10) or diagonal to (21, 11)? ' +
+                                         'Press S or D, or tap S or D on the grid; type p first ' +
+                                         'if you like.',
+                  `${where}: the question is "${asked.question}"`);
             // Stepping keys do not go past the question.
             await page.keyboard.press('End');
             await page.keyboard.press('ArrowRight');
@@ -128,7 +125,8 @@ async function keyboard(env) {
               `k = ${n}: the tally is "${told.tally}"`);
     }
     const done = await practiceShown(page);
-    check(done.question.startsWith('The case is done'), `at the end: "${done.question}"`);
+    check(done.question === 'The case is done: every step is shown. New case for another.',
+          `at the end: "${done.question}"`);
     check(done.tally === '10 of 10 right first time', `at the end: "${done.tally}"`);
     check(done.marked === 0 && done.rows.length === 11, `at the end: ${JSON.stringify(done)}`);
     check(done.feedback === 'Right. p = 10 ≥ 0: diagonal to (30, 18); p + 16 − 20 = 6',
@@ -258,6 +256,149 @@ async function touch(env) {
             told.tally === '1 of 1 right first time',
         `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
     for (const p of [page, circle]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+}
+
+// The question's letters on the grid, each as [right, down] in cells from the current
+// pixel: S on the straight candidate, D on the diagonal one. [address, the answers given
+// first, S, D]
+const QUESTION_LETTERS = [
+    ['line=20,10,30,18&practice', '', [1, 0], [1, 1]],
+    ['line=20,10,30,18&practice', 'dds', [1, 0], [1, 1]],
+    ['line=30,18,20,10&practice', '', [-1, 0], [-1, -1]],
+    ['line=0,0,3,10&practice', '', [0, 1], [1, 1]],
+    ['circle=0,0,5,0&practice', 'ss', [1, 0], [1, -1]],
+];
+
+async function letters(env) {
+    await h.everyRow(QUESTION_LETTERS, async ([fragment, answers, straight, diagonal]) => {
+        const page = await h.openStepsRecordingTexts(env.browser, env.url, fragment);
+        // Pressed on the page, not in a box; the last key draws the frame that is read.
+        await page.keyboard.press('End');
+        for (const key of answers) await page.keyboard.press(key);
+        const current = await h.colourBox(page, CHOSEN);
+        const texts = await h.gridTexts(page);
+        const seen = ['S', 'D'].map(
+            letter => texts.filter(t => t.text === letter).map(t => h.cellsFrom(current, t)));
+        check(same(seen, [[straight], [diagonal]]),
+              `${fragment} after "${answers}": S at ${JSON.stringify(seen[0])}, D at ` +
+                  `${JSON.stringify(seen[1])}; expected ${JSON.stringify(straight)} and ` +
+                  JSON.stringify(diagonal));
+        check(page.errors.length === 0, `${fragment}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
+// Stepping back while a question waits shows the earlier step as it was: its own other
+// candidate and midpoint, none of the question's marks; stepping on again brings the
+// question back in place of the step's own marks.
+async function back(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    await page.keyboard.press('d');
+    await page.keyboard.press('d');
+    const marks = async () => {
+        const chosen = await h.colourBox(page, CHOSEN);
+        const other = await h.colourBox(page, CANDIDATE);
+        const midpoint = await h.colourBox(page, MIDPOINT);
+        return {
+            row: (await h.readStepsTable(page)).current.slice(0, 4),
+            question: (await h.colourBox(page, QUESTION)).count,
+            other: other.count ? h.cellsFrom(chosen, other) : null,
+            // In half cells: the midpoint lies on the edge between two cells.
+            midpoint: midpoint.count ? [Math.round(2 * (midpoint.cx - chosen.cx) / chosen.cell),
+                                        Math.round(2 * (midpoint.cy - chosen.cy) / chosen.cell)]
+                                     : null,
+        };
+    };
+    // [the key, the row then current, whether the question shows, the other candidate and
+    // the midpoint from the chosen pixel]
+    const steps = [
+        [null, ['1', '2', '22', '12'], true, null, [2, 1]],
+        ['ArrowLeft', ['0', '6', '21', '11'], false, [0, -1], [0, -1]],
+        ['Home', ['', '', '20', '10'], false, null, null],
+        ['End', ['1', '2', '22', '12'], true, null, [2, 1]],
+    ];
+    await h.everyRow(steps, async ([key, row, question, other, midpoint]) => {
+        if (key) await page.keyboard.press(key);
+        const seen = await marks();
+        check(same(seen.row, row) && (seen.question > 0) === question && same(seen.other, other) &&
+                  same(seen.midpoint, midpoint),
+              `after ${key || 'two answers'}: ${JSON.stringify(seen)}; expected row ${row}, ` +
+                  `question ${question}, other ${JSON.stringify(other)}, midpoint ` +
+                  JSON.stringify(midpoint));
+    });
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// p typed as a learner may write it: with a decimal comma or point, the minus as U+2212 or
+// a hyphen, a plus sign; each read as the number it is. [typed, key, the reply's start]
+const TYPED_P = [
+    ['6,0', 'd', 'Right. p = 6 ≥ 0'],
+    ['+2', 'd', 'Right. p = 2 ≥ 0'],
+    ['\u22122', 's', 'Right. p = −2 < 0'],
+    ['14,5', 'd', 'Not this time. You typed p = 14.5; p is 14. p = 14 ≥ 0'],
+    ['10.0', 'd', 'Right. p = 10 ≥ 0'],
+    ['\u22125,25', 'd', 'Not this time. You typed p = −5.25; p is 6. p = 6 ≥ 0'],
+    ['2', 'd', 'Right. p = 2 ≥ 0'],
+    // A p below 0 is said with a true minus, as the table shows it.
+    ['3', 's', 'Not this time. You typed p = 3; p is −2. p = −2 < 0'],
+];
+
+async function typedP(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    await h.everyRow(TYPED_P, async ([typed, key, reply]) => {
+        await page.focus('#practice-p');
+        await page.keyboard.type(typed);
+        await page.keyboard.press(key);
+        const told = await practiceShown(page);
+        check(told.feedback.startsWith(reply),
+              `p typed "${typed}", then ${key.toUpperCase()}: the reply is "${told.feedback}"`);
+    });
+    const told = await practiceShown(page);
+    check(told.tally === '5 of 8 right first time', `the tally is "${told.tally}"`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// The cases seeds give, as the page shows them for seeds 0 to 599: about half lines, a
+// quarter circles, a quarter ellipses; no line along an axis or at 45°, and none that the
+// page says is at 45°.
+const SEED_COUNT = 600;
+
+async function seeds(env) {
+    // Opened at another seed: the first address set below must change it.
+    const page = await h.openSteps(env.browser, env.url, 'practice&seed=4000000000');
+    const shown = await page.evaluate(async count => {
+        const cases = [];
+        for (let seed = 0; seed < count; ++seed) {
+            const changed = new Promise(
+                resolve => { window.addEventListener('hashchange', resolve, {once: true}); });
+            location.hash = `#practice&seed=${seed}`;
+            await changed;
+            cases.push({
+                seed,
+                call: document.getElementById('call').textContent,
+                args: [...document.querySelectorAll('#arguments input')].map(i => Number(i.value)),
+                rules: [...document.querySelectorAll('#rules li')].map(li => li.dataset.rule),
+            });
+        }
+        return cases;
+    }, SEED_COUNT);
+    const counts = {drawLine: 0, drawCircle: 0, drawEllipse: 0};
+    const wrong = [];
+    for (const c of shown) {
+        const call = c.call.slice(0, c.call.indexOf('('));
+        ++counts[call];
+        if (call !== 'drawLine') continue;
+        const [x1, y1, x2, y2] = c.args;
+        const dx = Math.abs(x2 - x1), dy = Math.abs(y2 - y1);
+        if (dx === 0 || dy === 0 || dx === dy || c.rules.includes('tie-45')) wrong.push(c);
+    }
+    check(wrong.length === 0, `lines along an axis or at 45°: ${JSON.stringify(wrong)}`);
+    const share = n => n / SEED_COUNT;
+    check(share(counts.drawLine) > 0.4 && share(counts.drawLine) < 0.6 &&
+              share(counts.drawCircle) > 0.17 && share(counts.drawCircle) < 0.33 &&
+              share(counts.drawEllipse) > 0.17 && share(counts.drawEllipse) < 0.33,
+          `seeds 0 to ${SEED_COUNT - 1} gave ${JSON.stringify(counts)}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
 // The case shown: its call and arguments as the page's fields give them.
@@ -443,4 +584,89 @@ async function worksheet(env) {
     for (const p of [page, again]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
-h.runCase('practice_test.js', {keyboard, undecided, touch, seed, worksheet}, CASE_DEADLINE_MS);
+// The worksheet of seeds 4 to 8, written out: each case's title and what it gives the
+// learner to start from. Seed 4's ellipse has radii 3 and 4, which a swap shows.
+const SEED_4_SHEET = [
+    ['Case 1: drawEllipse(10, 6, 13, 2)', 'Centre (10, 6), radii rx = 3 and ry = 4.'],
+    ['Case 2: drawCircle(23, 6, 32, 6)', 'Centre (23, 6), radius r = 9.'],
+    ['Case 3: drawCircle(0, 20, 0, 15)', 'Centre (0, 20), radius r = 5.'],
+    ['Case 4: drawLine(1, 30, -11, 24)', 'From (1, 30) to (-11, 24).'],
+    ['Case 5: drawLine(19, 9, 31, 2)', 'From (19, 9) to (31, 2).'],
+];
+
+// What a worksheet's page and its printout say of it: the title, the cases' titles and
+// givens, its address on screen and printed, minus signs as hyphens.
+async function sheetSaid(page) {
+    const said = await page.evaluate(() => {
+        const text = e => e.textContent.replace(/\u2212/g, '-').replace(/\s+/g, ' ').trim();
+        return {
+            title: text(document.getElementById('worksheet-title')),
+            address: text(document.getElementById('worksheet-address')),
+            cases: [...document.querySelectorAll('.worksheet-case')].map(
+                section => [text(section.querySelector('h3')),
+                            text(section.querySelector('p'))
+                                .replace(/ Fill in one row per step\.$/, '')]),
+        };
+    });
+    const printed = (await printedPages(page)).join('\n');
+    said.printedAddresses = [...printed.matchAll(/steps\.html#(\S+)/g)].map(m => m[1]);
+    return said;
+}
+
+// The Worksheet button takes each end of its stated range, 1 and 24, and refuses 0 and 25;
+// the worksheet of seed 4 gives each case's title and givens as written out above, its own
+// title, and its address on the page and in print exactly, seed and count in their places.
+async function worksheetCases(env) {
+    const page = await h.openSteps(env.browser, env.url, 'practice&seed=4');
+    const sizes = [
+        ['0', '1 to 24 cases', '#practice&seed=4', 0],
+        ['25', '1 to 24 cases', '#practice&seed=4', 0],
+        ['24', '', '#worksheet&seed=4&count=24', 24],
+        ['1', '', '#worksheet&seed=4&count=1', 1],
+    ];
+    await h.everyRow(sizes, async ([count, note, hash, cases]) => {
+        await page.$eval('#worksheet-count', (input, value) => { input.value = value; }, count);
+        await page.click('#worksheet-open');
+        if (cases) await expectHash(page, hash, `a worksheet of ${count}`);
+        const seen = await page.evaluate(
+            () => ({
+                note: document.getElementById('worksheet-count-note').textContent,
+                hash: location.hash,
+                cases: document.getElementById('worksheet').hidden
+                           ? 0
+                           : document.querySelectorAll('.worksheet-case').length,
+            }));
+        check(same(seen, {note, hash, cases}), `a worksheet of ${count}: ${JSON.stringify(seen)}`);
+        if (cases) {
+            await page.click('#worksheet-back');
+            await expectHash(page, '#practice&seed=4', `back from a worksheet of ${count}`);
+        }
+    });
+    await page.close();
+    const sheet = await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5');
+    const said = await sheetSaid(sheet);
+    const expected = {
+        title: 'Worksheet: 5 cases from seed 4',
+        address: 'steps.html#worksheet&seed=4&count=5',
+        cases: SEED_4_SHEET,
+        printedAddresses: ['worksheet&seed=4&count=5'],
+    };
+    check(same(said, expected),
+          `the worksheet says ${JSON.stringify(said)}, expected ${JSON.stringify(expected)}`);
+    check(sheet.errors.length === 0, `errors: ${sheet.errors.join(' | ')}`);
+}
+
+const CASES = {
+    keyboard,
+    undecided,
+    touch,
+    seed,
+    worksheet,
+    letters,
+    back,
+    typed_p: typedP,
+    seeds,
+    worksheet_cases: worksheetCases,
+};
+
+h.runCase('practice_test.js', CASES, CASE_DEADLINE_MS);

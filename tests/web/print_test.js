@@ -156,6 +156,9 @@ async function printWhole(env) {
         const count = c.rows ? c.rows.length : c.count;
         check(text.includes(`${count} rows`),
               `${where}: the printout does not say it has ${count} rows`);
+        const note = `One row per step: ${count} rows. \u25ba marks the current one.`;
+        check(text.replace(/\s+/g, ' ').includes(note),
+              `${where}: the printout does not say "${note}"`);
         const marked = items.flatMap((item, i) => (item.marked ? [i] : []));
         check(same(marked, [c.marked]), `${where}: rows ${marked} marked current`);
         const pages = text.split('\f').filter(p => p.trim()).length;
@@ -172,8 +175,15 @@ const longRow = i =>
     (i ? [String(i - 1), '65535'] : ['', '']).concat([String(-32768 + i), String(-32768 + i)]);
 
 async function printLong(env) {
-    // The current row in the middle, at the start and at the end (its rows meet the last).
-    for (const [k, current] of [[30000, 30001], [null, 0], [65534, 65535], [65520, 65521]]) {
+    // The current row in the middle, at the start and at the end (its rows meet the last),
+    // with how many rows print right before and after it, up to a gap or an end.
+    const cases = [
+        [30000, 30001, [20, 20]],
+        [null, 0, [0, 20]],
+        [65534, 65535, [20, 0]],
+        [65520, 65521, [20, 14]],
+    ];
+    await h.everyRow(cases, async ([k, current, around]) => {
         const fragment = k === null ? LONG : `${LONG}&k=${k}`;
         const where = `printing #${fragment}`;
         // The table scrolled by hand to its middle, away from the current row.
@@ -184,11 +194,18 @@ async function printLong(env) {
         });
         let next = 0, printed = 0, leftOut = 0;
         const marked = [];
+        // The runs of printed rows, [first, last].
+        const runs = [];
         for (const item of items) {
             if (item.cells) {
                 check(same(item.cells, longRow(next)),
                       `${where}: row ${next} printed as ${item.cells}, after ${next - 1}`);
                 if (item.marked) marked.push(next);
+                const run = runs[runs.length - 1];
+                if (run && run[1] === next - 1)
+                    run[1] = next;
+                else
+                    runs.push([next, next]);
                 ++next;
                 ++printed;
             } else {
@@ -205,8 +222,21 @@ async function printLong(env) {
         check(items[0].cells && items[items.length - 1].cells,
               `${where}: the first and last rows are not both printed`);
         check(same(marked, [current]), `${where}: rows ${marked} marked current`);
+        const [first, last] = runs.find(([a, b]) => a <= current && current <= b) || [];
+        check(same([current - first, last - current], around),
+              `${where}: ${current - first} rows printed right before the current one and ` +
+                  `${last - current} after it, not ${around.join(' and ')}`);
         check(text.includes(`${LONG_COUNT.toLocaleString('en-GB')} rows`),
               `${where}: the printout does not say how many rows the table has`);
+        check(/the first and last 10 and 20 either side of the current one/.test(
+                  text.replace(/\s+/g, ' ')),
+              `${where}: the printout does not say which rows it keeps: ${text.slice(0, 2000)}`);
+        // The note above the table, whole, with the count of rows the printout holds.
+        const note = `One row per step: 65,536 rows, of which ${printed} are printed: the first ` +
+                     'and last 10 and 20 either side of the current one. \u25ba marks the ' +
+                     'current one.';
+        check(text.replace(/\s+/g, ' ').includes(note),
+              `${where}: the printout does not say "${note}": ${text.slice(0, 2000)}`);
         // On screen, the same scrolling table as before, at the same place.
         const rows = after.table.rows;
         check(after.table.count === LONG_COUNT && rows.length > 5 && rows.length < 200 &&
@@ -219,7 +249,7 @@ async function printLong(env) {
         check(
             rows.some(row => row[0] === '32767'),
             `${where}: after printing the rows in view are ${rows[0]} to ${rows[rows.length - 1]}`);
-    }
+    });
 }
 
 // A binary PPM (P6) as {width, height, pixel(x, y) -> [r, g, b]}.
@@ -415,11 +445,74 @@ async function embed(env) {
           `opened without the flag, it shows only ${layout.hidden.join(' ')}`);
 }
 
+// What the embed view offers a screen reader and a learner: whether the live text is in the
+// page (an element not displayed is not read out) and what it says, whether the practice
+// question is displayed and inside the frame, the note, the practice switch and the case.
+function embedOffers(page) {
+    return page.evaluate(frame => {
+        const displayed = id => document.getElementById(id).getClientRects().length > 0;
+        const inside = id => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return r.width > 0 && r.left >= 0 && r.right <= frame.width;
+        };
+        const note = document.getElementById('note');
+        return {
+            live: displayed('spoken') ? document.getElementById('spoken').textContent : null,
+            question: displayed('practice-question') && inside('practice-question') &&
+                          displayed('practice-diagonal') && inside('practice-diagonal'),
+            practice: document.getElementById('practice-switch').getAttribute('aria-pressed'),
+            note: note.hidden ? '' : note.textContent,
+            args: [...document.querySelectorAll('#arguments input')].map(i => Number(i.value)),
+            hash: location.hash,
+        };
+    }, FRAME);
+}
+
+// The embed view keeps its live text, so stepping is heard; with practice it shows the
+// question and takes answers; a practice seed opens embedded; and the address keeps &embed
+// through all of it.
+async function embedModes(env) {
+    const start = 'Step k = 0: p = 6 ≥ 0: diagonal to (21, 11)';
+    const cases = [
+        // [address, the key pressed, what must hold of embedOffers after it, the address]
+        [
+            'line=20,10,30,18&embed', 'ArrowRight',
+            seen => seen.live.startsWith(start) && seen.note === '' && seen.practice === 'false',
+            '#line=20,10,30,18&k=0&embed'
+        ],
+        [
+            'line=20,10,30,18&practice&embed', 'd',
+            seen => seen.live.startsWith(start) && seen.question && seen.practice === 'true',
+            '#line=20,10,30,18&practice&embed'
+        ],
+        // Seed 5 is the circle drawCircle(23, 6, 32, 6).
+        [
+            'practice&seed=5&embed', null,
+            seen => seen.question && seen.note === '' && seen.practice === 'true' &&
+                    same(seen.args, [23, 6, 32, 6]),
+            '#practice&seed=5&embed'
+        ],
+    ];
+    await h.everyRow(cases, async ([fragment, key, holds, hash]) => {
+        const page = await h.openSteps(env.browser, env.url, fragment, FRAME);
+        if (key) await page.keyboard.press(key);
+        await page.waitForFunction(expected => location.hash === expected, {timeout: 5000}, hash)
+            .catch(() => {});
+        const seen = await embedOffers(page);
+        check(seen.live !== null && holds(seen) && seen.hash === hash,
+              `#${fragment}${key ? ` then ${key}` : ''}: ${JSON.stringify(seen)}, the address ` +
+                  `to be ${hash}`);
+        check(!page.errors.length, `${fragment}: errors on the page: ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
 const CASES = {
     print_whole: printWhole,
     print_long: printLong,
     print_colours: printColours,
     embed,
+    embed_modes: embedModes,
 };
 
 h.runCase('print_test.js', CASES, CASE_DEADLINE_MS);

@@ -1,7 +1,8 @@
 // The pure parts of steps.html in Node, without a browser: the module's layout as the page
 // reads it, the trace read through it against the module's own table text, the address's
-// parsing and writing, the grid's geometry and the edge rules. The parts are the page's own
-// files (web/steps/), joined here as the build joins them, with the built module.
+// parsing and writing, the grid's geometry, and the case notes and the grid's marks as the
+// page reads them from the module. The parts are the page's own files (web/steps/), joined
+// here as the build joins them, with the built module.
 //
 // usage: node steps_parts_test.js SITE_DIR
 // Exit status 0 when every check holds; each failure is printed.
@@ -9,11 +10,11 @@
 'use strict';
 
 // The parts that touch no page when loaded, and what the checks call in them.
-const PURE_PARTS = ['state', 'trace', 'address', 'layout', 'rules', 'why'];
+const PURE_PARTS = ['state', 'trace', 'address', 'layout'];
 const NAMES = [
     'DEFAULT_CASE', 'readLayout', 'runTrace', 'stepField', 'stepPosition', 'stepPoint', 'rowCells',
     'formatCase', 'parseCase', 'wholeLayoutSize', 'mapping', 'worldInView', 'clipSegment',
-    'labelSpacing', 'fitBox', 'traceRules', 'isDecided', 'stepGeometry'
+    'labelSpacing', 'fitBox', 'isDecided', 'caseModel', 'stepModel'
 ];
 
 const {check, same, runParts} = require('./parts');
@@ -125,9 +126,6 @@ const REFUSED = [
     ['square=1,2,3,4', '“square”'],
     ['nonsense', 'no shape'],
     ['circle=0,0,10,0&dashed&dashed', '“dashed”'],
-    ['line=1,2,3,4&k=-1', '“k=-1”'],
-    ['line=1,2,3,4&k=', '“k=”'],
-    ['line=1,2,3,4&k=2&k=3', '“k=3”'],
     ['line=1,2,3,4&dashed&dashed', '“dashed”'],
     ['line=1,2,3,4&embed&embed', '“embed”'],
     ['line=,,,', '“”'],
@@ -166,6 +164,14 @@ function checkAddresses(p) {
         check(same(parsed.case, expected) && parsed.note === note,
               `${fragment}: read as ${JSON.stringify(parsed)}`);
     }
+    // A k that cannot be read keeps the case, with a note quoting it.
+    for (const [fragment, quoted] of [['line=1,2,3,4&k=-1', '“k=-1”'], ['line=1,2,3,4&k=', '“k=”'],
+                                      ['line=1,2,3,4&k=2&k=3', 'k=2, k=3']]) {
+        const parsed = p.parseCase(fragment, RANGE);
+        check(parsed.case && same(parsed.case.args, [1, 2, 3, 4]) && parsed.case.k === null &&
+                  parsed.kNote.includes(quoted),
+              `${fragment}: read as ${JSON.stringify(parsed)}`);
+    }
     const empty = p.parseCase('', RANGE);
     check(same(empty.case, p.DEFAULT_CASE), `the empty address: ${JSON.stringify(empty)}`);
     const read = p.parseCase('line=-5,6,7,-8&dashed&k=12', RANGE).case;
@@ -187,7 +193,7 @@ function checkGeometry(p) {
     // The view's centre pixel sits in the middle of the canvas, whole device pixels a cell.
     const size = {width: 800, height: 480, ratio: 2};
     const map = p.mapping({cx: 25, cy: 14, cell: 16.4}, size);
-    check(same(map, {c: 33, ox: -441, oy: -238}), `mapping: ${JSON.stringify(map)}`);
+    check(same(map, {cellPx: 33, ox: -441, oy: -238}), `mapping: ${JSON.stringify(map)}`);
     const world = p.worldInView(map, size);
     check(same(world, {x0: 13, x1: 38, y0: 7, y1: 22}), `in view: ${JSON.stringify(world)}`);
     // [segment, its part inside a 100 x 50 box]
@@ -276,8 +282,9 @@ const RULES = [
     ],
     [
         {shape: 'ellipse', args: [0, 0, 10, 1]}, [[
-            'closing-run', 'Region 2 ended short of (rx, 0) = (10, 0): the closing run draws the ' +
-                               'rest of the row with no decision.'
+            'closing-run', 'Region 1 reached y = 0 at x = 9, short of (rx, 0) = (10, 0), leaving ' +
+                               'region 2 nothing to do: the closing run draws the rest of the ' +
+                               'row with no decision.'
         ]]
     ],
     [{shape: 'ellipse', args: [0, 0, 8, 6]}, []],
@@ -299,10 +306,10 @@ const RULES = [
     ],
 ];
 
-// Every decided step's geometry read through the layout holds together: the midpoint halfway
-// between the candidates, the crossing on the line through them and on the ideal line or
-// curve, the offset from one to the other, and p rebuilt from them; a step that decides
-// nothing has none.
+// Every decided step's marks, as the page reads them from the module, hold together: the
+// midpoint halfway between the candidates, the crossing on the line through them and on the
+// ideal line or curve, the offset bar from the midpoint to the crossing, and p rebuilt from
+// them; a step that decides nothing has none.
 function checkWhy(p, wasm, layout) {
     const close = (a, b, scale) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(scale));
     for (const c of TRACED) {
@@ -310,36 +317,45 @@ function checkWhy(p, wasm, layout) {
         const name = `${c.shape}=${c.args}${c.dashed ? ' dashed' : ''}`;
         const rows = [...Array(t.count).keys()].filter(i => i < 100 || i >= t.count - 100);
         for (const i of rows) {
-            const g = p.stepGeometry(t, i);
+            const marks = p.stepModel(t, i).marks;
+            const at = p.stepPosition(t, i, 'at');
             if (!p.isDecided(t, i)) {
-                check(g === null,
-                      `${name} row ${i}: geometry ${JSON.stringify(g)} for no decision`);
+                const none = [
+                    'straight', 'diagonal', 'midpoint', 'crossing', 'offsetFrom', 'offsetTo'
+                ].every(mark => marks[mark] === null);
+                check(none && same(marks.at, at),
+                      `${name} row ${i}: marks ${JSON.stringify(marks)} for no decision`);
                 continue;
             }
             const s = p.stepPosition(t, i, 'straight'), d = p.stepPosition(t, i, 'diagonal');
+            const {midpoint: mid, crossing: cross, offsetFrom: from, offsetTo: to} = marks;
             const alongY = s.x === d.x;
             const towards = alongY ? d.y - s.y : d.x - s.x;
             const value = p.stepField(t, i, 'value4') / 4;
-            const [dx, dy] = [g.cross.x - t.origin.x, g.cross.y - t.origin.y];
+            const [dx, dy] = [cross.x - t.origin.x, cross.y - t.origin.y];
+            const [mx, my] = [mid.x - t.origin.x, mid.y - t.origin.y];
+            const offset = (alongY ? to.y - from.y : to.x - from.x) * towards;
             let onIdeal, rebuilt;
             if (c.shape === 'line') {
-                const ideal = (g.cross.x - t.from.x) * (t.to.y - t.from.y) -
-                              (g.cross.y - t.from.y) * (t.to.x - t.from.x);
+                const ideal = (cross.x - t.from.x) * (t.to.y - t.from.y) -
+                              (cross.y - t.from.y) * (t.to.x - t.from.x);
                 onIdeal = close(ideal, 0, t.dMajor * t.dMajor);
-                rebuilt = close(2 * t.dMajor * g.offset, value, value);
+                rebuilt = close(2 * t.dMajor * offset, value, value);
             } else if (c.shape === 'circle') {
                 onIdeal = close(dx * dx + dy * dy, t.radius * t.radius, t.radius * t.radius);
-                rebuilt = g.f - 0.25 === value;
+                rebuilt = mx * mx + my * my - t.radius * t.radius - 0.25 === value;
             } else {
                 const a2 = t.rx * t.rx, b2 = t.ry * t.ry;
                 onIdeal = close(b2 * dx * dx + a2 * dy * dy, a2 * b2, a2 * b2);
-                rebuilt = g.f === value;
+                rebuilt = b2 * mx * mx + a2 * my * my - a2 * b2 === value;
             }
-            const along = alongY ? g.cross.y - g.mid.y : g.cross.x - g.mid.x;
-            const holds = g.mid.x === (s.x + d.x) / 2 && g.mid.y === (s.y + d.y) / 2 &&
-                          (alongY ? g.cross.x === g.mid.x : g.cross.y === g.mid.y) &&
-                          close(along * towards, g.offset, 1) && onIdeal && rebuilt;
-            check(holds, `${name} row ${i}: geometry ${JSON.stringify(g)} for p = ${value}, ` +
+            const holds = same(marks.at, at) && same(marks.straight, s) &&
+                          same(marks.diagonal, d) && mid.x === (s.x + d.x) / 2 &&
+                          mid.y === (s.y + d.y) / 2 &&
+                          (alongY ? cross.x === mid.x : cross.y === mid.y) && same(from, mid) &&
+                          close(to.x, cross.x, cross.x) && close(to.y, cross.y, cross.y) &&
+                          onIdeal && rebuilt;
+            check(holds, `${name} row ${i}: marks ${JSON.stringify(marks)} for p = ${value}, ` +
                              `candidates ${JSON.stringify([s, d])}`);
             // One row a case says what is wrong.
             if (!holds) break;
@@ -350,7 +366,7 @@ function checkWhy(p, wasm, layout) {
 function checkRules(p, wasm, layout) {
     for (const [c, expected] of RULES) {
         const shown = {dashed: false, ...c};
-        const got = p.traceRules(p.runTrace(wasm, layout, shown), shown);
+        const got = p.caseModel(p.runTrace(wasm, layout, shown)).notes.map(n => [n.name, n.text]);
         check(same(got, expected),
               `${shown.shape}=${shown.args}${shown.dashed ? ' dashed' : ''}: ` +
                   `rules ${JSON.stringify(got)}`);

@@ -13,37 +13,39 @@ const h = require('./harness');
 const CASE_DEADLINE_MS = 100000;
 const check = h.check;
 
-// The page's colours for the marks looked for on the grid.
-const CHOSEN = [255, 140, 0];
-const CROSSING = [0, 131, 143];
-const OFFSET = [173, 20, 87];
+// The page's colours for the marks looked for on the grid, from the page itself.
+const COLOURS = require('./parts').pageColours();
+const CHOSEN = COLOURS.chosen;
+const CROSSING = COLOURS.crossing;
+const OFFSET = COLOURS.offset;
 
 // The geometry's words, whole, for textbook steps.
 const TEXTS = [
     [
         'line=20,10,30,18&k=3',
-        'at x = 24 the line is at y = 13 1/5 = 13.2; the midpoint is at 12.5; the line passes ' +
-            '0.7 beyond it, towards the diagonal; p = 2 · 10 · 0.7 = 14 ≥ 0'
+        'At x = 24 the line is at y = 13 1/5 = 13.2; the midpoint is at 12.5; the line passes ' +
+            '0.7 beyond it, towards the diagonal candidate at y = 13; p = 2 · 10 · 0.7 = 14 ≥ 0'
     ],
     [
         'line=20,10,30,18&k=2',
-        'at x = 23 the line is at y = 12 2/5 = 12.4; the midpoint is at 12.5; the line passes ' +
-            '0.1 short of it, towards the straight; p = 2 · 10 · (−0.1) = −2 < 0'
+        'At x = 23 the line is at y = 12 2/5 = 12.4; the midpoint is at 12.5; the line passes ' +
+            '0.1 short of it, towards the straight candidate at y = 12; ' +
+            'p = 2 · 10 · (−0.1) = −2 < 0'
     ],
     [
         'line=20,10,30,18&k=0',
-        'at x = 21 the line is at y = 10 4/5 = 10.8; the midpoint is at 10.5; the line passes ' +
-            '0.3 beyond it, towards the diagonal; p = 2 · 10 · 0.3 = 6 ≥ 0'
+        'At x = 21 the line is at y = 10 4/5 = 10.8; the midpoint is at 10.5; the line passes ' +
+            '0.3 beyond it, towards the diagonal candidate at y = 11; p = 2 · 10 · 0.3 = 6 ≥ 0'
     ],
     [
         'circle=0,0,10,0&k=0',
-        'the midpoint (1, 9.5): f = x² + y² − r² = 1 + 90.25 − 100 = −8.75 < 0, inside the ' +
+        'The midpoint (1, 9.5): f = x² + y² − r² = 1 + 90.25 − 100 = −8.75 < 0, inside the ' +
             'circle; p = f − ¼ = −9; the circle is at y ≈ 9.95 there'
     ],
     [
         'ellipse=0,0,8,6&k=0',
-        'the midpoint (1, 5.5): f = ry²·x² + rx²·y² − rx²·ry² = 36 + 1936 − 2304 = −332 < 0, ' +
-            'inside the ellipse; p = f = −332'
+        'The midpoint (1, 5.5): f = ry²·x² + rx²·y² − rx²·ry² = 36 + 1936 − 2304 = −332 < 0, ' +
+            'inside the ellipse; p = f = −332; the ellipse is at y ≈ 5.95 there'
     ],
 ];
 
@@ -117,6 +119,20 @@ const PANELS = [
                 '72·1 + 36 = 108, and p = −332 becomes −224; there 2·ry²·x = 72 < 2·rx²·y = 768, ' +
                 'so region 1 goes on.'
         ]
+    ],
+    // The largest ellipse: rx²·ry² is past 64 bits, written exactly.
+    [
+        'ellipse=-32768,-32768,32767,32767', 'How the ellipse decides',
+        [
+            'rx = 65535 and ry = 65535,',
+            'here f(x, y) = 4294836225·x² + 4294836225·y² − 18445618199572250625:'
+        ]
+    ],
+    // A circle away from (0, 0) works its update from the centre, as the table does.
+    [
+        'circle=100,50,110,50&k=3', 'How the circle decides',
+        ['This step, k = 3, went to (4, 9): diagonal, so p adds 2x + 1 − 2y = 2·4 + 1 − 2·9 = ' +
+         '−9, and p = 6 becomes −3.']
     ],
     [
         'ellipse=0,0,8,6&k=6', 'How the ellipse decides',

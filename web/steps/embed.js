@@ -2,13 +2,15 @@
 // table alone, laid out by the stylesheet for a small frame such as a course page's
 // 640 x 480 one.
 
-function setEmbed(on) {
-    state.embed = Boolean(on);
-    document.body.classList.toggle('embed', state.embed);
-}
+const Embed = (() => {
+    function renderEmbed(state) { document.body.classList.toggle('embed', state.embed); }
 
-// The grid's CSS height in the embed view: half the frame's height, leaving the other half
-// of the column to the controls and the sentence, and no taller than the grid is wide.
-function embedGridHeight(available) {
-    return Math.round(Math.max(100, Math.min(available, window.innerHeight / 2)));
-}
+    // The grid's CSS height in the embed view: half the frame's height, leaving the other
+    // half of the column to the controls and the sentence, and no taller than the grid is
+    // wide.
+    function embedGridHeight(available) {
+        return Math.round(Math.max(100, Math.min(available, window.innerHeight / 2)));
+    }
+
+    return {renderEmbed, embedGridHeight};
+})();

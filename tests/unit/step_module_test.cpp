@@ -1,0 +1,145 @@
+// The browser page's module (web/steps_module.cpp), built natively: what the page reads from
+// it, by name, JSON written out whole here. The page only ever runs it as wasm, where no
+// sanitizer or unit test reaches it; a number wrong in the module alone (rx²·ry² in 64 bits)
+// fails here.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" {
+int stepsTraceLine(int x1, int y1, int x2, int y2, int dashed);
+int stepsTraceCircle(int xc, int yc, int xr, int yr);
+int stepsTraceEllipse(int xc, int yc, int xe, int ye);
+const char *stepsCaseNumbers();
+const char *stepsCase();
+const char *stepsStep(int i);
+const char *stepsSentence(int i);
+const char *stepsLeftOut(int first, int end);
+const char *stepsPrintNote(int printed, int edgeRows, int aroundRows);
+}
+
+namespace {
+
+// The opening of `text`, as long as `expected`.
+std::string opening(const std::string &text, const std::string &expected) {
+    return text.substr(0, expected.size());
+}
+
+// The case's numbers at the corners of the range, where rx²·ry² passes 2^64.
+TEST(StepsModule, TheCaseNumbersAreExactAtTheRangesCorners) {
+    const std::string LARGEST =
+        "{\"r\": \"0\", \"rx\": \"65535\", \"ry\": \"65535\", \"rx2\": \"4294836225\", \"ry2\": "
+        "\"4294836225\", \"twoRx2\": \"8589672450\", \"twoRy2\": \"8589672450\", \"rx2ry2\": "
+        "\"18445618199572250625\", \"rule\": \"y stays if p < 0, y drops if p ≥ 0\", \"rule2\": "
+        "\"x steps if p ≤ 0, x stays if p > 0\"}";
+    const int CORNERS[][4] = {{-32768, -32768, 32767, 32767},
+                              {32767, 32767, -32768, -32768},
+                              {32767, -32768, -32768, 32767}};
+    for (const auto &c : CORNERS) {
+        stepsTraceEllipse(c[0], c[1], c[2], c[3]);
+        EXPECT_EQ(std::string(stepsCaseNumbers()), LARGEST) << c[0] << " " << c[1];
+        const std::string json = stepsCase();
+        EXPECT_NE(json.find("here f(x, y) = 4294836225·x² + 4294836225·y² − "
+                            "18445618199572250625: negative inside the ellipse"),
+                  std::string::npos)
+            << json;
+    }
+}
+
+// A trace as a whole: the empty trace's sentence, the notes by name, the panel's paragraphs.
+TEST(StepsModule, TheCaseAsAWhole) {
+    EXPECT_EQ(stepsTraceLine(5, 5, 5, 5, 0), 0);
+    const std::string empty = stepsCase();
+    const std::string EMPTY_OPENING =
+        "{\"empty\": \"The end points coincide: nothing is drawn.\", \"noSteps\": \"No "
+        "steps\", \"emptyGridLabel\": \"The magnified grid: nothing is drawn.\", "
+        "\"tableNote\": \"One row per step; click a row to go to it.\", \"givens\": \"From "
+        "(5, 5) to (5, 5).\", \"call\": \"drawLine(5, 5, 5, 5)\", \"command\": "
+        "\"torvenne-steps line 5 5 5 5\", \"practiceDone\": \"The case is done: every step "
+        "is shown. New case for another.\", \"replies\": {\"right\": \"Right.\", \"wrong\": "
+        "\"Not this time.\"}, \"notes\": [{\"name\": \"nothing\", \"text\": \"The two end "
+        "points coincide: drawLine draws nothing at all, so the table has no rows.\"}], ";
+    EXPECT_EQ(opening(empty, EMPTY_OPENING), EMPTY_OPENING);
+    EXPECT_NE(empty.find("\"panel\": {\"shape\": \"line\", \"title\": \"How the line decides\", "
+                         "\"paragraphs\": [{\"lead\": \"\", \"text\": \"Take a line"),
+              std::string::npos)
+        << empty;
+
+    stepsTraceEllipse(0, 0, 10, 1);
+    const std::string thin = stepsCase();
+    const std::string THIN_OPENING =
+        "{\"empty\": \"\", \"noSteps\": \"\", \"emptyGridLabel\": \"\", \"tableNote\": "
+        "\"One row per step; x and y are relative to the centre, as the textbook lists them. "
+        "Click a row to go to it.\", \"givens\": \"Centre (0, 0), radii rx = 10 and ry = "
+        "1.\", \"call\": \"drawEllipse(0, 0, 10, 1)\", \"command\": \"torvenne-steps ellipse "
+        "0 0 10 1\", \"practiceDone\": \"The case is done: every step is shown. New case for "
+        "another.\", \"replies\": {\"right\": \"Right.\", \"wrong\": \"Not this time.\"}, "
+        "\"notes\": [{\"name\": \"closing-run\", \"text\": \"Region 1 "
+        "reached y = 0 at x = 9, short of (rx, 0) = (10, 0), leaving region 2 nothing to "
+        "do: the closing run draws the rest of the row with no decision.\"}], \"panel\": "
+        "{\"shape\": \"ellipse\", ";
+    EXPECT_EQ(opening(thin, THIN_OPENING), THIN_OPENING);
+    EXPECT_NE(thin.find("{\"lead\": \"The closing run.\", \"text\": \" On a thin ellipse region "
+                        "1 can reach y = 0 short of x = rx, leaving region 2 nothing to do; the "
+                        "rest of the row up to (rx, 0) is drawn with no decision.\"}]}}"),
+              std::string::npos)
+        << thin;
+}
+
+// A step as a whole, for a circle away from (0, 0): the update with the loop's own
+// centre-relative numbers, the marks in world coordinates.
+TEST(StepsModule, AStepAsAWhole) {
+    ASSERT_EQ(stepsTraceCircle(100, 50, 110, 50), 8);
+    EXPECT_EQ(std::string(stepsStep(4)),
+              "{\"k\": 3, \"cells\": [\"3\", \"6\", \"4\", \"9\", \"diagonal\", \"-3\", \"8\"], "
+              "\"position\": \"Step k = 3 (k runs from 0 to 6)\", "
+              "\"sentence\": \"p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3\", "
+              "\"heard\": \"Step k = 3: p = 6 ≥ 0: y drops to (4, 9); p + 2·4 + 1 − 2·9 = −3. The "
+              "other candidate, (4, 10), is not drawn.\", \"gridLabel\": \"The magnified grid at "
+              "step k = 3: this step's pixel (4, 9), the other candidate (4, 10).\", "
+              "\"question\": \"Step k = 3: straight to (4, 10) or diagonal to (4, 9)? Press S or "
+              "D, or tap S or D on the grid; type p first if you like.\", \"wrongWay\": \"The "
+              "step goes diagonal, not straight.\", \"wrongP\": \"You typed p = {typed}; p is "
+              "6.\", \"drawnAt\": \"\", "
+              "\"geometry\": \"The midpoint (4, 9.5): f = x² + y² − r² = 16 + 90.25 − 100 = 6.25 > "
+              "0, outside the circle; p = f − ¼ = 6; the circle is at y ≈ 9.17 there\", "
+              "\"update\": {\"lead\": \"This step\", \"text\": \", k = 3, went to (4, 9): "
+              "diagonal, so p adds 2x + 1 − 2y = 2·4 + 1 − 2·9 = −9, and p = 6 becomes −3.\"}, "
+              "\"marks\": {\"at\": {\"x\": 104, \"y\": 59}, \"straight\": {\"x\": 104, \"y\": 60}, "
+              "\"diagonal\": {\"x\": 104, \"y\": 59}, \"midpoint\": {\"x\": 104, \"y\": 59.5}, "
+              "\"crossing\": {\"x\": 104, \"y\": 59.165151389911678}, \"offsetFrom\": {\"x\": 104, "
+              "\"y\": 59.5}, \"offsetTo\": {\"x\": 104, \"y\": 59.165151389911678}}}");
+    // The start decides nothing: no update, and only the pixel among the marks.
+    EXPECT_EQ(std::string(stepsStep(0)),
+              "{\"k\": -1, \"cells\": [\"\", \"\", \"0\", \"10\", \"start\", \"\", \"4\"], "
+              "\"position\": \"The start (k runs from 0 to 6)\", "
+              "\"sentence\": \"Start at (0, 10), r = 10, drawn with its reflections on the axes; "
+              "p starts at 1 − r = −9\", \"heard\": \"The start: Start at (0, 10), r = 10, drawn "
+              "with its reflections on the axes; p starts at 1 − r = −9\", \"gridLabel\": \"The "
+              "magnified grid at the start: this step's pixel (0, 10).\", \"question\": \"\", "
+              "\"wrongWay\": \"\", \"wrongP\": \"\", \"drawnAt\": \"\", \"geometry\": \"\", "
+              "\"update\": null, "
+              "\"marks\": {\"at\": "
+              "{\"x\": 100, \"y\": 60}, \"straight\": null, \"diagonal\": null, \"midpoint\": "
+              "null, \"crossing\": null, \"offsetFrom\": null, \"offsetTo\": null}}");
+    EXPECT_EQ(std::string(stepsStep(8)), "{}");
+    EXPECT_EQ(std::string(stepsStep(-1)), "{}");
+    EXPECT_EQ(std::string(stepsSentence(8)), "");
+}
+
+// The handout's words for the trace: a gap's row names the k of the rows it stands for.
+TEST(StepsModule, TheHandoutsWords) {
+    ASSERT_EQ(stepsTraceLine(20, 10, 30, 18, 0), 11);
+    EXPECT_EQ(std::string(stepsLeftOut(2, 5)), "\u2026 3 rows left out: k = 1 to 3 \u2026");
+    EXPECT_EQ(std::string(stepsLeftOut(10, 11)), "\u2026 1 row left out: k = 9 to 9 \u2026");
+    EXPECT_EQ(std::string(stepsLeftOut(5, 5)), "");
+    EXPECT_EQ(std::string(stepsLeftOut(10, 12)), "");
+    EXPECT_EQ(std::string(stepsLeftOut(-1, 3)), "");
+    EXPECT_EQ(std::string(stepsPrintNote(11, 10, 20)), "One row per step: 11 rows.");
+    EXPECT_EQ(std::string(stepsPrintNote(5, 2, 1)),
+              "One row per step: 11 rows, of which 5 are printed: the first and last 2 and 1 "
+              "either side of the current one.");
+}
+
+} // namespace
