@@ -41,7 +41,7 @@ static void plotEightWays(const LoopSink &sink, int xc, int yc, int x, int y) {
 void midpointCircle(LoopSink sink, int xc, int yc, int xr, int yr) {
     const int64_t dx = int64_t(xr) - xc, dy = int64_t(yr) - yc;
     const int r = static_cast<int>(nearestRoot(dx * dx + dy * dy));
-    sink.setUp({.walk = WALK_CIRCLE, .from = {xc, yc}, .to = {xr, yr}, .radius = r});
+    sink.setUp({.path = PATH_CIRCLE, .from = {xc, yc}, .to = {xr, yr}, .radius = r});
 
     // p is the midpoint value (x + 1)^2 + (y - 1/2)^2 - r^2 less 1/4. That value is a whole
     // number and a quarter, so p is whole, has its sign, and no tie needs breaking. The
@@ -79,7 +79,7 @@ const int64_t P4_BOUND = int64_t(1) << 53;
 void midpointEllipse(LoopSink sink, int xc, int yc, int xe, int ye) {
     const int rx = std::abs(xe - xc), ry = std::abs(ye - yc);
     const int64_t rx2 = int64_t(rx) * rx, ry2 = int64_t(ry) * ry; // rx^2 and ry^2, below 2^32
-    sink.setUp({.walk = WALK_ELLIPSE, .from = {xc, yc}, .to = {xe, ye}, .rx = rx, .ry = ry});
+    sink.setUp({.path = PATH_ELLIPSE, .from = {xc, yc}, .to = {xe, ye}, .rx = rx, .ry = ry});
     int x = 0, y = ry;
     sink.started({x, y});
     plotFourWays(sink, xc, yc, x, y);

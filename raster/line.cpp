@@ -45,11 +45,11 @@ void bresenhamLine(LoopSink sink, int x1, int y1, int x2, int y2, PointPlacement
     const bool xMajor = dx > dy; // a tie (45 degrees) steps along y
     const int dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
     // Coincident end points take the column's branch and draw nothing.
-    const TraceWalk path = dx == 0   ? (dy == 0 ? WALK_NOTHING : WALK_COLUMN)
-                           : dy == 0 ? WALK_ROW
-                           : xMajor  ? WALK_X_MAJOR
-                                     : WALK_Y_MAJOR;
-    sink.setUp({.walk = path,
+    const TracePath path = dx == 0   ? (dy == 0 ? PATH_NOTHING : PATH_COLUMN)
+                           : dy == 0 ? PATH_ROW
+                           : xMajor  ? PATH_X_MAJOR
+                                     : PATH_Y_MAJOR;
+    sink.setUp({.path = path,
                 .placement = placement,
                 .from = {x1, y1},
                 .to = {x2, y2},

@@ -80,7 +80,7 @@ struct LoopSink {
 
     void setUp(const TraceSetup &setup) {
         placement = setup.placement;
-        xMajor = setup.walk == WALK_X_MAJOR;
+        xMajor = setup.path == PATH_X_MAJOR;
         if (recorder) {
             recorder->setup(setup);
         }

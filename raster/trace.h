@@ -40,20 +40,20 @@
 
 #include <cstdint>
 
-// Which path the input takes (TraceSetup::walk).
-enum TraceWalk {
-    WALK_NOTHING, // coincident end points: no step at all
-    WALK_COLUMN,  // drawVerticalRun: (x1, y2) not drawn
-    WALK_ROW,     // drawHorizontalRun: (x2, y1) not drawn
-    WALK_X_MAJOR, // the general loop stepping along x
-    WALK_Y_MAJOR, // the general loop stepping along y (also at 45 degrees)
-    WALK_CIRCLE,  // the midpoint circle's first octant
-    WALK_ELLIPSE, // the midpoint ellipse's first quadrant
+// Which path the input takes (TraceSetup::path).
+enum TracePath {
+    PATH_NOTHING, // coincident end points: no step at all
+    PATH_COLUMN,  // drawVerticalRun: (x1, y2) not drawn
+    PATH_ROW,     // drawHorizontalRun: (x2, y1) not drawn
+    PATH_X_MAJOR, // the general loop stepping along x
+    PATH_Y_MAJOR, // the general loop stepping along y (also at 45 degrees)
+    PATH_CIRCLE,  // the midpoint circle's first octant
+    PATH_ELLIPSE, // the midpoint ellipse's first quadrant
 };
 
 // Filled by name; what a path has no use for stays 0.
 struct TraceSetup {
-    TraceWalk walk = WALK_NOTHING;
+    TracePath path = PATH_NOTHING;
     PointPlacement placement = PLAIN;
     // The arguments: the line's end points, or the curve's centre and rim point.
     Point from = {}, to = {};
@@ -65,7 +65,7 @@ struct TraceSetup {
 
 enum StepKind { STEP_START, STEP_STRAIGHT, STEP_DIAGONAL, STEP_RUN };
 
-// TraceStep::region: where in the ellipse's walk a step is; lines and circles have none.
+// TraceStep::region: where on the ellipse's path a step is; lines and circles have none.
 enum TraceRegion {
     NO_REGION = 0,
     ELLIPSE_REGION_1 = 1,    // x steps each time, y when the value says

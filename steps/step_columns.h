@@ -7,7 +7,7 @@
 #include "steps/step_parts.h"
 #include "steps/step_table.h"
 
-// What a cell is written from: the step, its walk's set-up and, in a table with the
+// What a cell is written from: the step, its path's set-up and, in a table with the
 // geometry's columns, the step's geometry (numbers only, no text).
 struct CellSource {
     const TraceSetup &setup;
@@ -17,7 +17,7 @@ struct CellSource {
 
 struct Column {
     const char *heading;
-    // Whether a walk's table has the column: `why` asks for the geometry's columns.
+    // Whether a path's table has the column: `why` asks for the geometry's columns.
     bool (*has)(const TraceSetup &setup, bool why);
     // Cells that are numbers or empty, right-aligned; the region's column is, though its
     // "closing" is a word, which left-aligns the column in a table that has one.
@@ -27,7 +27,7 @@ struct Column {
     char *(*write)(const CellSource &cell, char *at);
 };
 
-// A walk's columns in the order of its table, at most MAX_CELLS.
+// A path's columns in the order of its table, at most MAX_CELLS.
 struct TableColumns {
     int count;
     const Column *column[MAX_CELLS];

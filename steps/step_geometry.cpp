@@ -11,7 +11,7 @@
 static int64_t sign(int64_t v) { return (v > 0) - (v < 0); }
 
 static void lineGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
-    const bool xMajor = setup.walk == WALK_X_MAJOR;
+    const bool xMajor = setup.path == PATH_X_MAJOR;
     auto major = [&](Point p) { return int64_t(xMajor ? p.x : p.y); };
     auto minor = [&](Point p) { return int64_t(xMajor ? p.y : p.x); };
     const int64_t dMajor = setup.dMajor, dMinor = setup.dMinor;
@@ -25,7 +25,7 @@ static void lineGeometry(const TraceSetup &setup, const TraceStep &step, StepGeo
 
 static void curveGeometry(const TraceSetup &setup, const TraceStep &step, StepGeometry &g) {
     const Int128 x2 = g.midX.num, y2 = g.midY.num; // twice the midpoint's coordinates
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         const Int128 r = setup.radius;
         g.terms[0] = {x2 * x2, 4};
         g.terms[1] = {y2 * y2, 4};
@@ -83,7 +83,7 @@ StepGeometry geometryOf(const TraceSetup &setup, const TraceStep &step) {
 
 static std::string lineGeometryText(const TraceSetup &setup, const TraceStep &step,
                                     const StepGeometry &g) {
-    const bool xMajor = setup.walk == WALK_X_MAJOR;
+    const bool xMajor = setup.path == PATH_X_MAJOR;
     const char *majorName = xMajor ? "x" : "y", *minorName = xMajor ? "y" : "x";
     const Fraction midMinor = xMajor ? g.midY : g.midX;
     // Where the offset is measured towards: the diagonal candidate where the line passes the
@@ -132,7 +132,7 @@ static std::string ellipseCrossing(const TraceSetup &setup, const TraceStep &ste
 
 static std::string curveGeometryText(const TraceSetup &setup, const TraceStep &step,
                                      const StepGeometry &g) {
-    const bool circle = setup.walk == WALK_CIRCLE;
+    const bool circle = setup.path == PATH_CIRCLE;
     std::string text = "The midpoint (" + decimalOrFraction(g.midX) + ", " +
                        decimalOrFraction(g.midY) + "): f = " +
                        (circle ? "x\u00b2 + y\u00b2 \u2212 r\u00b2"
@@ -201,7 +201,7 @@ StepMarks stepMarks(const TraceSetup &setup, const TraceStep &step) {
     if (isLine(setup)) {
         across = toDouble(g.lineAt);
     } else {
-        across = (setup.walk == WALK_CIRCLE ? g.circleY : g.ellipseAt) + (alongY ? oy : ox);
+        across = (setup.path == PATH_CIRCLE ? g.circleY : g.ellipseAt) + (alongY ? oy : ox);
     }
     marks.crossing =
         alongY ? WorldPosition{marks.midpoint.x, across} : WorldPosition{across, marks.midpoint.y};

@@ -69,19 +69,19 @@ static std::string closingRunNote(const TraceSetup &setup, const TraceFacts &fac
 
 std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts) {
     std::vector<CaseNote> notes;
-    const bool run = setup.walk == WALK_ROW || setup.walk == WALK_COLUMN;
-    if (setup.walk == WALK_NOTHING) {
+    const bool run = setup.path == PATH_ROW || setup.path == PATH_COLUMN;
+    if (setup.path == PATH_NOTHING) {
         notes.push_back({"nothing", "The two end points coincide: drawLine draws nothing at all, "
                                     "so the table has no rows."});
     }
     if (run) {
         notes.push_back({"run-end", std::string("A run along a ") +
-                                        (setup.walk == WALK_ROW ? "row" : "column") +
+                                        (setup.path == PATH_ROW ? "row" : "column") +
                                         " needs no decision and stops one point short: the end "
                                         "point " +
                                         plainPoint(setup.to) + " is not drawn (marked \u00d7)."});
     }
-    if (setup.walk == WALK_Y_MAJOR && setup.dMajor == setup.dMinor) {
+    if (setup.path == PATH_Y_MAJOR && setup.dMajor == setup.dMinor) {
         notes.push_back({"tie-45", "At 45\u00b0 (dx = dy = " + plain(setup.dMajor) +
                                        ") neither axis is longer; the tie goes to y, so the "
                                        "loop steps along y."});
@@ -104,12 +104,12 @@ std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts
     if (facts.closingRun) {
         notes.push_back({"closing-run", closingRunNote(setup, facts)});
     }
-    if (facts.pastDiagonal && setup.walk == WALK_CIRCLE) {
+    if (facts.pastDiagonal && setup.path == PATH_CIRCLE) {
         notes.push_back({"past-diagonal", "The last step went past the diagonal to a point that "
                                           "mirrors one drawn already: it draws nothing, and the "
                                           "octant ends there."});
     }
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         notes.push_back({"circle-radius", "The radius is the whole number nearest the distance "
                                           "from the centre to " +
                                               plainPoint(setup.to) +
@@ -245,10 +245,10 @@ static SidePanel ellipsePanel(const TraceSetup &setup, const TraceFacts &facts) 
 }
 
 SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts) {
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         return circlePanel(setup, facts);
     }
-    if (setup.walk == WALK_ELLIPSE) {
+    if (setup.path == PATH_ELLIPSE) {
         return ellipsePanel(setup, facts);
     }
     return linePanel(setup);
@@ -265,7 +265,7 @@ Paragraph stepUpdate(const TraceSetup &setup, const TraceStep &step, const Trace
     const std::string becomes = ", and p = " + quarterText(step.value4, MINUS) + " becomes " +
                                 quarterText(step.next4, MINUS);
     const std::string at = "went to (" + x + ", " + y + "): ";
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         const std::string adds =
             straight ? "straight, so p adds 2x + 1 = 2\u00b7" + x + " + 1 = " + change
                      : "diagonal, so p adds 2x + 1 \u2212 2y = 2\u00b7" + x +

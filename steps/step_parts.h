@@ -1,4 +1,4 @@
-// What the step table's own files share: which walk a set-up takes, the decision rules'
+// What the step table's own files share: which path a set-up takes, the decision rules'
 // relations, and a decided step's geometry without its text. Private to steps/.
 #pragma once
 
@@ -13,19 +13,19 @@ inline bool isDecided(const TraceStep &step) {
 }
 
 inline bool isDashedLine(const TraceSetup &setup) {
-    return setup.placement == DASHED && setup.walk != WALK_CIRCLE && setup.walk != WALK_ELLIPSE;
+    return setup.placement == DASHED && setup.path != PATH_CIRCLE && setup.path != PATH_ELLIPSE;
 }
 
 inline bool isCurve(const TraceSetup &setup) {
-    return setup.walk == WALK_CIRCLE || setup.walk == WALK_ELLIPSE;
+    return setup.path == PATH_CIRCLE || setup.path == PATH_ELLIPSE;
 }
 
 inline bool isLine(const TraceSetup &setup) {
-    return setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR;
+    return setup.path == PATH_X_MAJOR || setup.path == PATH_Y_MAJOR;
 }
 
 inline bool region2(const TraceSetup &setup, const TraceStep &step) {
-    return setup.walk == WALK_ELLIPSE && step.region == ELLIPSE_REGION_2;
+    return setup.path == PATH_ELLIPSE && step.region == ELLIPSE_REGION_2;
 }
 
 // Whether a value is on the rule's low side: below 0, or at 0 where zeroIsLow.

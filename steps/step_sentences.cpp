@@ -9,7 +9,7 @@
 // The rules
 
 DecisionRule decisionRule(const TraceSetup &setup, int region) {
-    if (setup.walk == WALK_ELLIPSE && region == ELLIPSE_REGION_2) {
+    if (setup.path == PATH_ELLIPSE && region == ELLIPSE_REGION_2) {
         return {STEP_DIAGONAL, STEP_STRAIGHT, true, "x steps", "x stays"};
     }
     if (isCurve(setup)) {
@@ -50,7 +50,7 @@ static std::string increment(const TraceSetup &setup, const TraceStep &step) {
         return "+ " + number(2 * int64_t(setup.dMinor)) +
                (diagonal ? " \u2212 " + number(2 * int64_t(setup.dMajor)) : "");
     }
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         return "+ 2\u00b7" + number(x) + " + 1" + (diagonal ? " \u2212 2\u00b7" + number(y) : "");
     }
     const std::string a2 = number(int64_t(setup.rx) * setup.rx);
@@ -77,14 +77,14 @@ static std::string choice(const TraceSetup &setup, const TraceStep &step) {
 static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
                                 const TraceStep *next) {
     const std::string p0 = next && isDecided(*next) ? " = " + quarterText(next->value4, MINUS) : "";
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         if (setup.radius == 0) {
             return "Radius 0: the centre alone is drawn";
         }
         return "Start at " + point(step.at) + ", r = " + number(setup.radius) +
                ", drawn with its reflections on the axes; p starts at 1 \u2212 r" + p0;
     }
-    if (setup.walk == WALK_ELLIPSE) {
+    if (setup.path == PATH_ELLIPSE) {
         const std::string start = "Start at " + point(step.at);
         if (setup.rx == 0 && setup.ry == 0) {
             return "Both radii 0: the centre alone is drawn";
@@ -102,7 +102,7 @@ static std::string explainStart(const TraceSetup &setup, const TraceStep &step,
                p0;
     }
     // The set-up gives the extents along the stepping axis and the other one.
-    const bool xMajor = setup.walk == WALK_X_MAJOR;
+    const bool xMajor = setup.path == PATH_X_MAJOR;
     const int64_t dx = xMajor ? setup.dMajor : setup.dMinor;
     const int64_t dy = xMajor ? setup.dMinor : setup.dMajor;
     std::string axis = xMajor     ? "x steps (dx = " + number(dx) + " > dy = " + number(dy) + ")"
@@ -137,10 +137,10 @@ static std::string explainClosingRun(const TraceSetup &setup, const TraceStep &s
 
 static std::string explainRun(const TraceSetup &setup, const TraceStep &step,
                               const TraceStep *previous) {
-    if (setup.walk == WALK_ELLIPSE) {
+    if (setup.path == PATH_ELLIPSE) {
         return explainClosingRun(setup, step, previous);
     }
-    const bool row = setup.walk == WALK_ROW;
+    const bool row = setup.path == PATH_ROW;
     std::string text = std::string(row ? "Row" : "Column") + " run, no decision: " + point(step.at);
     const int64_t along = row ? step.at.x : step.at.y;
     const int64_t end = row ? setup.to.x : setup.to.y;
@@ -163,7 +163,7 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
         text = "Region 2, where y steps, starts afresh at f(x + \u00bd, y \u2212 1): ";
     }
     text += test(setup, step) + ": " + choice(setup, step);
-    if (setup.walk == WALK_CIRCLE && step.pointCount == 0) {
+    if (setup.path == PATH_CIRCLE && step.pointCount == 0) {
         const Point mirror = {step.at.y, step.at.x};
         return text + ", past the diagonal: it mirrors " + point(mirror) +
                ", drawn already, so the octant ends";
@@ -174,10 +174,10 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
                 "diagonal, so drawn from its other end the segment takes the other candidate "
                 "here";
     }
-    if (setup.walk == WALK_CIRCLE && step.at.x == step.at.y) {
+    if (setup.path == PATH_CIRCLE && step.at.x == step.at.y) {
         text += "; on the diagonal the octant ends";
     }
-    if (setup.walk == WALK_ELLIPSE && step.region == ELLIPSE_REGION_1 &&
+    if (setup.path == PATH_ELLIPSE && step.region == ELLIPSE_REGION_1 &&
         (!next || next->region != ELLIPSE_REGION_1)) {
         text += "; now ry\u00b2\u00b7x \u2265 rx\u00b2\u00b7y, so region 1 ends";
     }

@@ -8,7 +8,7 @@
 //   tested, the test, the choice and the update, with the textbook's increment written out:
 //   "p = −2 < 0: straight to (23, 12); p + 16 = 14". previous and next are the steps around
 //   it, or null; every number in it is the trace's own. explainEmptyTrace() is the sentence
-//   of a walk with no step at all (coincident end points), with its full stop as the page
+//   of a path with no step at all (coincident end points), with its full stop as the page
 //   shows it.
 //
 //   A trace's facts (TraceFacts) gather, step by step as the trace is made, what the notes
@@ -59,7 +59,7 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
 
 std::string explainEmptyTrace();
 
-// How a walk decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
+// How a path decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
 // if above, in the words the sentences use. Lines: straight if p < 0, diagonal if
 // p ≥ 0; circles and the ellipse's region 1: y stays if p < 0, y drops if p ≥ 0; the
 // ellipse's region 2: x steps if p ≤ 0, x stays if p > 0.
@@ -83,7 +83,7 @@ struct TraceFacts {
     bool closingRun;
     int beforeClosingRegion;
     Point beforeClosingAt;
-    // The values of the first decided step of the walk (of region 1 for the ellipse) and of
+    // The values of the first decided step of the path (of region 1 for the ellipse) and of
     // the ellipse's region 2, four times them.
     bool hasFirst, hasSecond;
     int64_t first4, second4;

@@ -10,15 +10,15 @@
 
 static bool always(const TraceSetup &, bool) { return true; }
 static bool dashedLine(const TraceSetup &setup, bool) { return isDashedLine(setup); }
-static bool ellipse(const TraceSetup &setup, bool) { return setup.walk == WALK_ELLIPSE; }
+static bool ellipse(const TraceSetup &setup, bool) { return setup.path == PATH_ELLIPSE; }
 static bool curve(const TraceSetup &setup, bool) { return isCurve(setup); }
 static bool lineWhy(const TraceSetup &setup, bool why) { return why && !isCurve(setup); }
 static bool curveWhy(const TraceSetup &setup, bool why) { return why && isCurve(setup); }
 static bool circleWhy(const TraceSetup &setup, bool why) {
-    return why && setup.walk == WALK_CIRCLE;
+    return why && setup.path == PATH_CIRCLE;
 }
 static bool ellipseWhy(const TraceSetup &setup, bool why) {
-    return why && setup.walk == WALK_ELLIPSE;
+    return why && setup.path == PATH_ELLIPSE;
 }
 
 static const char *stepName(StepKind kind) {
@@ -77,7 +77,7 @@ static const Column COLUMNS[] = {
      [](const CellSource &c, char *at) { return exactCell(c, c.geometry.lineAt, at); }},
     {"midpoint", lineWhy, true,
      [](const CellSource &c, char *at) {
-         const bool xMajor = c.setup.walk == WALK_X_MAJOR;
+         const bool xMajor = c.setup.path == PATH_X_MAJOR;
          return exactCell(c, xMajor ? c.geometry.midY : c.geometry.midX, at);
      }},
     {"offset", lineWhy, true,
@@ -118,23 +118,23 @@ static TableColumns columnsOf(const TraceSetup &setup, bool why) {
 }
 
 const TableColumns &tableColumns(const TraceSetup &setup, bool why) {
-    const int WALKS = WALK_ELLIPSE + 1;
+    const int PATHS = PATH_ELLIPSE + 1;
     static const auto TABLES = [] {
-        std::array<TableColumns, WALKS * 2 * 2> tables = {};
-        for (int walk = 0; walk < WALKS; ++walk) {
+        std::array<TableColumns, PATHS * 2 * 2> tables = {};
+        for (int path = 0; path < PATHS; ++path) {
             for (const PointPlacement placement : {PLAIN, DASHED}) {
                 for (const bool why : {false, true}) {
                     TraceSetup kind;
-                    kind.walk = TraceWalk(walk);
+                    kind.path = TracePath(path);
                     kind.placement = placement;
-                    tables[size_t((walk * 2 + (placement == DASHED)) * 2 + why)] =
+                    tables[size_t((path * 2 + (placement == DASHED)) * 2 + why)] =
                         columnsOf(kind, why);
                 }
             }
         }
         return tables;
     }();
-    return TABLES[size_t((setup.walk * 2 + (setup.placement == DASHED)) * 2 + why)];
+    return TABLES[size_t((setup.path * 2 + (setup.placement == DASHED)) * 2 + why)];
 }
 
 std::vector<std::string> tableHeadings(const TraceSetup &setup, bool why) {

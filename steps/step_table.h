@@ -3,7 +3,7 @@
 // the geometry behind each decision in steps/step_geometry.h.
 //
 // Contract
-//   tableHeadings(setup, why) names the columns of a walk's table: always k, p, x, y first,
+//   tableHeadings(setup, why) names the columns of a path's table: always k, p, x, y first,
 //   then "x drawn" for a dashed line, "region" for an ellipse, then "step" and "next p", and
 //   "points" for a curve; with `why`, the geometry's columns last: "line at", "midpoint",
 //   "offset" (line); "mid x", "mid y", "f", "side", then "circle y" (circle) or "2ry^2x" and

@@ -127,10 +127,10 @@ std::string tableNote(const TraceSetup &setup) {
 }
 
 std::string caseGivens(const TraceSetup &setup) {
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         return "Centre " + plainPoint(setup.from) + ", radius r = " + plain(setup.radius) + ".";
     }
-    if (setup.walk == WALK_ELLIPSE) {
+    if (setup.path == PATH_ELLIPSE) {
         return "Centre " + plainPoint(setup.from) + ", radii rx = " + plain(setup.rx) +
                " and ry = " + plain(setup.ry) + ".";
     }
@@ -139,8 +139,8 @@ std::string caseGivens(const TraceSetup &setup) {
 
 // The drawing function's name and the command's curve for a set-up.
 static const char *callName(const TraceSetup &setup) {
-    return setup.walk == WALK_CIRCLE    ? "drawCircle"
-           : setup.walk == WALK_ELLIPSE ? "drawEllipse"
+    return setup.path == PATH_CIRCLE    ? "drawCircle"
+           : setup.path == PATH_ELLIPSE ? "drawEllipse"
                                         : "drawLine";
 }
 
@@ -154,8 +154,8 @@ std::string drawingCall(const TraceSetup &setup) {
 }
 
 std::string commandLine(const TraceSetup &setup) {
-    const char *curve = setup.walk == WALK_CIRCLE    ? "circle"
-                        : setup.walk == WALK_ELLIPSE ? "ellipse"
+    const char *curve = setup.path == PATH_CIRCLE    ? "circle"
+                        : setup.path == PATH_ELLIPSE ? "ellipse"
                                                      : "line";
     return std::string("torvenne-steps ") + curve + " " + arguments(setup, " ") +
            (isDashedLine(setup) ? " --dashed" : "");

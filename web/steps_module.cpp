@@ -13,7 +13,7 @@
 //   stepsSteps() the steps (TraceStep, stepsCount() of them, stepSize bytes apart), and
 //   stepsLayout() the JSON that names each field's byte offset and type ("i32", "i64",
 //   "f64") under "setup", "step", "point" and "geometry", with "stepSize", "pointSize", the
-//   numbers of the walks ("walks": nothing, column, row, xMajor, yMajor, circle, ellipse),
+//   numbers of the paths ("paths": nothing, column, row, xMajor, yMajor, circle, ellipse),
 //   step kinds ("kinds": start, straight, diagonal, run), placements ("placements": plain,
 //   dashed) and regions ("regions": region1, region2, closingRun), the coordinate range
 //   ("range": lowest, highest) and "dashSpacing". stepsGeometry(i) is step i's geometry as a
@@ -196,7 +196,7 @@ static std::string number(double value) {
 // The layout of the records and the names of the numbers in them, as JSON.
 static std::string layoutJson() {
     std::string setupFields = "{";
-    FIELD(setupFields, TraceSetup, walk);
+    FIELD(setupFields, TraceSetup, path);
     FIELD(setupFields, TraceSetup, placement);
     POINT_FIELD(setupFields, TraceSetup, from);
     POINT_FIELD(setupFields, TraceSetup, to);
@@ -251,14 +251,14 @@ static std::string layoutJson() {
     member(json, "point", pointFields);
     member(json, "pointSize", std::to_string(sizeof(TracePoint)));
     member(json, "geometry", geometryFields);
-    member(json, "walks",
-           names({{"nothing", WALK_NOTHING},
-                  {"column", WALK_COLUMN},
-                  {"row", WALK_ROW},
-                  {"xMajor", WALK_X_MAJOR},
-                  {"yMajor", WALK_Y_MAJOR},
-                  {"circle", WALK_CIRCLE},
-                  {"ellipse", WALK_ELLIPSE}}));
+    member(json, "paths",
+           names({{"nothing", PATH_NOTHING},
+                  {"column", PATH_COLUMN},
+                  {"row", PATH_ROW},
+                  {"xMajor", PATH_X_MAJOR},
+                  {"yMajor", PATH_Y_MAJOR},
+                  {"circle", PATH_CIRCLE},
+                  {"ellipse", PATH_ELLIPSE}}));
     member(json, "kinds",
            names({{"start", STEP_START},
                   {"straight", STEP_STRAIGHT},
@@ -413,11 +413,11 @@ static GeometryRecord geometryRecord(const TraceStep &step) {
     const double toward =
         alongY ? step.diagonal.y - step.straight.y : step.diagonal.x - step.straight.x;
     double across = 0;
-    if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
+    if (setup.path == PATH_X_MAJOR || setup.path == PATH_Y_MAJOR) {
         across = toDouble(g.lineAt);
         r.offset = toDouble(g.offset);
     } else {
-        across = setup.walk == WALK_CIRCLE ? g.circleY : g.ellipseAt;
+        across = setup.path == PATH_CIRCLE ? g.circleY : g.ellipseAt;
         r.offset = (across - (alongY ? r.midY : r.midX)) * toward;
         r.f = toDouble(g.f);
         r.slopeX = double(g.slopeX);

@@ -59,9 +59,9 @@ std::string manRule(const std::vector<std::string> &lines, const std::string &na
     return "no rule for " + name;
 }
 
-TraceSetup setupOf(TraceWalk walk) {
+TraceSetup setupOf(TracePath path) {
     TraceSetup setup = {};
-    setup.walk = walk;
+    setup.path = path;
     return setup;
 }
 
@@ -71,17 +71,17 @@ TEST(ManPage, DecisionRulesAreTheStepTables) {
     const std::vector<std::string> lines = manLines();
     struct Rule {
         const char *name;
-        TraceWalk walk;
+        TracePath path;
         int region;
     };
-    const Rule RULES[] = {{"line", WALK_X_MAJOR, 0},
-                          {"line", WALK_Y_MAJOR, 0},
-                          {"circle", WALK_CIRCLE, 0},
-                          {"ellipse region 1", WALK_ELLIPSE, 1},
-                          {"ellipse region 2", WALK_ELLIPSE, 2}};
+    const Rule RULES[] = {{"line", PATH_X_MAJOR, 0},
+                          {"line", PATH_Y_MAJOR, 0},
+                          {"circle", PATH_CIRCLE, 0},
+                          {"ellipse region 1", PATH_ELLIPSE, 1},
+                          {"ellipse region 2", PATH_ELLIPSE, 2}};
     for (const Rule &rule : RULES) {
         EXPECT_EQ(manRule(lines, rule.name),
-                  ruleText(decisionRule(setupOf(rule.walk), rule.region)))
+                  ruleText(decisionRule(setupOf(rule.path), rule.region)))
             << rule.name;
     }
 }

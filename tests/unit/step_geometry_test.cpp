@@ -50,8 +50,8 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
         return "midpoint (" + text(g.midX) + ", " + text(g.midY) + ")";
     }
     const Int128 p4 = step.value4;
-    if (setup.walk == WALK_X_MAJOR || setup.walk == WALK_Y_MAJOR) {
-        const bool xMajor = setup.walk == WALK_X_MAJOR;
+    if (setup.path == PATH_X_MAJOR || setup.path == PATH_Y_MAJOR) {
+        const bool xMajor = setup.path == PATH_X_MAJOR;
         auto major = [&](Point q) { return Int128(xMajor ? q.x : q.y); };
         auto minor = [&](Point q) { return Int128(xMajor ? q.y : q.x); };
         // The ideal line through the end points, at the step's major coordinate.
@@ -77,7 +77,7 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
     const Int128 x2 = Int128(step.straight.x) + step.diagonal.x;
     const Int128 y2 = Int128(step.straight.y) + step.diagonal.y;
     Int128 terms[3];
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         const Int128 r = setup.radius;
         terms[0] = x2 * x2, terms[1] = y2 * y2, terms[2] = -4 * r * r;
     } else {
@@ -92,7 +92,7 @@ std::string geometryFault(const TraceSetup &setup, const TraceStep &step, const 
     if (!same(g.f, {terms[0] + terms[1] + terms[2], 4})) {
         return "f is " + text(g.f);
     }
-    if (setup.walk == WALK_CIRCLE) {
+    if (setup.path == PATH_CIRCLE) {
         // p = f - 1/4.
         if (p4 * g.f.den != 4 * g.f.num - g.f.den) {
             return "p is not f - 1/4: " + text(p4) + "/4, f " + text(g.f);

@@ -52,16 +52,16 @@ bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 struct PathRow {
     bool dxZero, dyZero;
     int dxAgainstDy; // -1, 0 or 1 as dx < dy, dx == dy, dx > dy
-    TraceWalk path;
+    TracePath path;
 };
 
 const PathRow PATHS[] = {
-    {true, true, 0, WALK_NOTHING},    // coincident end points: the column's branch, empty
-    {true, false, -1, WALK_COLUMN},   // along a column
-    {false, true, 1, WALK_ROW},       // along a row
-    {false, false, 1, WALK_X_MAJOR},  // wider than tall
-    {false, false, 0, WALK_Y_MAJOR},  // 45 degrees steps along y
-    {false, false, -1, WALK_Y_MAJOR}, // taller than wide
+    {true, true, 0, PATH_NOTHING},    // coincident end points: the column's branch, empty
+    {true, false, -1, PATH_COLUMN},   // along a column
+    {false, true, 1, PATH_ROW},       // along a row
+    {false, false, 1, PATH_X_MAJOR},  // wider than tall
+    {false, false, 0, PATH_Y_MAJOR},  // 45 degrees steps along y
+    {false, false, -1, PATH_Y_MAJOR}, // taller than wide
 };
 
 // The path of a segment of extents dx and dy, or -1 where the table has no row.
@@ -95,7 +95,7 @@ struct Follow {
 
     bool failed() const { return !fault.str().empty(); }
     bool lineRun() const {
-        return shape == LINE && (setup.walk == WALK_ROW || setup.walk == WALK_COLUMN);
+        return shape == LINE && (setup.path == PATH_ROW || setup.path == PATH_COLUMN);
     }
 
     // The path an input must take, and its sizes.
@@ -108,12 +108,12 @@ struct Follow {
         if (shape == LINE) {
             checkLineSetup(s);
         } else if (shape == CIRCLE_SHAPE) {
-            if (s.walk != WALK_CIRCLE || s.radius != nearestRadius(curve)) {
-                fault << "the set-up says path " << s.walk << " radius " << s.radius;
+            if (s.path != PATH_CIRCLE || s.radius != nearestRadius(curve)) {
+                fault << "the set-up says path " << s.path << " radius " << s.radius;
             }
-        } else if (s.walk != WALK_ELLIPSE || s.rx != std::abs(curve.xr - curve.xc) ||
+        } else if (s.path != PATH_ELLIPSE || s.rx != std::abs(curve.xr - curve.xc) ||
                    s.ry != std::abs(curve.yr - curve.yc)) {
-            fault << "the set-up says path " << s.walk << " radii " << s.rx << ", " << s.ry;
+            fault << "the set-up says path " << s.path << " radii " << s.rx << ", " << s.ry;
         }
     }
 
@@ -121,10 +121,10 @@ struct Follow {
         const int64_t dx = std::llabs(int64_t(segment.x2) - segment.x1);
         const int64_t dy = std::llabs(int64_t(segment.y2) - segment.y1);
         const int path = pathOf(dx, dy);
-        if (s.walk != path || s.placement != placement || s.dMajor != std::max(dx, dy) ||
+        if (s.path != path || s.placement != placement || s.dMajor != std::max(dx, dy) ||
             s.dMinor != std::min(dx, dy) || !same(s.from, {segment.x1, segment.y1}) ||
             !same(s.to, {segment.x2, segment.y2})) {
-            fault << "the set-up says path " << s.walk << ", " << s.dMajor << " by " << s.dMinor
+            fault << "the set-up says path " << s.path << ", " << s.dMajor << " by " << s.dMinor
                   << "; expected path " << path;
         }
     }
@@ -150,7 +150,7 @@ struct Follow {
     void candidates(Point from, TraceRegion region, Point &straight, Point &diagonal) const {
         if (shape == LINE) {
             const int sx = segment.x2 > segment.x1 ? 1 : -1, sy = segment.y2 > segment.y1 ? 1 : -1;
-            if (setup.walk == WALK_X_MAJOR) {
+            if (setup.path == PATH_X_MAJOR) {
                 straight = {from.x + sx, from.y};
             } else {
                 straight = {from.x, from.y + sy};
@@ -194,7 +194,7 @@ struct Follow {
     // run along its axis to (rx, 0).
     void checkRun(const TraceStep &step) {
         if (lineRun()) {
-            const int along = setup.walk == WALK_ROW ? 0 : 1;
+            const int along = setup.path == PATH_ROW ? 0 : 1;
             const Point from = {segment.x1, segment.y1};
             const int sx = segment.x2 > segment.x1 ? 1 : -1, sy = segment.y2 > segment.y1 ? 1 : -1;
             const Point expected = {from.x + (along == 0 ? sx * int(step.k) : 0),
@@ -358,7 +358,7 @@ struct Follow {
             fault << "the ellipse's trace ends at " << text(at);
         } else if (shape == CIRCLE_SHAPE && at.x < at.y) {
             fault << "the circle's trace ends inside the octant, at " << text(at);
-        } else if (shape == LINE && !lineRun() && setup.walk != WALK_NOTHING &&
+        } else if (shape == LINE && !lineRun() && setup.path != PATH_NOTHING &&
                    !same(at, {segment.x2, segment.y2})) {
             fault << "the segment's trace ends at " << text(at);
         }

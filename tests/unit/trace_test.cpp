@@ -71,7 +71,7 @@ std::vector<Row> textbookDecisions(const char *name) {
 TEST(TraceTextbook, LineFrom20_10To30_18) {
     const Trace trace = traced(Segment{20, 10, 30, 18}, PLAIN);
     ASSERT_EQ(trace.setups.size(), 1u);
-    EXPECT_EQ(trace.setups[0].walk, WALK_X_MAJOR);
+    EXPECT_EQ(trace.setups[0].path, PATH_X_MAJOR);
     ASSERT_FALSE(trace.steps.empty());
     EXPECT_EQ(trace.steps[0].kind, STEP_START);
     EXPECT_EQ(trace.steps[0].at.x, 20);
@@ -106,31 +106,31 @@ TEST(TraceTextbook, Ellipse8By6) {
 // The path each kind of segment takes and its extents, as the set-up reports them.
 struct PathCase {
     Segment segment;
-    TraceWalk path;
+    TracePath path;
     int dMajor, dMinor;
 };
 
 const PathCase PATH_CASES[] = {
-    {{5, 5, 5, 5}, WALK_NOTHING, 0, 0},
-    {{30, 7, 30, 3}, WALK_COLUMN, 4, 0},
-    {{30, 3, 30, 7}, WALK_COLUMN, 4, 0},
-    {{10, 50, 14, 50}, WALK_ROW, 4, 0},
-    {{14, 50, 10, 50}, WALK_ROW, 4, 0},
-    {{20, 10, 30, 18}, WALK_X_MAJOR, 10, 8},
-    {{30, 18, 20, 10}, WALK_X_MAJOR, 10, 8},
-    {{0, 0, -9, 8}, WALK_X_MAJOR, 9, 8},
-    {{0, 0, 3, 3}, WALK_Y_MAJOR, 3, 3},
-    {{0, 0, -3, 3}, WALK_Y_MAJOR, 3, 3},
-    {{0, 0, 2, -7}, WALK_Y_MAJOR, 7, 2},
-    {{-32768, 0, 32767, 1}, WALK_X_MAJOR, 65535, 1},
-    {{-32768, 32767, 32767, -32768}, WALK_Y_MAJOR, 65535, 65535},
+    {{5, 5, 5, 5}, PATH_NOTHING, 0, 0},
+    {{30, 7, 30, 3}, PATH_COLUMN, 4, 0},
+    {{30, 3, 30, 7}, PATH_COLUMN, 4, 0},
+    {{10, 50, 14, 50}, PATH_ROW, 4, 0},
+    {{14, 50, 10, 50}, PATH_ROW, 4, 0},
+    {{20, 10, 30, 18}, PATH_X_MAJOR, 10, 8},
+    {{30, 18, 20, 10}, PATH_X_MAJOR, 10, 8},
+    {{0, 0, -9, 8}, PATH_X_MAJOR, 9, 8},
+    {{0, 0, 3, 3}, PATH_Y_MAJOR, 3, 3},
+    {{0, 0, -3, 3}, PATH_Y_MAJOR, 3, 3},
+    {{0, 0, 2, -7}, PATH_Y_MAJOR, 7, 2},
+    {{-32768, 0, 32767, 1}, PATH_X_MAJOR, 65535, 1},
+    {{-32768, 32767, 32767, -32768}, PATH_Y_MAJOR, 65535, 65535},
 };
 
 TEST(TracePaths, EachKindOfSegmentTakesItsPath) {
     for (const PathCase &c : PATH_CASES) {
         const Trace trace = traced(c.segment, PLAIN);
         ASSERT_EQ(trace.setups.size(), 1u) << describe(c.segment);
-        EXPECT_EQ(trace.setups[0].walk, c.path) << describe(c.segment);
+        EXPECT_EQ(trace.setups[0].path, c.path) << describe(c.segment);
         EXPECT_EQ(trace.setups[0].dMajor, c.dMajor) << describe(c.segment);
         EXPECT_EQ(trace.setups[0].dMinor, c.dMinor) << describe(c.segment);
     }
@@ -140,26 +140,26 @@ TEST(TracePaths, EachKindOfSegmentTakesItsPath) {
 TEST(TraceEdges, CoincidentEndPointsTakeNoStep) {
     const Trace trace = traced(Segment{5, 5, 5, 5}, DASHED);
     ASSERT_EQ(trace.setups.size(), 1u);
-    EXPECT_EQ(trace.setups[0].walk, WALK_NOTHING);
+    EXPECT_EQ(trace.setups[0].path, PATH_NOTHING);
     EXPECT_TRUE(trace.steps.empty());
 }
 
 TEST(TraceEdges, RunsAreStepsWithoutDecisionsAndStopShort) {
     const Trace trace = traced(Segment{10, 50, 14, 50}, DASHED);
     ASSERT_EQ(trace.setups.size(), 1u);
-    EXPECT_EQ(trace.setups[0].walk, WALK_ROW);
+    EXPECT_EQ(trace.setups[0].path, PATH_ROW);
     ASSERT_EQ(trace.steps.size(), 4u);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(trace.steps[k].kind, STEP_RUN);
         EXPECT_EQ(trace.steps[k].k, k);
         EXPECT_EQ(trace.steps[k].at.x, 10 + k);
     }
-    EXPECT_EQ(traced(Segment{30, 7, 30, 3}, PLAIN).setups[0].walk, WALK_COLUMN);
+    EXPECT_EQ(traced(Segment{30, 7, 30, 3}, PLAIN).setups[0].path, PATH_COLUMN);
 }
 
 TEST(TraceEdges, FortyFiveDegreesStepsAlongY) {
     const Trace trace = traced(Segment{0, 0, 3, 3}, DASHED);
-    EXPECT_EQ(trace.setups[0].walk, WALK_Y_MAJOR);
+    EXPECT_EQ(trace.setups[0].path, PATH_Y_MAJOR);
     // Dashed: the step keeps its plain position, the point drawn moves by 50 k.
     ASSERT_EQ(trace.steps.size(), 4u);
     EXPECT_EQ(trace.steps[3].at.x, 3);
@@ -230,7 +230,7 @@ struct BrokenLoop {
 const BrokenLoop BROKEN_LOOPS[] = {
     {"a ninth point in one step",
      [](TraceRecorder &trace) {
-         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
          trace.start({0, 5});
          for (int i = 0; i < 9; ++i) {
              trace.add({double(i), 0, false});
@@ -239,7 +239,7 @@ const BrokenLoop BROKEN_LOOPS[] = {
      "more points in a step"},
     {"a point before any step",
      [](TraceRecorder &trace) {
-         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
          trace.add({0, 0, false});
      },
      "a point before any step"},
@@ -250,20 +250,20 @@ const BrokenLoop BROKEN_LOOPS[] = {
      "a step before the set-up"},
     {"two set-ups",
      [](TraceRecorder &trace) {
-         trace.setup({.walk = WALK_CIRCLE});
-         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
      },
      "a second set-up"},
     {"a decision taking neither candidate",
      [](TraceRecorder &trace) {
-         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
          trace.start({0, 5});
          trace.decided({P_ITSELF, -4, -1, {1, 5}, {1, 4}, {2, 5}}, NO_REGION);
      },
      "took neither candidate"},
     {"a decision value in a scale the trace does not carry",
      [](TraceRecorder &trace) {
-         trace.setup({.walk = WALK_CIRCLE});
+         trace.setup({.path = PATH_CIRCLE});
          trace.start({0, 5});
          trace.decided({ValueScale(3), -4, -1, {1, 5}, {1, 4}, {1, 5}}, NO_REGION);
      },

@@ -38,10 +38,10 @@ function checkGenerator(p, wasm, layout) {
         const t = p.runTrace(wasm, layout, c);
         if (c.shape === 'line') {
             const decided = [...Array(t.count).keys()].filter(i => p.isDecided(t, i)).length;
-            const slanted = t.walk === layout.walks.xMajor || t.walk === layout.walks.yMajor;
+            const slanted = t.path === layout.paths.xMajor || t.path === layout.paths.yMajor;
             check(slanted && decided >= 5 && decided <= 15 && decided === t.count - 1,
-                  `${name}: ${decided} decisions in ${t.count} rows, walk ${t.walk}`);
-            const octant = [t.walk, Math.sign(t.to.x - t.from.x), Math.sign(t.to.y - t.from.y)];
+                  `${name}: ${decided} decisions in ${t.count} rows, path ${t.path}`);
+            const octant = [t.path, Math.sign(t.to.x - t.from.x), Math.sign(t.to.y - t.from.y)];
             octants.add(octant.join());
             steps.add(decided);
         } else if (c.shape === 'circle') {

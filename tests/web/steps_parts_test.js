@@ -78,7 +78,7 @@ function checkTraces(p, wasm, layout) {
 // A layout that lacks a name the page reads is refused, naming it.
 function checkLayoutRefused(p, wasm) {
     const given = JSON.parse(wasm.UTF8ToString(wasm._stepsLayout()));
-    for (const [table, name] of [['step', 'at.x'], ['walks', 'circle'], ['range', 'highest']]) {
+    for (const [table, name] of [['step', 'at.x'], ['paths', 'circle'], ['range', 'highest']]) {
         const doctored = JSON.parse(JSON.stringify(given));
         delete doctored[table][name];
         const fake = {

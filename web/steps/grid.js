@@ -479,7 +479,7 @@ const Grid = (() => {
     // The end point a run leaves out, crossed.
     function drawRunEnd(frame) {
         const t = state.trace;
-        if (t.walk !== t.layout.walks.row && t.walk !== t.layout.walks.column) return;
+        if (t.path !== t.layout.paths.row && t.path !== t.layout.paths.column) return;
         const {ctx, line} = frame;
         const [ex, ey] = frame.centre(t.to.x, t.to.y);
         const r = Math.max(3 * frame.ratio, frame.cellPx * 0.3);

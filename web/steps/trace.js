@@ -5,7 +5,7 @@
 const Trace = (() => {
     // The field names the page reads; the module must give every one of them.
     const SETUP_FIELDS = [
-        'walk', 'placement', 'from.x', 'from.y', 'to.x', 'to.y', 'dMajor', 'dMinor', 'radius', 'rx',
+        'path', 'placement', 'from.x', 'from.y', 'to.x', 'to.y', 'dMajor', 'dMinor', 'radius', 'rx',
         'ry'
     ];
     const STEP_FIELDS = [
@@ -35,7 +35,7 @@ const Trace = (() => {
             stepSize: given.stepSize,
             point: pick('point field', given.point, POINT_FIELDS),
             pointSize: given.pointSize,
-            walks: pick('walk', given.walks,
+            paths: pick('path', given.paths,
                         ['nothing', 'column', 'row', 'xMajor', 'yMajor', 'circle', 'ellipse']),
             kinds: pick('step kind', given.kinds, ['start', 'straight', 'diagonal', 'run']),
             placements: pick('placement', given.placements, ['plain', 'dashed']),
@@ -92,7 +92,7 @@ const Trace = (() => {
         const t = {
             wasm,
             layout,
-            walk: s('walk'),
+            path: s('path'),
             placement: s('placement'),
             from: {x: s('from.x'), y: s('from.y')},
             to: {x: s('to.x'), y: s('to.y')},
@@ -106,7 +106,7 @@ const Trace = (() => {
             stepsBase: wasm._stepsSteps(),
             headings: moduleText(wasm, wasm._stepsHeadings()).split('\t'),
         };
-        t.curve = t.walk === layout.walks.circle || t.walk === layout.walks.ellipse;
+        t.curve = t.path === layout.paths.circle || t.path === layout.paths.ellipse;
         // Curve positions are offsets from the centre.
         t.origin = t.curve ? t.from : {x: 0, y: 0};
         t.firstK = t.count && stepField(t, 0, 'kind') === layout.kinds.start ? 1 : 0;
@@ -195,7 +195,7 @@ const Trace = (() => {
     // A dashed line whose loop points move: a slanted one (its runs stay put).
     function isDashedSlant(t) {
         return t.placement === t.layout.placements.dashed &&
-               (t.walk === t.layout.walks.xMajor || t.walk === t.layout.walks.yMajor);
+               (t.path === t.layout.paths.xMajor || t.path === t.layout.paths.yMajor);
     }
 
     return {
