@@ -192,7 +192,8 @@ check_contents() {
             printf '%s\n' "usr/bin/$name" "usr/share/man/man1/$name.1.gz"
         done
         printf '%s\n' usr/share/doc/torvenne-lines/copyright \
-            usr/share/doc/torvenne-lines/changelog.gz
+            usr/share/doc/torvenne-lines/changelog.gz \
+            usr/share/lintian/overrides/torvenne-lines
     } | sort >"$work/expected.programs"
     {
         for name in "${PAGE_FILES[@]}"; do echo "$PAGE_DIR/$name"; done
