@@ -43,11 +43,11 @@ std::string number(int64_t value, const char *minus) {
     return std::string(text, putInteger(text, value, minus));
 }
 
-std::string point(Point p) {
+std::string point(Point p, const char *minus) {
     std::string text = "(";
-    text += number(p.x);
+    text += number(p.x, minus);
     text += ", ";
-    text += number(p.y);
+    text += number(p.y, minus);
     text += ")";
     return text;
 }

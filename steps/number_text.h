@@ -90,7 +90,12 @@ char *putInteger(char *at, Int128 n, const char *minus);
 std::string number(int64_t value, const char *minus = MINUS);
 
 // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
-std::string point(Point p);
+std::string point(Point p, const char *minus = MINUS);
+
+// A number and a point with '-' for minus, as the notes and the page's words around a step
+// have always written them.
+inline std::string plain(int64_t value) { return number(value, "-"); }
+inline std::string plainPoint(Point p) { return point(p, "-"); }
 
 // num / den to `places` decimals, rounded half away from zero (exact where the decimals end).
 char *putDecimal(char *at, Fraction v, int places, const char *minus);

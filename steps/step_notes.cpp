@@ -40,19 +40,6 @@ void noteStep(TraceFacts &facts, const TraceStep &step) {
 
 // The notes
 
-// A number in a note, with the minus the notes have always had.
-static std::string plain(int64_t value) { return number(value, "-"); }
-
-// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
-static std::string plainPoint(Point p) {
-    std::string text = "(";
-    text += plain(p.x);
-    text += ", ";
-    text += plain(p.y);
-    text += ")";
-    return text;
-}
-
 static std::string closingRunNote(const TraceSetup &setup, const TraceFacts &facts) {
     const std::string end = "(rx, 0) = (" + plain(setup.rx) + ", 0)";
     if (setup.ry == 0) {

@@ -5,18 +5,6 @@
 #include "steps/number_text.h"
 #include "steps/step_parts.h"
 
-static std::string plain(int64_t value) { return number(value, "-"); }
-
-// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a string.
-static std::string plainPoint(Point p) {
-    std::string text = "(";
-    text += plain(p.x);
-    text += ", ";
-    text += plain(p.y);
-    text += ")";
-    return text;
-}
-
 // "the start" or "step k = 3".
 static std::string stepName(const TraceStep &step) {
     return step.kind == STEP_START ? "the start" : "step k = " + plain(step.k);

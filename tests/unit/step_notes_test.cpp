@@ -10,32 +10,6 @@
 
 namespace {
 
-enum Shape { LINE, DASHED_LINE, CIRCLE_CASE, ELLIPSE_CASE };
-
-struct Case {
-    Shape shape;
-    int a, b, c, d; // the drawing function's arguments
-};
-
-void PrintTo(const Case &c, std::ostream *os) {
-    const char *const SHAPES[] = {"line", "dashed line", "circle", "ellipse"};
-    *os << SHAPES[c.shape] << " " << c.a << " " << c.b << " " << c.c << " " << c.d;
-}
-
-Trace traceOf(const Case &c) {
-    switch (c.shape) {
-    case LINE:
-        return traced(Segment{c.a, c.b, c.c, c.d}, PLAIN);
-    case DASHED_LINE:
-        return traced(Segment{c.a, c.b, c.c, c.d}, DASHED);
-    case CIRCLE_CASE:
-        return traced(Curve{CIRCLE, c.a, c.b, c.c, c.d});
-    case ELLIPSE_CASE:
-        break;
-    }
-    return traced(Curve{ELLIPSE, c.a, c.b, c.c, c.d});
-}
-
 TraceFacts factsOf(const Trace &trace) {
     TraceFacts facts = traceFacts(trace.setups.at(0));
     for (const TraceStep &step : trace.steps) {
@@ -46,7 +20,7 @@ TraceFacts factsOf(const Trace &trace) {
 
 using Notes = std::vector<std::pair<std::string, std::string>>; // name, text
 
-Notes notesOf(const Case &c) {
+Notes notesOf(const StepCase &c) {
     const Trace trace = traceOf(c);
     Notes notes;
     for (const CaseNote &note : caseNotes(trace.setups.at(0), factsOf(trace))) {
@@ -61,7 +35,7 @@ const std::string CLOSING_NOTE_10_1 =
 
 // Every note, each where it applies and not where it does not.
 TEST(CaseNotes, EachCaseSaysWhatIsParticularToIt) {
-    const std::pair<Case, Notes> CASES[] = {
+    const std::pair<StepCase, Notes> CASES[] = {
         {{LINE, 20, 10, 30, 18}, {}},
         {{LINE, 5, 5, 5, 5},
          {{"nothing", "The two end points coincide: drawLine draws nothing at all, so the table "
@@ -166,7 +140,7 @@ std::vector<std::string> paragraphsOf(const SidePanel &panel) {
     return texts;
 }
 
-SidePanel panelOf(const Case &c) {
+SidePanel panelOf(const StepCase &c) {
     const Trace trace = traceOf(c);
     return sidePanel(trace.setups.at(0), factsOf(trace));
 }
@@ -221,7 +195,7 @@ TEST(SidePanel, TheEllipsesRegionTwoAndClosingRun) {
     const std::string CLOSING =
         "The closing run. On a thin ellipse region 1 can reach y = 0 short of x = rx, leaving "
         "region 2 nothing to do; the rest of the row up to (rx, 0) is drawn with no decision.";
-    const std::pair<Case, std::string> CASES[] = {
+    const std::pair<StepCase, std::string> CASES[] = {
         {{ELLIPSE_CASE, 5, -3, 13, 3},
          REGION_2 + " (−23 for this case). Each step adds rx² − 2·rx²·y, here 64 − 128·y, with "
                     "the new y; a step where x steps also adds 2·ry²·x, here 72·x, with the new "
@@ -259,9 +233,9 @@ TEST(SidePanel, TheNumbersAreExactAtTheRangesCorners) {
         "the point where region 1 ended (−392392343151843.75 for this case). Each step adds rx² "
         "− 2·rx²·y, here 4294836225 − 8589672450·y, with the new y; a step where x steps also "
         "adds 2·ry²·x, here 8589672450·x, with the new x.";
-    for (const Case &c : {Case{ELLIPSE_CASE, -32768, -32768, 32767, 32767},
-                          Case{ELLIPSE_CASE, 32767, 32767, -32768, -32768},
-                          Case{ELLIPSE_CASE, -32768, 32767, 32767, -32768}}) {
+    for (const StepCase &c : {StepCase{ELLIPSE_CASE, -32768, -32768, 32767, 32767},
+                              StepCase{ELLIPSE_CASE, 32767, 32767, -32768, -32768},
+                              StepCase{ELLIPSE_CASE, -32768, 32767, 32767, -32768}}) {
         const std::vector<std::string> paragraphs = paragraphsOf(panelOf(c));
         ASSERT_EQ(paragraphs.size(), 5u);
         EXPECT_EQ(paragraphs[0], LARGEST_F) << testing::PrintToString(c);
@@ -283,7 +257,7 @@ TEST(SidePanel, TheNumbersAreExactAtTheRangesCorners) {
 }
 
 struct UpdateRow {
-    Case what;
+    StepCase what;
     size_t row;       // 0 is the start
     const char *text; // the lead "This step" and what follows it; "" for none
 };
@@ -331,7 +305,7 @@ TEST(StepUpdate, EachBranchWithTheStepsOwnNumbers) {
 }
 
 struct MarksRow {
-    Case what;
+    StepCase what;
     size_t row;
     bool decided;
     // at, straight, diagonal, midpoint, crossing: x and y each, in world coordinates
@@ -410,7 +384,7 @@ TEST(StepViews, TheWordsAroundAStep) {
 // The grid's label for a loop point that dashed placement moves: only where it moves.
 TEST(StepViews, WhereADashedPointIsDrawn) {
     struct DrawnAt {
-        Case what;
+        StepCase what;
         size_t row;
         const char *label;
     };
@@ -466,7 +440,7 @@ TEST(StepViews, TheHandoutsWords) {
 // A case's own words: the table's note, a worksheet case's givens, its call and command.
 TEST(StepViews, TheWordsOfACase) {
     struct CaseWords {
-        Case what;
+        StepCase what;
         const char *note, *givens, *call, *command;
     };
     const char *const LINE_NOTE = "One row per step; click a row to go to it.";

@@ -10,29 +10,8 @@
 
 namespace {
 
-enum Shape { LINE, DASHED_LINE, CIRCLE_CASE, ELLIPSE_CASE };
-
-struct Case {
-    Shape shape;
-    int a, b, c, d; // the drawing function's arguments
-};
-
-Trace traceOf(const Case &c) {
-    switch (c.shape) {
-    case LINE:
-        return traced(Segment{c.a, c.b, c.c, c.d}, PLAIN);
-    case DASHED_LINE:
-        return traced(Segment{c.a, c.b, c.c, c.d}, DASHED);
-    case CIRCLE_CASE:
-        return traced(Curve{CIRCLE, c.a, c.b, c.c, c.d});
-    case ELLIPSE_CASE:
-        break;
-    }
-    return traced(Curve{ELLIPSE, c.a, c.b, c.c, c.d});
-}
-
 struct SentenceRow {
-    Case what;
+    StepCase what;
     size_t row; // 0 is the start
     const char *sentence;
 };

@@ -442,3 +442,22 @@ std::string traceFault(const Curve &c, const std::vector<Vertex> &drawn) {
     follow.checkEnd();
     return follow.fault.str();
 }
+
+void PrintTo(const StepCase &c, std::ostream *os) {
+    const char *const SHAPES[] = {"line", "dashed line", "circle", "ellipse"};
+    *os << SHAPES[c.shape] << " " << c.a << " " << c.b << " " << c.c << " " << c.d;
+}
+
+Trace traceOf(const StepCase &c) {
+    switch (c.shape) {
+    case LINE:
+        return traced(Segment{c.a, c.b, c.c, c.d}, PLAIN);
+    case DASHED_LINE:
+        return traced(Segment{c.a, c.b, c.c, c.d}, DASHED);
+    case CIRCLE_CASE:
+        return traced(Curve{CIRCLE, c.a, c.b, c.c, c.d});
+    case ELLIPSE_CASE:
+        break;
+    }
+    return traced(Curve{ELLIPSE, c.a, c.b, c.c, c.d});
+}

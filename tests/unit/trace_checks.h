@@ -10,6 +10,7 @@
 #include "raster/trace.h"
 #include "raster/wide.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ struct Trace {
 
 Trace traced(const Segment &s, PointPlacement placement);
 Trace traced(const Curve &c);
+
+// A case as the step model's tables write it: the shape and its drawing function's arguments.
+enum StepShape { LINE, DASHED_LINE, CIRCLE_CASE, ELLIPSE_CASE };
+
+struct StepCase {
+    StepShape shape;
+    int a, b, c, d;
+};
+
+void PrintTo(const StepCase &c, std::ostream *os);
+
+Trace traceOf(const StepCase &c);
 
 // The points of the steps, one after the other, as GL would get them.
 std::vector<Vertex> pointsOf(const Trace &trace);
