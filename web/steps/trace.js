@@ -119,12 +119,18 @@ const Trace = (() => {
         return readField(base, t.layout.step[name]);
     }
 
+    // The field names of each position, made once: a name built per call costs the walks over
+    // every step (the grid's, on each new trace) a string and a lookup by it per step.
+    const POSITION_FIELDS = {
+        at: {x: 'at.x', y: 'at.y'},
+        straight: {x: 'straight.x', y: 'straight.y'},
+        diagonal: {x: 'diagonal.x', y: 'diagonal.y'}
+    };
+
     // Step i's position `which` ('at', 'straight' or 'diagonal') in world coordinates.
     function stepPosition(t, i, which) {
-        return {
-            x: t.origin.x + stepField(t, i, `${which}.x`),
-            y: t.origin.y + stepField(t, i, `${which}.y`)
-        };
+        const names = POSITION_FIELDS[which];
+        return {x: t.origin.x + stepField(t, i, names.x), y: t.origin.y + stepField(t, i, names.y)};
     }
 
     // Point j of those step i drew, in world coordinates (dashed x included).
