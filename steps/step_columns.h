@@ -1,6 +1,7 @@
 // The step table's columns, one descriptor each: its heading, which tables have it, whether
-// its cells are numbers, and the one writer of its cell that the page's cells, the CSV line
-// and the aligned line all use. Private to steps/.
+// its cells are numbers, the one writer of its cell that the page's cells, the CSV line and
+// the aligned line all use, and where it is cheap a count of that cell's width. Private to
+// steps/.
 #pragma once
 
 #include "steps/step_geometry.h"
@@ -25,6 +26,9 @@ struct Column {
     // Writes the cell at `at` in plain ASCII ('-' for minus) and returns its end: nothing for
     // an empty cell, at most ROW_TEXT_SIZE / MAX_CELLS bytes.
     char *(*write)(const CellSource &cell, char *at);
+    // The width of the cell write() writes, counted without writing it; null where only
+    // writing it tells. A column with a count writes nothing but numbers, if numeric.
+    int (*width)(const CellSource &cell);
 };
 
 // A path's columns in the order of its table, at most MAX_CELLS.

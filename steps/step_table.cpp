@@ -5,6 +5,7 @@
 #include "steps/step_parts.h"
 
 #include <array>
+#include <cstring>
 
 // The columns
 
@@ -37,6 +38,10 @@ static const char *stepName(StepKind kind) {
 
 static char *integerCell(int64_t v, char *at) { return putInteger(at, v, "-"); }
 
+static int decidedQuarterWidth(const CellSource &c, int64_t value4) {
+    return isDecided(c.step) ? quarterWidth(value4) : 0;
+}
+
 // A decided step's quarter value; nothing for a step that decides nothing.
 static char *decidedQuarter(const CellSource &c, int64_t value4, char *at) {
     return isDecided(c.step) ? putQuarter(at, value4, "-") : at;
@@ -51,14 +56,21 @@ static const Column COLUMNS[] = {
     {"k", always, true,
      [](const CellSource &c, char *at) {
          return c.step.kind == STEP_START ? at : integerCell(c.step.k, at);
-     }},
+     },
+     [](const CellSource &c) { return c.step.kind == STEP_START ? 0 : integerWidth(c.step.k); }},
     {"p", always, true,
-     [](const CellSource &c, char *at) { return decidedQuarter(c, c.step.value4, at); }},
-    {"x", always, true, [](const CellSource &c, char *at) { return integerCell(c.step.at.x, at); }},
-    {"y", always, true, [](const CellSource &c, char *at) { return integerCell(c.step.at.y, at); }},
+     [](const CellSource &c, char *at) { return decidedQuarter(c, c.step.value4, at); },
+     [](const CellSource &c) { return decidedQuarterWidth(c, c.step.value4); }},
+    {"x", always, true, [](const CellSource &c, char *at) { return integerCell(c.step.at.x, at); },
+     [](const CellSource &c) { return integerWidth(c.step.at.x); }},
+    {"y", always, true, [](const CellSource &c, char *at) { return integerCell(c.step.at.y, at); },
+     [](const CellSource &c) { return integerWidth(c.step.at.y); }},
     {"x drawn", dashedLine, true,
      [](const CellSource &c, char *at) {
          return c.step.pointCount ? integerCell(int64_t(c.step.points[0].x), at) : at;
+     },
+     [](const CellSource &c) {
+         return c.step.pointCount ? integerWidth(int64_t(c.step.points[0].x)) : 0;
      }},
     {"region", ellipse, true,
      [](const CellSource &c, char *at) {
@@ -66,43 +78,56 @@ static const Column COLUMNS[] = {
              return putText(at, "closing");
          }
          return c.step.region ? integerCell(c.step.region, at) : at;
-     }},
+     },
+     nullptr},
     {"step", always, false,
-     [](const CellSource &c, char *at) { return putText(at, stepName(c.step.kind)); }},
+     [](const CellSource &c, char *at) { return putText(at, stepName(c.step.kind)); },
+     [](const CellSource &c) { return int(std::strlen(stepName(c.step.kind))); }},
     {"next p", always, true,
-     [](const CellSource &c, char *at) { return decidedQuarter(c, c.step.next4, at); }},
+     [](const CellSource &c, char *at) { return decidedQuarter(c, c.step.next4, at); },
+     [](const CellSource &c) { return decidedQuarterWidth(c, c.step.next4); }},
     {"points", curve, true,
-     [](const CellSource &c, char *at) { return integerCell(c.step.pointCount, at); }},
+     [](const CellSource &c, char *at) { return integerCell(c.step.pointCount, at); },
+     [](const CellSource &c) { return integerWidth(c.step.pointCount); }},
     {"line at", lineWhy, true,
-     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.lineAt, at); }},
+     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.lineAt, at); }, nullptr},
     {"midpoint", lineWhy, true,
      [](const CellSource &c, char *at) {
          const bool xMajor = c.setup.path == PATH_X_MAJOR;
          return exactCell(c, xMajor ? c.geometry.midY : c.geometry.midX, at);
-     }},
+     },
+     nullptr},
     {"offset", lineWhy, true,
-     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.offset, at); }},
+     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.offset, at); }, nullptr},
     {"mid x", curveWhy, true,
-     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.midX, at); }},
+     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.midX, at); }, nullptr},
     {"mid y", curveWhy, true,
-     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.midY, at); }},
+     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.midY, at); }, nullptr},
     {"f", curveWhy, true,
-     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.f, at); }},
+     [](const CellSource &c, char *at) { return exactCell(c, c.geometry.f, at); }, nullptr},
     {"side", curveWhy, false,
      [](const CellSource &c, char *at) {
          return c.geometry.decided ? putText(at, c.geometry.f.num < 0 ? "inside" : "outside") : at;
-     }},
+     },
+     nullptr},
     {"circle y", circleWhy, true,
      [](const CellSource &c, char *at) {
          return c.geometry.decided ? putCircleY(at, c.geometry.circleY2, "-") : at;
-     }},
+     },
+     nullptr},
     {"2ry^2x", ellipseWhy, true,
      [](const CellSource &c, char *at) {
          return c.geometry.slopeTested ? integerCell(c.geometry.slopeX, at) : at;
+     },
+     [](const CellSource &c) {
+         return c.geometry.slopeTested ? integerWidth(c.geometry.slopeX) : 0;
      }},
     {"2rx^2y", ellipseWhy, true,
      [](const CellSource &c, char *at) {
          return c.geometry.slopeTested ? integerCell(c.geometry.slopeY, at) : at;
+     },
+     [](const CellSource &c) {
+         return c.geometry.slopeTested ? integerWidth(c.geometry.slopeY) : 0;
      }},
 };
 

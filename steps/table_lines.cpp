@@ -1,5 +1,5 @@
 // The command's two ways of writing a row, and its measure, each a loop over the table's
-// columns calling the one writer of each cell.
+// columns calling the one writer of each cell, or its count of the width where it has one.
 
 #include "steps/table_lines.h"
 #include "steps/step_columns.h"
@@ -14,10 +14,12 @@ void measureRow(const TraceSetup &setup, const TraceStep &step, bool why, RowWid
         char cell[ROW_TEXT_SIZE];
         for (int i = 0; i < table.count; ++i) {
             const Column &column = *table.column[i];
-            const char *end = column.write(source, cell);
+            // A counted cell of a numeric column is a number: only written ones need looking at.
+            const bool counted = column.width != nullptr;
+            const char *end = counted ? cell + column.width(source) : column.write(source, cell);
             columns.width[i] = std::max(columns.width[i], int(end - cell));
             // An empty cell leaves the column as it is.
-            if (end != cell && !(column.numeric && isNumberCell(cell))) {
+            if (end != cell && !(column.numeric && (counted || isNumberCell(cell)))) {
                 columns.numeric[i] = false;
             }
         }
@@ -45,9 +47,13 @@ char *putAlignedRow(const TraceSetup &setup, const TraceStep &step, bool why,
             at = pad(at, i ? 2 : 0);
             // A right-aligned cell is written past its padding, into a scratch copy first
             // only where its width is not known before it is written.
-            if (columns.numeric[i]) {
+            const Column &column = *table.column[i];
+            if (columns.numeric[i] && column.width) {
+                at = pad(at, columns.width[i] - column.width(source));
+                at = column.write(source, at);
+            } else if (columns.numeric[i]) {
                 char cell[ROW_TEXT_SIZE];
-                const int width = int(table.column[i]->write(source, cell) - cell);
+                const int width = int(column.write(source, cell) - cell);
                 at = pad(at, columns.width[i] - width);
                 // Most cells are short: a copy of fixed size, as pad()'s, where it fits.
                 if (width <= 32) {
@@ -57,7 +63,7 @@ char *putAlignedRow(const TraceSetup &setup, const TraceStep &step, bool why,
                 }
                 at += width;
             } else {
-                char *const end = table.column[i]->write(source, at);
+                char *const end = column.write(source, at);
                 at = pad(end, columns.width[i] - int(end - at));
             }
         }
