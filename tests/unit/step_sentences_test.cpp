@@ -17,9 +17,8 @@ struct SentenceRow {
 };
 
 void PrintTo(const SentenceRow &r, std::ostream *os) {
-    const char *const SHAPES[] = {"line", "dashed line", "circle", "ellipse"};
-    *os << SHAPES[r.what.shape] << " " << r.what.a << " " << r.what.b << " " << r.what.c << " "
-        << r.what.d << ", row " << r.row;
+    PrintTo(r.what, os);
+    *os << ", row " << r.row;
 }
 
 const SentenceRow SENTENCES[] = {

@@ -271,10 +271,13 @@ async function expectHash(page, hash, what) {
 // Two rows, cells or points alike, compared as JSON.
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+// How long a whole case may take by default: below the ctest TIMEOUT of the web tests (120 s).
+const CASE_DEADLINE_MS = 100000;
+
 // Runs the case named on the command line (`node SCRIPT CASE SITE_DIR`) from `cases` with a
 // browser and a server of its own, which it always ends, and exits 0 when the case passed.
 // A case is handed {browser, url, site}; it must end within deadlineMs.
-async function runCase(script, cases, deadlineMs) {
+async function runCase(script, cases, deadlineMs = CASE_DEADLINE_MS) {
     const [name, site] = process.argv.slice(2);
     if (!cases[name] || !site) {
         console.error(`usage: ${script} CASE SITE_DIR; cases: ${Object.keys(cases).join(' ')}`);

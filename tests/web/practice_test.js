@@ -16,8 +16,6 @@ const os = require('os');
 const path = require('path');
 const h = require('./harness');
 
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 
 const same = h.same;
@@ -669,4 +667,4 @@ const CASES = {
     worksheet_cases: worksheetCases,
 };
 
-h.runCase('practice_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('practice_test.js', CASES);

@@ -15,9 +15,6 @@ const path = require('path');
 const h = require('./harness');
 const {TEXTBOOK_LINE} = require('./textbook');
 
-// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 const same = h.same;
 
@@ -515,4 +512,4 @@ const CASES = {
     embed_modes: embedModes,
 };
 
-h.runCase('print_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('print_test.js', CASES);

@@ -10,9 +10,6 @@
 const h = require('./harness');
 const {TEXTBOOK_LINE, TEXTBOOK_CIRCLE} = require('./textbook');
 
-// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 const same = h.same;
 const colourBox = h.colourBox;
@@ -333,4 +330,4 @@ const CASES = {
     inputs,
 };
 
-h.runCase('steps_address_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('steps_address_test.js', CASES);

@@ -10,9 +10,6 @@
 
 const h = require('./harness');
 
-// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 const same = h.same;
 const colourBox = h.colourBox;
@@ -318,4 +315,4 @@ const CASES = {
     screen_reader: screenReader,
 };
 
-h.runCase('steps_stepping_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('steps_stepping_test.js', CASES);

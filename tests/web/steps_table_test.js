@@ -14,9 +14,6 @@ const url = require('url');
 const h = require('./harness');
 const {TEXTBOOK_LINE, TEXTBOOK_CIRCLE, TEXTBOOK_ELLIPSE} = require('./textbook');
 
-// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 const same = h.same;
 
@@ -276,4 +273,4 @@ const CASES = {
     links,
 };
 
-h.runCase('steps_table_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('steps_table_test.js', CASES);

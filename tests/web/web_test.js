@@ -9,9 +9,6 @@
 
 const h = require('./harness');
 
-// The whole case must end within this, below the ctest TIMEOUT of the web tests (120 s).
-const CASE_DEADLINE_MS = 100000;
-
 const check = h.check;
 
 // Waits for the segment's picture and fails with the first differing pixels if it never comes.
@@ -563,4 +560,4 @@ for (const program of Object.keys(h.PROGRAMS)) {
     CASES[`right_press_${program}`] = env => rightPress(env, program);
 }
 
-h.runCase('web_test.js', CASES, CASE_DEADLINE_MS);
+h.runCase('web_test.js', CASES);

@@ -10,7 +10,6 @@
 
 const h = require('./harness');
 
-const CASE_DEADLINE_MS = 100000;
 const check = h.check;
 
 // The page's colours for the marks looked for on the grid, from the page itself.
@@ -237,4 +236,4 @@ async function marks(env) {
     await page.close();
 }
 
-h.runCase('why_test.js', {texts, panels, marks}, CASE_DEADLINE_MS);
+h.runCase('why_test.js', {texts, panels, marks});
