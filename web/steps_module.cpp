@@ -12,14 +12,12 @@
 //   Records, read from the heap by name: stepsSetup() is the set-up (TraceSetup),
 //   stepsSteps() the steps (TraceStep, stepsCount() of them, stepSize bytes apart), and
 //   stepsLayout() the JSON that names each field's byte offset and type ("i32", "i64",
-//   "f64") under "setup", "step", "point" and "geometry", with "stepSize", "pointSize", the
+//   "f64") under "setup", "step" and "point", with "stepSize", "pointSize", the
 //   numbers of the paths ("paths": nothing, column, row, xMajor, yMajor, circle, ellipse),
 //   step kinds ("kinds": start, straight, diagonal, run), placements ("placements": plain,
 //   dashed) and regions ("regions": region1, region2, closingRun), the coordinate range
-//   ("range": lowest, highest) and "dashSpacing". stepsGeometry(i) is step i's geometry as a
-//   record read by the layout's "geometry" fields (decided, midX, midY, crossX, crossY,
-//   offset, f, slopeX, slopeY: a curve's positions from its centre), valid until its next
-//   call; stepsStep's "marks" give the same positions in world coordinates.
+//   ("range": lowest, highest) and "dashSpacing". stepsStep's "marks" give a decided step's
+//   positions in world coordinates.
 //
 //   Text answers (UTF-8, NUL-ended) stay valid until the next call that answers in text:
 //   - stepsHeadings(): the table's headings, tab-separated; stepsRow(i): step i's cells,
@@ -117,19 +115,6 @@ static std::vector<TraceStep> steps;
 static TraceFacts facts;
 static std::string text;
 
-// A decided step's geometry as the grid draws it, in doubles, its positions counted as the
-// step's own are (a curve's from its centre). decided is 0 for a step that decides nothing,
-// and the rest is then 0.
-struct GeometryRecord {
-    int32_t decided;
-    double midX, midY;     // the midpoint between the two candidates
-    double crossX, crossY; // where the ideal line or curve crosses the line through them
-    double offset;         // from the midpoint to the crossing, towards the diagonal candidate
-    double f;              // a curve's f at the midpoint
-    double slopeX, slopeY; // the ellipse's: 2·ry²·x and 2·rx²·y at the step's point
-};
-static GeometryRecord geometry;
-
 static void onSetup(void *, const TraceSetup &s) {
     setup = s;
     facts = traceFacts(s);
@@ -220,18 +205,6 @@ static std::string layoutJson() {
     member(stepFields, "points", field(offsetof(TraceStep, points), "TracePoint"));
     stepFields += '}';
 
-    std::string geometryFields = "{";
-    FIELD(geometryFields, GeometryRecord, decided);
-    FIELD(geometryFields, GeometryRecord, midX);
-    FIELD(geometryFields, GeometryRecord, midY);
-    FIELD(geometryFields, GeometryRecord, crossX);
-    FIELD(geometryFields, GeometryRecord, crossY);
-    FIELD(geometryFields, GeometryRecord, offset);
-    FIELD(geometryFields, GeometryRecord, f);
-    FIELD(geometryFields, GeometryRecord, slopeX);
-    FIELD(geometryFields, GeometryRecord, slopeY);
-    geometryFields += '}';
-
     std::string pointFields = "{";
     FIELD(pointFields, TracePoint, x);
     FIELD(pointFields, TracePoint, y);
@@ -250,7 +223,6 @@ static std::string layoutJson() {
     member(json, "stepSize", std::to_string(sizeof(TraceStep)));
     member(json, "point", pointFields);
     member(json, "pointSize", std::to_string(sizeof(TracePoint)));
-    member(json, "geometry", geometryFields);
     member(json, "paths",
            names({{"nothing", PATH_NOTHING},
                   {"column", PATH_COLUMN},
@@ -398,36 +370,6 @@ static std::string stepJson(size_t i) {
     return json + '}';
 }
 
-// The geometry of step `step` as the record gives it.
-static GeometryRecord geometryRecord(const TraceStep &step) {
-    const StepGeometry g = stepGeometry(setup, step);
-    GeometryRecord r = {};
-    if (!g.decided) {
-        return r;
-    }
-    r.decided = 1;
-    r.midX = toDouble(g.midX);
-    r.midY = toDouble(g.midY);
-    // The candidates differ in one coordinate: the crossing is on the line along it.
-    const bool alongY = step.straight.x == step.diagonal.x;
-    const double toward =
-        alongY ? step.diagonal.y - step.straight.y : step.diagonal.x - step.straight.x;
-    double across = 0;
-    if (setup.path == PATH_X_MAJOR || setup.path == PATH_Y_MAJOR) {
-        across = toDouble(g.lineAt);
-        r.offset = toDouble(g.offset);
-    } else {
-        across = setup.path == PATH_CIRCLE ? g.circleY : g.ellipseAt;
-        r.offset = (across - (alongY ? r.midY : r.midX)) * toward;
-        r.f = toDouble(g.f);
-        r.slopeX = double(g.slopeX);
-        r.slopeY = double(g.slopeY);
-    }
-    r.crossX = alongY ? r.midX : across;
-    r.crossY = alongY ? across : r.midY;
-    return r;
-}
-
 // The case's numbers the explanation writes out, exactly, as decimal text: the radii, their
 // squares and the products the updates add; and the decision rules in words.
 static std::string caseNumbersJson() {
@@ -499,13 +441,6 @@ EMSCRIPTEN_KEEPALIVE const char *stepsSentence(int i) {
     const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
     text = explainStep(setup, steps[i], previous, next);
     return text.c_str();
-}
-
-// Step i's geometry, in the record the layout's "geometry" fields read; valid until the next
-// call of this.
-EMSCRIPTEN_KEEPALIVE const GeometryRecord *stepsGeometry(int i) {
-    geometry = i < 0 || size_t(i) >= steps.size() ? GeometryRecord() : geometryRecord(steps[i]);
-    return &geometry;
 }
 
 // Step i's geometry in words, in UTF-8: empty for a step that decides nothing.
