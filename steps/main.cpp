@@ -2,6 +2,7 @@
 // a terminal (usage in steps/steps_command.cpp). It draws nothing and needs no display.
 
 #include "steps/steps_command.h"
+#include "steps/worksheet_command.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <string>
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "worksheet") == 0) {
+        return worksheetCommand(argc - 2, argv + 2, stdout, stderr);
+    }
     StepsRequest request;
     std::string error;
     if (!parseStepsArguments(argc - 1, argv + 1, request, error)) {

@@ -109,8 +109,14 @@ std::string printedTableNote(int64_t rows, int64_t printed, int64_t edgeRows, in
 }
 
 std::string tableNote(const TraceSetup &setup) {
-    return isCurve(setup) ? "One row per step; x and y are relative to the centre, as the "
-                            "textbook lists them. Click a row to go to it."
+    // Region 2 starts p afresh, so region 1's last update is worked out and never read.
+    const char *unused = setup.path == PATH_ELLIPSE ? " The last region-1 row's next p is never "
+                                                      "used: region 2 starts p afresh, and a "
+                                                      "closing run needs none."
+                                                    : "";
+    return isCurve(setup) ? std::string("One row per step; x and y are relative to the centre, "
+                                        "as the textbook lists them. Click a row to go to it.") +
+                                unused
                           : "One row per step; click a row to go to it.";
 }
 

@@ -71,7 +71,9 @@ TEST(StepsModule, TheCaseAsAWhole) {
     const std::string THIN_OPENING =
         "{\"empty\": \"\", \"noSteps\": \"\", \"emptyGridLabel\": \"\", \"tableNote\": "
         "\"One row per step; x and y are relative to the centre, as the textbook lists them. "
-        "Click a row to go to it.\", \"givens\": \"Centre (0, 0), radii rx = 10 and ry = "
+        "Click a row to go to it. The last region-1 row's next p is never used: region 2 "
+        "starts p afresh, and a closing run needs none.\", \"givens\": \"Centre (0, 0), "
+        "radii rx = 10 and ry = "
         "1.\", \"call\": \"drawEllipse(0, 0, 10, 1)\", \"command\": \"torvenne-steps ellipse "
         "0 0 10 1\", \"practiceDone\": \"The case is done: every step is shown. New case for "
         "another.\", \"replies\": {\"right\": \"Right.\", \"wrong\": \"Not this time.\"}, "

@@ -446,6 +446,11 @@ TEST(StepViews, TheWordsOfACase) {
     const char *const LINE_NOTE = "One row per step; click a row to go to it.";
     const char *const CURVE_NOTE = "One row per step; x and y are relative to the centre, as "
                                    "the textbook lists them. Click a row to go to it.";
+    // An ellipse's says too that region 1's last update is never read.
+    const char *const ELLIPSE_NOTE = "One row per step; x and y are relative to the centre, as "
+                                     "the textbook lists them. Click a row to go to it. The last "
+                                     "region-1 row's next p is never used: region 2 starts p "
+                                     "afresh, and a closing run needs none.";
     const CaseWords CASES[] = {
         {{LINE, 20, 10, 30, 18},
          LINE_NOTE,
@@ -463,7 +468,7 @@ TEST(StepViews, TheWordsOfACase) {
          "drawCircle(-5, 2, 5, 2)",
          "torvenne-steps circle -5 2 5 2"},
         {{ELLIPSE_CASE, 5, -3, 13, 3},
-         CURVE_NOTE,
+         ELLIPSE_NOTE,
          "Centre (5, -3), radii rx = 8 and ry = 6.",
          "drawEllipse(5, -3, 13, 3)",
          "torvenne-steps ellipse 5 -3 13 3"},

@@ -66,6 +66,9 @@ function column(table, name) {
 const LINE_NOTE = 'One row per step; click a row to go to it.';
 const CURVE_NOTE = 'One row per step; x and y are relative to the centre, as the textbook lists ' +
                    'them. Click a row to go to it.';
+// An ellipse's adds that region 1's last update is never read.
+const ELLIPSE_NOTE = `${CURVE_NOTE} The last region-1 row's next p is never used: region 2 ` +
+                     'starts p afresh, and a closing run needs none.';
 
 // The page's table gives the textbook's rows: header cells k, p, x, y first, then every row;
 // and the note above it.
@@ -74,7 +77,10 @@ async function tables(env) {
         const page = await h.openSteps(env.browser, env.url, fragment);
         const table = await h.readStepsTable(page);
         const note = await page.$eval('#table-note', e => e.textContent);
-        check(note === (fragment.startsWith('line=') ? LINE_NOTE : CURVE_NOTE),
+        const wanted = fragment.startsWith('line=')      ? LINE_NOTE
+                       : fragment.startsWith('ellipse=') ? ELLIPSE_NOTE
+                                                         : CURVE_NOTE;
+        check(note === wanted,
               `${fragment}: the note above the table is "${note}"`);
         check(same(table.headings.slice(0, 4), ['k', 'p', 'x', 'y']),
               `${fragment}: header cells ${JSON.stringify(table.headings)}`);
