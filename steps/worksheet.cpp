@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 // Where a practice case starts, and each kind's sizes unless the mix gives them.
 static const int ORIGIN_LOW = 0, ORIGIN_HIGH = 30;
@@ -203,6 +204,30 @@ std::string mixAddress(const WorksheetMix &mix) {
     return address;
 }
 
+// An address's value: what is not a letter, digit or -._~ as %XX of its UTF-8.
+static std::string addressValue(const std::string &text) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string value;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') || (byte && std::strchr("-._~", byte))) {
+            value += c;
+        } else {
+            value += '%';
+            value += HEX[byte >> 4];
+            value += HEX[byte & 15];
+        }
+    }
+    return value;
+}
+
+std::string worksheetAddress(uint32_t seed, int count, const WorksheetMix &mix,
+                             const std::string &student, bool key) {
+    return "worksheet&seed=" + std::to_string(seed) + "&count=" + plain(count) + mixAddress(mix) +
+           (student.empty() ? "" : "&student=" + addressValue(student)) + (key ? "&key" : "");
+}
+
 // "a", "a and b", "a, b and c".
 static std::string listed(const std::vector<std::string> &items) {
     std::string text;
@@ -372,7 +397,7 @@ SheetCase sheetCase(const PracticeCase &c, int number) {
     sheet.shown = c;
     sheet.title = "Case " + plain(number) + ": " + drawingCall(setup) +
                   (c.dashed ? ", dashed placement" : "");
-    sheet.givens = caseGivens(setup) + " Fill in one row per step.";
+    sheet.givens = caseGivens(setup);
     sheet.command = commandLine(setup);
     sheet.headings = tableHeadings(setup);
     const auto column = [&](const char *name) {
@@ -451,6 +476,8 @@ std::string keyHowTo() {
     return "Each case's whole table, as the rasteriser works it, and the torvenne-steps command "
            "that prints the same table in a terminal.";
 }
+
+std::string fillIn() { return "Fill in one row per step."; }
 
 std::vector<std::string> readStudents(const std::string &text) {
     std::vector<std::string> students;

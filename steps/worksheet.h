@@ -80,6 +80,11 @@ bool readMix(const std::string &mix, const std::string &octants, const std::stri
 // practice mix.
 std::string mixAddress(const WorksheetMix &mix);
 
+// The fragment of a worksheet's address, "worksheet&seed=7&count=4" then the mix's keys, the
+// student's name (percent-encoded UTF-8) and, for the key, "&key".
+std::string worksheetAddress(uint32_t seed, int count, const WorksheetMix &mix,
+                             const std::string &student, bool key);
+
 // The mix in words, as the sheet shows it: "Mix: lines with a p = 0 tie, then 45° lines;
 // lines in octants 1 and 2; sizes 5 to 15."
 std::string mixText(const WorksheetMix &mix);
@@ -91,7 +96,7 @@ std::vector<PracticeCase> worksheetCases(uint32_t seed, int count, const Workshe
 struct SheetCase {
     PracticeCase shown;
     std::string title;   // "Case 1: drawLine(20, 10, 30, 18)"
-    std::string givens;  // "From (20, 10) to (30, 18). Fill in one row per step."
+    std::string givens;  // "From (20, 10) to (30, 18)."
     std::string command; // "torvenne-steps line 20 10 30 18"
     std::vector<std::string> headings;
     std::vector<std::vector<std::string>> sheetRows, keyRows; // plain ASCII cells
@@ -108,6 +113,8 @@ SheetCase sheetCase(const PracticeCase &c, int number);
 std::string worksheetTitle(uint32_t seed, int count, const std::string &student, bool key);
 std::vector<std::string> worksheetHowTo(const std::vector<PracticeCase> &cases);
 std::string keyHowTo();
+// What the sheet says under each case's givens: "Fill in one row per step."
+std::string fillIn();
 
 // The students of a pasted or read list: one name a line, blanks at either end taken off,
 // empty lines skipped.

@@ -102,23 +102,6 @@ static bool parseArguments(int argc, const char *const *argv, WorksheetRequest &
     return true;
 }
 
-// The address's value for a name: what is not a letter, digit or -._~ as %XX of its UTF-8.
-static std::string addressValue(const std::string &text) {
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string value;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            std::strchr("-._~", c)) {
-            value += char(c);
-        } else {
-            value += '%';
-            value += HEX[c >> 4];
-            value += HEX[c & 15];
-        }
-    }
-    return value;
-}
-
 static bool isNumber(const std::string &cell) {
     return !cell.empty() && cell.find_first_not_of("-0123456789. *") == std::string::npos &&
            cell.find_first_of("0123456789") != std::string::npos;
@@ -157,9 +140,8 @@ static void putKey(std::ostream &out, const WorksheetRequest &request, const Wor
         worksheetCases(request.seed, request.count, mix, student);
     out << worksheetTitle(request.seed, int(cases.size()), student, true) << '\n'
         << mixText(mix) << '\n'
-        << "The key's address: steps.html#worksheet&seed=" << request.seed
-        << "&count=" << cases.size() << mixAddress(mix)
-        << (student.empty() ? "" : "&student=" + addressValue(student)) << "&key\n"
+        << "The key's address: steps.html#"
+        << worksheetAddress(request.seed, request.count, mix, student, true) << '\n'
         << keyHowTo() << '\n';
     for (size_t n = 0; n < cases.size(); ++n) {
         const SheetCase sheet = sheetCase(cases[n], int(n + 1));

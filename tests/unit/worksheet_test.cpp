@@ -215,7 +215,7 @@ TEST(WorksheetMix, SaysWhatWasWrong) {
 TEST(SheetCase, LabelsTheStartAndMarksTheUnusedNextP) {
     const SheetCase sheet = sheetCase({CASE_ELLIPSE, {0, 0, 8, 6}, false}, 2);
     EXPECT_EQ(sheet.title, "Case 2: drawEllipse(0, 0, 8, 6)");
-    EXPECT_EQ(sheet.givens, "Centre (0, 0), radii rx = 8 and ry = 6. Fill in one row per step.");
+    EXPECT_EQ(sheet.givens, "Centre (0, 0), radii rx = 8 and ry = 6.");
     EXPECT_EQ(sheet.command, "torvenne-steps ellipse 0 0 8 6");
     using Rows = std::vector<std::vector<std::string>>;
     const Rows KEY = {

@@ -1,5 +1,5 @@
-// The practice cases and their address keys in Node, without a browser: the seeded
-// generator against the module's own traces of what it makes (the steps of a line, the
+// The practice cases and their address keys in Node, without a browser: the module's seeded
+// generator against its own traces of what it makes (the steps of a line, the
 // radius and radii the rasteriser works with), the same seed giving the same case, and the
 // practice and worksheet keys read from and written to an address.
 //
@@ -11,8 +11,8 @@
 // The parts the generator and the address need, none of which touches a page when loaded.
 const PARTS = ['state', 'trace', 'address', 'cases'];
 const NAMES = [
-    'readLayout', 'runTrace', 'stepField', 'isDecided', 'practiceCase', 'nextSeed', 'parseAddress',
-    'practiceFragment', 'worksheetFragment'
+    'state', 'readLayout', 'runTrace', 'stepField', 'isDecided', 'practiceCase', 'nextSeed',
+    'parseAddress', 'practiceFragment', 'worksheetFragment'
 ];
 const RANGE = {
     lowest: -32768,
@@ -85,6 +85,18 @@ const ADDRESSES = [
     ['worksheet&count=0', 'a worksheet has 1 to 24 cases, not 0'],
     ['worksheet&count=25', 'a worksheet has 1 to 24 cases, not 25'],
     ['worksheet&seed=1&line=1,2,3,4', 'a worksheet takes no case'],
+    ['worksheet&seed=3&key', {worksheet: true, seed: 3}, null, {key: true, mix: null}],
+    [
+        'worksheet&mix=tie,45&octants=1,2&size=5-15&student=Zo%C3%AB%20N&seed=3',
+        {worksheet: true, seed: 3}, null,
+        {key: false, mix: 'tie,45', octants: '1,2', size: '5-15', student: 'Zoë N'}
+    ],
+    ['practice&seed=3&key', 'key belongs to a worksheet'],
+    ['line=1,2,3,4&mix=tie', 'mix belongs to a worksheet'],
+    ['worksheet&key=1', '“key=1” is not understood'],
+    ['worksheet&mix', '“mix” is not understood'],
+    ['worksheet&student=%E0', '“student=%E0” is not understood'],
+    ['worksheet&key&key', 'it gives key twice'],
     ['line=1,2,3,4&practice&seed=5', 'a practice case comes from its seed'],
     ['practice&practice', 'it gives practice twice'],
     ['practice&seed=1&seed=2', 'it gives seed twice'],
@@ -92,7 +104,7 @@ const ADDRESSES = [
 ];
 
 function checkAddresses(p) {
-    for (const [fragment, expected, c] of ADDRESSES) {
+    for (const [fragment, expected, c, sheet] of ADDRESSES) {
         const got = p.parseAddress(fragment, RANGE);
         const name = `#${fragment}`;
         if (typeof expected === 'string') {
@@ -108,6 +120,10 @@ function checkAddresses(p) {
                   `${name}: the case is ${JSON.stringify(got.case)}`);
         }
         if (c === null) check(got.case === null, `${name}: a worksheet with a case`);
+        for (const [key, value] of Object.entries(sheet || {})) {
+            check(got.sheet && got.sheet[key] === value,
+                  `${name}: the sheet's ${key} is ${JSON.stringify(got.sheet)}`);
+        }
     }
     // What the page writes reads back as the same practice or worksheet.
     const own = {shape: 'circle', args: [-3, 4, 5, 4], dashed: false};
@@ -117,12 +133,19 @@ function checkAddresses(p) {
     const seeded = p.parseAddress(p.practiceFragment(own, 99), RANGE);
     check(seeded.practice && seeded.seed === 99 && same(seeded.case, p.practiceCase(99)),
           `seed 99: ${p.practiceFragment(own, 99)} reads back as ${JSON.stringify(seeded)}`);
-    const sheet = p.parseAddress(p.worksheetFragment(12, 5), RANGE);
-    check(sheet.worksheet && sheet.seed === 12 && sheet.count === 5,
-          `worksheet: ${p.worksheetFragment(12, 5)} reads back as ${JSON.stringify(sheet)}`);
+    // A worksheet's address is the module's (worksheetMake), its key's for the key.
+    const addresses = {
+        address: 'worksheet&seed=12&count=5',
+        keyAddress: 'worksheet&seed=12&count=5&key'
+    };
+    check(p.worksheetFragment({...addresses, key: false}) === addresses.address &&
+              p.worksheetFragment({...addresses, key: true}) === addresses.keyAddress,
+          'a worksheet\'s fragment is its sheet\'s, or its key\'s');
 }
 
 runParts('practice parts', PARTS, NAMES, (p, wasm, layout) => {
+    // The seeds' cases are the module's.
+    p.state.wasm = wasm;
     checkGenerator(p, wasm, layout);
     checkAddresses(p);
 });

@@ -454,8 +454,9 @@ function worksheetShown(page) {
         const table = section => {
             const t = section.querySelector('table');
             return {
-                headings: [...t.tHead.rows[0].cells].map(text),
-                rows: [...t.tBodies[0].rows].map(row => [...row.cells].map(text)),
+                headings: [...t.tHead.rows[1].cells].map(text),
+                rows:
+                    [...section.querySelectorAll('tbody tr')].map(row => [...row.cells].map(text)),
             };
         };
         const sections = selector => [...document.querySelectorAll(selector)].map(
@@ -516,8 +517,12 @@ async function worksheet(env) {
     await expectHash(page, '#worksheet&seed=7&count=4', 'the Worksheet button');
     const sheet = await worksheetShown(page);
     check(sheet.visible, 'the worksheet is not shown in place of the page');
-    check(sheet.cases.length === 4 && sheet.keys.length === 4,
+    // The sheet holds no key: the key is at its own address.
+    check(sheet.cases.length === 4 && sheet.keys.length === 0,
           `${sheet.cases.length} cases and ${sheet.keys.length} keys`);
+    const keyPage = await h.openSteps(env.browser, env.url, 'worksheet&seed=7&count=4&key');
+    sheet.keys = (await worksheetShown(keyPage)).keys;
+    check(sheet.keys.length === 4, `${sheet.keys.length} keys at the key's address`);
     for (const [n, key] of sheet.keys.entries()) {
         const blank = sheet.cases[n];
         const expected = commandTable(key.command);
@@ -531,6 +536,14 @@ async function worksheet(env) {
         check(same(key.headings, expected.headings) && same(blank.headings, expected.headings),
               `${name}: headings ${key.headings} and ${blank.headings}, the command's ` +
                   expected.headings);
+        // The key labels the start row and stars a next p that no step reads.
+        const next = expected.headings.indexOf('next p');
+        key.rows =
+            key.rows.map(row => row.map((cell, j) => (j === next ? cell.replace(/ \*$/, '')
+                                                      : cell === 'start' && j === 0 ? ''
+                                                                                    : cell)));
+        blank.rows =
+            blank.rows.map(row => row.map((cell, j) => (cell === 'start' && j === 0 ? '' : cell)));
         const wrong = expected.rows.findIndex((row, i) => !same(key.rows[i], row));
         check(key.rows.length === expected.rows.length && wrong < 0,
               `${name}: key row ${wrong} is ${JSON.stringify(key.rows[wrong])}, the ` +
@@ -545,7 +558,8 @@ async function worksheet(env) {
         check(blankRight, `${name}: the empty table is ${JSON.stringify(blank.rows)} for ` +
                               `${expected.rows.length} rows`);
     }
-    // The worksheet's cases are the practice cases of its seed and the seeds after it.
+    // The worksheet's cases are its own, not the practice cases of its seed and the seeds
+    // after it.
     const practice = await h.openSteps(env.browser, env.url, 'practice');
     for (const [n, blank] of sheet.cases.entries()) {
         await practice.evaluate(s => { location.hash = `practice&seed=${s}`; }, 7 + n);
@@ -558,38 +572,43 @@ async function worksheet(env) {
         const args =
             await practice.$$eval('#arguments input', list => list.map(i => i.value).join(', '));
         const seen = `${call.slice(0, call.indexOf('('))}(${args})`;
-        check(blank.title === `Case ${n + 1}: ${seen}`,
-              `case ${n + 1} is "${blank.title}", seed ${7 + n} practises ${seen}`);
+        check(sheet.cases.every(c => c.title !== `Case ${n + 1}: ${seen}`),
+              `case ${n + 1} is "${blank.title}", and seed ${7 + n} practises it`);
     }
     await practice.close();
     await page.bringToFront();
+    // The sheet prints without its key, and the key on its own.
     const pages = await printedPages(page);
-    const keyPage = pages.findIndex(text => text.includes('Answer key'));
-    check(keyPage > 0 && pages.slice(0, keyPage).every(text => !text.includes('terminal:')) &&
-              pages.slice(keyPage).every(text => !text.includes('Fill in one row')) &&
-              pages.every(text => !text.includes('Back to the step-by-step page')),
-          `printed: the key on page ${keyPage + 1} of ${pages.length}: ${JSON.stringify(pages)}`);
+    const keyPages = await printedPages(keyPage);
+    check(
+        pages.every(text => !text.includes('Answer key') && !text.includes('terminal:')) &&
+            keyPages.every(text => !text.includes('Fill in one row')) &&
+            keyPages[0].includes('Answer key') &&
+            [...pages, ...keyPages].every(text => !text.includes('Back to the step-by-step page')),
+        `printed: ${JSON.stringify(pages)} and ${JSON.stringify(keyPages)}`);
     const again = await h.openSteps(env.browser, env.url, 'worksheet&seed=7&count=4');
     const repeated = await worksheetShown(again);
-    check(same(repeated.keys.map(key => key.command), sheet.keys.map(key => key.command)),
-          `the same address gave ${repeated.keys.map(key => key.command)}`);
+    check(same(repeated.cases.map(c => c.title), sheet.cases.map(c => c.title)),
+          `the same address gave ${repeated.cases.map(c => c.title)}`);
     await page.bringToFront();
     await page.click('#worksheet-back');
     await expectHash(page, '#practice&seed=7', 'Back');
     const back = await page.evaluate(() => [document.getElementById('worksheet').hidden,
                                             document.getElementById('grid').offsetParent !== null]);
     check(same(back, [true, true]), `after Back: worksheet hidden, grid shown: ${back}`);
-    for (const p of [page, again]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+    for (const p of [page, again, keyPage]) {
+        check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+    }
 }
 
-// The worksheet of seeds 4 to 8, written out: each case's title and what it gives the
-// learner to start from. Seed 4's ellipse has radii 3 and 4, which a swap shows.
+// The worksheet of seed 4, written out: each case's title and what it gives the learner to
+// start from (the end points, the radius the rim point is from the centre).
 const SEED_4_SHEET = [
-    ['Case 1: drawEllipse(10, 6, 13, 2)', 'Centre (10, 6), radii rx = 3 and ry = 4.'],
-    ['Case 2: drawCircle(23, 6, 32, 6)', 'Centre (23, 6), radius r = 9.'],
-    ['Case 3: drawCircle(0, 20, 0, 15)', 'Centre (0, 20), radius r = 5.'],
-    ['Case 4: drawLine(1, 30, -11, 24)', 'From (1, 30) to (-11, 24).'],
-    ['Case 5: drawLine(19, 9, 31, 2)', 'From (19, 9) to (31, 2).'],
+    ['Case 1: drawLine(0, 23, -2, 11)', 'From (0, 23) to (-2, 11).'],
+    ['Case 2: drawLine(20, 8, 13, 9)', 'From (20, 8) to (13, 9).'],
+    ['Case 3: drawLine(12, 16, 2, 14)', 'From (12, 16) to (2, 14).'],
+    ['Case 4: drawLine(5, 27, 19, 19)', 'From (5, 27) to (19, 19).'],
+    ['Case 5: drawCircle(25, 14, 34, 14)', 'Centre (25, 14), radius r = 9.'],
 ];
 
 // What a worksheet's page and its printout say of it: the title, the cases' titles and
@@ -599,7 +618,7 @@ async function sheetSaid(page) {
         const text = e => e.textContent.replace(/\u2212/g, '-').replace(/\s+/g, ' ').trim();
         return {
             title: text(document.getElementById('worksheet-title')),
-            address: text(document.getElementById('worksheet-address')),
+            address: text(document.querySelector('.worksheet-address')),
             cases: [...document.querySelectorAll('.worksheet-case')].map(
                 section => [text(section.querySelector('h3')),
                             text(section.querySelector('p'))

@@ -80,8 +80,7 @@ async function tables(env) {
         const wanted = fragment.startsWith('line=')      ? LINE_NOTE
                        : fragment.startsWith('ellipse=') ? ELLIPSE_NOTE
                                                          : CURVE_NOTE;
-        check(note === wanted,
-              `${fragment}: the note above the table is "${note}"`);
+        check(note === wanted, `${fragment}: the note above the table is "${note}"`);
         check(same(table.headings.slice(0, 4), ['k', 'p', 'x', 'y']),
               `${fragment}: header cells ${JSON.stringify(table.headings)}`);
         const kpxy = table.rows.map(row => row.slice(0, 4));

@@ -133,22 +133,30 @@ const Actions = (() => {
         state.pending.follow = true;
     }
 
-    // The worksheet of `count` cases from `seed`, in place of the page.
-    function openWorksheet(seed, count) {
+    // The worksheet of `count` cases from `seed`, in place of the page: its key where `sheet`
+    // says so, with the mix and student the address gives (Cases: parseAddress).
+    function openWorksheet(seed, count, sheet = {key: false}) {
         state.playing = false;
-        state.practice.worksheet = {seed, count};
+        state.practice.worksheet = {...sheet, seed, count, students: ''};
         layOutWorksheet();
         state.note = '';
     }
 
     // The worksheet that the count box asks for, from the practice seed (a new one when the
     // case is the learner's own); a count out of range is said beside the box.
-    function askWorksheet(count) {
+    function askWorksheet(count, key = false) {
         const [lowest, highest] = PRACTICE.worksheetCount;
         const fits = Number.isInteger(count) && count >= lowest && count <= highest;
         state.countNote = fits ? '' : `${lowest} to ${highest} cases`;
         if (!fits) return;
-        openWorksheet(state.practice.seed === null ? randomSeed() : state.practice.seed, count);
+        openWorksheet(state.practice.seed === null ? randomSeed() : state.practice.seed, count,
+                      {key});
+    }
+
+    // The key again, for each student of the pasted list (none: the key of the sheet).
+    function keysForStudents(list) {
+        state.practice.worksheet.students = list;
+        layOutWorksheet();
     }
 
     // Leaves the worksheet for the case the page showed before it.
@@ -162,7 +170,8 @@ const Actions = (() => {
     function openModes(parsed) {
         if (parsed.worksheet) {
             openWorksheet(parsed.seed === null ? randomSeed() : parsed.seed,
-                          parsed.count === null ? PRACTICE.worksheetDefault : parsed.count);
+                          parsed.count === null ? PRACTICE.worksheetDefault : parsed.count,
+                          parsed.sheet);
             return true;
         }
         state.practice.worksheet = null;
@@ -224,6 +233,7 @@ const Actions = (() => {
         newPracticeCase,
         restartPractice,
         askWorksheet,
+        keysForStudents,
         leaveWorksheet,
         openAddress
     };

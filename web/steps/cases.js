@@ -1,63 +1,26 @@
-// Practice cases: a random case that fits the grid, drawn from a seed, so everyone who opens
-// the same seed gets the same case; and the address keys that ask for practice or a
-// worksheet (#practice&seed=42, #line=20,10,30,18&practice, #worksheet&seed=42&count=4).
-// Pure: nothing here touches the page.
+// Practice cases: a random case that fits the grid, drawn by the module from a seed, so
+// everyone who opens the same seed gets the same case; and the address keys that ask for
+// practice or a worksheet (#practice&seed=42, #line=20,10,30,18&practice,
+// #worksheet&seed=42&count=4, with &mix=, &octants=, &size=, &student= and, for the answer
+// key, &key). Nothing here touches the page.
 
 const Cases = (() => {
     const {formatCase, parseCase} = Address;
 
-    // What a practice case may be: a line's steps (its longer side), a circle's radius, an
-    // ellipse's radii, where a case starts; the seeds there are, and a worksheet's size.
+    // The seeds there are, and a worksheet's size.
     const PRACTICE = {
-        lineSteps: [5, 15],
-        radius: [4, 12],
-        radii: [3, 10],
-        origin: [0, 30],
         seeds: 4294967296,
         worksheetCount: [1, 24],
         worksheetDefault: 4,
     };
 
-    // Numbers in [0, 1) from a 32-bit seed (mulberry32): the same seed gives the same numbers
-    // in every browser, and Math.random gives no seed at all.
-    function seededRandom(seed) {
-        let a = seed >>> 0;
-        return () => {
-            a = (a + 0x6d2b79f5) >>> 0;
-            let t = Math.imul(a ^ (a >>> 15), a | 1);
-            t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-            return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-        };
-    }
-
-    // A whole number in lo..hi.
-    function between(random, [lo, hi]) { return lo + Math.floor(random() * (hi - lo + 1)); }
-
     // The seed `n` places after `seed`, round the 32-bit circle.
     function nextSeed(seed, n = 1) { return (seed + n) % PRACTICE.seeds; }
 
-    // The case of a seed: half the seeds give lines, in any of the eight octants and never along
-    // an axis or at 45°, so every step is a decision; a quarter circles, a quarter ellipses.
+    // The practice case of a seed, as the module draws it (worksheetPractice).
     function practiceCase(seed) {
-        const random = seededRandom(seed);
-        const kind = Math.floor(random() * 4);
-        const x = between(random, PRACTICE.origin), y = between(random, PRACTICE.origin);
-        const sign = () => (random() < 0.5 ? -1 : 1);
-        let args;
-        if (kind < 2) {
-            const major = between(random, PRACTICE.lineSteps);
-            const minor = between(random, [1, major - 1]);
-            const [ax, ay] = random() < 0.5 ? [major, minor] : [minor, major];
-            args = [x, y, x + sign() * ax, y + sign() * ay];
-        } else if (kind === 2) {
-            // The rim point on an axis, so the radius is exactly its distance.
-            const r = between(random, PRACTICE.radius);
-            args = random() < 0.5 ? [x, y, x + sign() * r, y] : [x, y, x, y + sign() * r];
-        } else {
-            const rx = between(random, PRACTICE.radii), ry = between(random, PRACTICE.radii);
-            args = [x, y, x + sign() * rx, y + sign() * ry];
-        }
-        return {shape: ['line', 'line', 'circle', 'ellipse'][kind], args, dashed: false, k: null};
+        const {wasm} = State.state;
+        return {...JSON.parse(wasm.UTF8ToString(wasm._worksheetPractice(seed | 0))), k: null};
     }
 
     function sameCase(a, b) {
@@ -74,12 +37,32 @@ const Cases = (() => {
     // when that is empty); a worksheet takes no case.
     function parseAddress(fragment, range) {
         const found = {practice: false, worksheet: false, seed: null, count: null, embed: false};
+        // A worksheet's own keys: its key view, and the values the module reads (readMix).
+        const sheet = {key: false, mix: null, octants: null, size: null, student: null};
         const rest = [];
         for (const part of fragment === '' ? [] : fragment.split('&')) {
             const [, key, value] =
-                /^(practice|worksheet|seed|count|embed)(?:=(.*))?$/.exec(part) || [];
+                /^(practice|worksheet|seed|count|embed|key|mix|octants|size|student)(?:=(.*))?$/
+                    .exec(part) ||
+                [];
             if (!key) {
                 rest.push(part);
+            } else if (key in sheet) {
+                if (sheet[key] !== false && sheet[key] !== null) {
+                    return {error: `it gives ${key} twice`};
+                }
+                if ((key === 'key') !== (value === undefined)) {
+                    return {error: `“${part}” is not understood here`};
+                }
+                if (key === 'key') {
+                    sheet.key = true;
+                } else {
+                    try {
+                        sheet[key] = decodeURIComponent(value);
+                    } catch (malformed) {
+                        return {error: `“${part}” is not understood here`};
+                    }
+                }
             } else if (found[key] !== false && found[key] !== null) {
                 return {error: `it gives ${key} twice`};
             } else if (key === 'seed' || key === 'count') {
@@ -105,8 +88,14 @@ const Cases = (() => {
         if (found.count !== null && (found.count < lowest || found.count > highest)) {
             return {error: `a worksheet has ${lowest} to ${highest} cases, not ${found.count}`};
         }
+        if (!found.worksheet) {
+            const given =
+                Object.keys(sheet).find(key => sheet[key] !== false && sheet[key] !== null);
+            if (given) return {error: `${given} belongs to a worksheet`};
+        }
         if (found.worksheet) {
-            return rest.length ? {error: 'a worksheet takes no case'} : {...found, case: null};
+            return rest.length ? {error: 'a worksheet takes no case'}
+                               : {...found, case: null, sheet};
         }
         if (found.seed !== null) {
             return rest.length ? {
@@ -129,7 +118,10 @@ const Cases = (() => {
                              : `practice&seed=${seed}${embed}`;
     }
 
-    function worksheetFragment(seed, count) { return `worksheet&seed=${seed}&count=${count}`; }
+    // The address of the worksheet shown (its sheet's or its key's), as the module wrote it.
+    function worksheetFragment(worksheet) {
+        return worksheet.key ? worksheet.keyAddress : worksheet.address;
+    }
 
     return {
         PRACTICE,

@@ -22,6 +22,7 @@ const Controls = (() => {
         newPracticeCase,
         restartPractice,
         askWorksheet,
+        keysForStudents,
         leaveWorksheet,
         openAddress
     } = Actions;
@@ -182,6 +183,12 @@ const Controls = (() => {
     $('practice-diagonal').addEventListener('click', onReady(() => answer('diagonal')));
     $('worksheet-open')
         .addEventListener('click', onReady(() => askWorksheet(Number($('worksheet-count').value))));
+    $('worksheet-key-open')
+        .addEventListener('click',
+                          onReady(() => askWorksheet(Number($('worksheet-count').value), true)));
+    $('worksheet-students-make')
+        .addEventListener('click',
+                          onReady(() => keysForStudents($('worksheet-students-list').value)));
     $('worksheet-print').addEventListener('click', () => window.print());
     $('worksheet-back').addEventListener('click', onReady(leaveWorksheet));
 

@@ -128,7 +128,7 @@ const Render = (() => {
     // The address of what the page shows: a worksheet, practice, or the case at its step.
     function pageFragment(state) {
         const p = state.practice;
-        if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
+        if (p.worksheet) return worksheetFragment(p.worksheet);
         if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
         return shownFragment(state);
     }

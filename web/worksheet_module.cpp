@@ -1,0 +1,148 @@
+// The worksheets' side of steps.html's module: the practice case of a seed and a worksheet's
+// sheets and keys, every word and cell from steps/worksheet.h, so the page lays them out and
+// works out none of them.
+//
+// Contract
+//   worksheetPractice(seed): JSON {"shape": "line" | "circle" | "ellipse", "args": [4
+//   integers], "dashed": bool}, the practice case of a 32-bit seed (a negative int is read
+//   as the seed of its 32 bits).
+//
+//   worksheetInput(size): room for `size` bytes of UTF-8 (and a NUL after them) that the page
+//   fills before worksheetMake reads them: four lines, the address's mix, octants, size and
+//   student values as given ("" for none), then any more lines a pasted list of students,
+//   one name a line.
+//
+//   worksheetMake(seed, count): JSON, {"error": one line} for a mix or count the sheet cannot
+//   take, else {"sheets": [...]}: one sheet, or with a pasted list one per name in it, each
+//     "title", "keyTitle": "Worksheet: 4 cases from seed 7[, for Ann]", "Answer key: ...";
+//     "address", "keyAddress": the fragments (without '#') of the sheet and of its key;
+//     "mix": the mix in words; "howTo": the paragraphs the sheet opens with; "keyHowTo";
+//     "fillIn": what the sheet says under each case's givens;
+//     "cases": [{"title", "givens", "command", "headings": [...], "sheet": rows, "key": rows,
+//     "keyNote"}], rows being arrays of plain ASCII cells ('-' for minus).
+//   The text answers stay valid until the next call of these.
+
+#include "steps/worksheet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+static std::string input, answer;
+
+static std::string quoted(const std::string &value) {
+    std::string json = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char HEX[] = "0123456789abcdef";
+            json += "\\u00";
+            json += HEX[(c >> 4) & 0xf];
+            json += HEX[c & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+static std::string list(const std::vector<std::string> &items) {
+    std::string json = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        json += (i ? ", " : "") + quoted(items[i]);
+    }
+    return json + ']';
+}
+
+static std::string rows(const std::vector<std::vector<std::string>> &cells) {
+    std::string json = "[";
+    for (size_t i = 0; i < cells.size(); ++i) {
+        json += (i ? ", " : "") + list(cells[i]);
+    }
+    return json + ']';
+}
+
+static const char *const SHAPE_NAMES[] = {"line", "circle", "ellipse"};
+
+static std::string sheetJson(uint32_t seed, int count, const WorksheetMix &mix,
+                             const std::string &student) {
+    const std::vector<PracticeCase> cases = worksheetCases(seed, count, mix, student);
+    const int made = int(cases.size());
+    std::string json =
+        "{\"title\": " + quoted(worksheetTitle(seed, made, student, false)) +
+        ", \"keyTitle\": " + quoted(worksheetTitle(seed, made, student, true)) +
+        ", \"address\": " + quoted(worksheetAddress(seed, count, mix, student, false)) +
+        ", \"keyAddress\": " + quoted(worksheetAddress(seed, count, mix, student, true)) +
+        ", \"mix\": " + quoted(mixText(mix)) + ", \"howTo\": " + list(worksheetHowTo(cases)) +
+        ", \"keyHowTo\": " + quoted(keyHowTo()) + ", \"fillIn\": " + quoted(fillIn()) +
+        ", \"cases\": [";
+    for (int n = 0; n < made; ++n) {
+        const SheetCase sheet = sheetCase(cases[size_t(n)], n + 1);
+        const PracticeCase &c = sheet.shown;
+        json += std::string(n ? ", " : "") + "{\"shape\": " + quoted(SHAPE_NAMES[c.shape]) +
+                ", \"args\": [" + std::to_string(c.args[0]) + ", " + std::to_string(c.args[1]) +
+                ", " + std::to_string(c.args[2]) + ", " + std::to_string(c.args[3]) +
+                "], \"dashed\": " + (c.dashed ? "true" : "false") +
+                ", \"title\": " + quoted(sheet.title) + ", \"givens\": " + quoted(sheet.givens) +
+                ", \"command\": " + quoted(sheet.command) +
+                ", \"headings\": " + list(sheet.headings) +
+                ", \"sheet\": " + rows(sheet.sheetRows) + ", \"key\": " + rows(sheet.keyRows) +
+                ", \"keyNote\": " + quoted(sheet.keyNote) + "}";
+    }
+    return json + "]}";
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char *worksheetPractice(int seed) {
+    const PracticeCase c = practiceCase(static_cast<uint32_t>(seed));
+    answer = "{\"shape\": " + quoted(SHAPE_NAMES[c.shape]) + ", \"args\": [" +
+             std::to_string(c.args[0]) + ", " + std::to_string(c.args[1]) + ", " +
+             std::to_string(c.args[2]) + ", " + std::to_string(c.args[3]) + "], \"dashed\": false}";
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE char *worksheetInput(int size) {
+    input.assign(size_t(size > 0 ? size : 0), '\0');
+    return &input[0];
+}
+
+EMSCRIPTEN_KEEPALIVE const char *worksheetMake(int seed, int count) {
+    // The four address values, then the pasted names.
+    std::vector<std::string> values;
+    size_t from = 0;
+    const std::string text = input.c_str();
+    while (values.size() < 4) {
+        const size_t end = text.find('\n', from);
+        values.push_back(text.substr(from, end == std::string::npos ? end : end - from));
+        from = end == std::string::npos ? text.size() : end + 1;
+    }
+    WorksheetMix mix;
+    std::string error;
+    if (count < WORKSHEET_MIN_CASES || count > WORKSHEET_MAX_CASES) {
+        error = "a worksheet has 1 to 24 cases, not " + std::to_string(count);
+    } else {
+        readMix(values[0], values[1], values[2], mix, error);
+    }
+    if (!error.empty()) {
+        answer = "{\"error\": " + quoted(error) + "}";
+        return answer.c_str();
+    }
+    const std::vector<std::string> students = readStudents(text.substr(from));
+    const uint32_t sheetSeed = static_cast<uint32_t>(seed);
+    answer = "{\"sheets\": [";
+    if (students.empty()) {
+        answer += sheetJson(sheetSeed, count, mix, values[3]);
+    }
+    for (size_t i = 0; i < students.size(); ++i) {
+        answer += (i ? ", " : "") + sheetJson(sheetSeed, count, mix, students[i]);
+    }
+    answer += "]}";
+    return answer.c_str();
+}
+
+} // extern "C"
