@@ -43,7 +43,8 @@ function run(variable, args, encoding) {
 }
 
 // The PDF's text, one line as it is laid out, minus signs as hyphens; pages split at \f.
-const pdfText = file => run('PDFTOTEXT', ['-layout', file, '-'], 'utf8').replace(/\u2212/g, '-');
+// In the order the page wrote it (-raw): a long table's columns one after another, row by row.
+const pdfText = file => run('PDFTOTEXT', ['-raw', file, '-'], 'utf8').replace(/\u2212/g, '-');
 
 // A table row of a line's trace as printed: an optional mark, then k and p (none on the
 // start row), x, y, the kind of step and the next p.
@@ -161,6 +162,31 @@ async function printWhole(env) {
         const pages = text.split('\f').filter(p => p.trim()).length;
         check(pages >= (c.pages || 1), `${where}: ${pages} pages`);
     }
+}
+
+// A 301-row table prints in columns across the page, not one narrow column over ten pages:
+// every row in order, some printed line holding two rows side by side, the case atop every
+// page; and the handout leaves out the screen's help on dragging and keys.
+async function printColumns(env) {
+    const fragment = 'line=0,0,300,37';
+    const page = await h.openSteps(env.browser, env.url, fragment);
+    const [raw, laidOut] = await withPdf(
+        page, async file => [pdfText(file), run('PDFTOTEXT', ['-layout', file, '-'], 'utf8')]);
+    const where = `printing #${fragment}`;
+    const rows = printedTable(raw).map(item => item.cells);
+    check(rows.length === 301 && rows.every((cells, i) => cells[0] === (i ? String(i - 1) : '')),
+          `${where}: ${rows.length} rows printed, in the order ${rows.map(r => r[0])}`);
+    const pages = raw.split('\f').filter(p => p.trim());
+    check(pages.length <= 4, `${where}: ${pages.length} pages`);
+    check(pages.every(text => text.includes('drawLine(0, 0, 300, 37, PLAIN)')),
+          `${where}: a page without the case: ${JSON.stringify(pages)}`);
+    const sideBySide = laidOut.split('\n').filter(
+        line => (line.match(/\b(straight|diagonal)\b/g) || []).length >= 2);
+    check(sideBySide.length > 20, `${where}: ${sideBySide.length} lines hold two rows`);
+    for (const help of ['Drag the round handles', 'click a square for its', 'Keys:']) {
+        check(!raw.includes(help), `${where}: the screen's help "${help}" printed`);
+    }
+    check(!page.errors.length, `${where}: errors on the page: ${page.errors.join(' | ')}`);
 }
 
 // The 65,536-point segment prints its first and last rows and those around the current one,
@@ -507,6 +533,7 @@ async function embedModes(env) {
 const CASES = {
     print_whole: printWhole,
     print_long: printLong,
+    print_columns: printColumns,
     print_colours: printColours,
     embed,
     embed_modes: embedModes,

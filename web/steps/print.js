@@ -2,7 +2,8 @@
 // print (state.printing, render.js), a header names the case and its address, and the table holds
 // real rows instead of the scrolling window onto them: all of them, or for a long trace its first
 // and last rows and those around the current step, with a row saying how many were left out at each
-// gap. After printing the table scrolls as before.
+// gap; a long printout in columns across the page, the case atop the table's head on every page.
+// After printing the table scrolls as before.
 
 const Print = (() => {
     const {state, caches, $} = State;
@@ -15,6 +16,8 @@ const Print = (() => {
     const PRINT_ALL_ROWS = 400;
     const PRINT_EDGE_ROWS = 10;
     const PRINT_AROUND_ROWS = 20;
+    // A printout of more rows than this lays the table out in columns across the page.
+    const PRINT_COLUMN_ROWS = 60;
     // Marks the current row in print, where the row's colour may not print.
     const CURRENT_MARK = '\u25ba';
 
@@ -99,6 +102,15 @@ const Print = (() => {
         if (upTo < t.count) fragment.appendChild(leftOutRow(t, upTo, t.count));
         tbody.textContent = '';
         tbody.appendChild(fragment);
+        // The case atop the table's head, which print repeats on every page the table reaches.
+        const running = document.createElement('tr');
+        running.id = 'handout-running';
+        const runningCell = document.createElement('th');
+        runningCell.colSpan = t.headings.length;
+        runningCell.textContent = call.textContent;
+        running.appendChild(runningCell);
+        $('steps').tHead.prepend(running);
+        scroller.classList.toggle('print-columns', printed > PRINT_COLUMN_ROWS);
         // The mark is the page's own, and so is what it says.
         const current = t.count ? ` ${CURRENT_MARK} marks the current one.` : '';
         $('table-note').textContent =
@@ -110,8 +122,11 @@ const Print = (() => {
     function endPrint() {
         if (!beforePrint.laidOut) return;
         beforePrint.laidOut = false;
-        const header = $('handout');
-        if (header) header.remove();
+        for (const id of ['handout', 'handout-running']) {
+            const added = $(id);
+            if (added) added.remove();
+        }
+        scroller.classList.remove('print-columns');
         $('table-note').textContent = beforePrint.tableNote;
         // The scroll position needs the table's whole height back before the rows in view.
         tbody.textContent = '';
