@@ -142,32 +142,34 @@ template <typename Real> static std::string floatingWords(Real v) {
 std::string ddaStepSentence(const TraceSetup &setup, const DdaStep &step, DdaArithmetic arithmetic,
                             DdaRounding rounding) {
     const bool xMajor = setup.path == PATH_X_MAJOR;
+    const char *majorName = xMajor ? "x" : "y";
     const char *minorName = xMajor ? "y" : "x";
+    const int64_t majorNum = xMajor ? step.xNum : step.yNum;
     const int64_t minorNum = xMajor ? step.yNum : step.xNum;
     const int minorFrom = xMajor ? setup.from.y : setup.from.x;
     const int minorTo = xMajor ? setup.to.y : setup.to.x;
-    std::string text =
-        "x = " + exactWords(step.xNum, step.steps) + ", y = " + exactWords(step.yNum, step.steps);
-    if (step.k > 0 && step.k < step.steps) {
-        // The minor value as the loop reaches it: the start plus k increments.
-        text += std::string(": ") + minorName + " = " + number(minorFrom) + " + " + number(step.k) +
-                " \u00d7 " + exactText(minorTo - minorFrom, step.steps, MINUS);
+    std::string text = std::string(majorName) + " = " + exactWords(majorNum, step.steps) + ", " +
+                       minorName + " = ";
+    // Between the end points the minor value is the start plus k increments.
+    if (step.k > 0 && step.k < step.steps && minorTo != minorFrom) {
+        const std::string increment = exactText(minorTo - minorFrom, step.steps, MINUS);
+        text += number(minorFrom) + " + " + number(step.k) + " \u00d7 " +
+                (minorTo < minorFrom ? "(" + increment + ")" : increment) + " = ";
     }
-    const Point exact = step.exact;
-    const int exactMinor = xMajor ? exact.y : exact.x;
+    text += exactWords(minorNum, step.steps);
+    const int exactMinor = xMajor ? step.exact.y : step.exact.x;
     const int drawnMinor = xMajor ? step.pixel.y : step.pixel.x;
     if (arithmetic == DDA_EXACT) {
-        return text + "; " + roundingWords(rounding, exactWords(minorNum, step.steps), exactMinor) +
+        return text + "; " + roundingWords(rounding, exactShort(minorNum, step.steps), exactMinor) +
                ": the pixel " + point(step.pixel) + ".";
     }
     const bool single = arithmetic == DDA_SINGLE;
     const std::string held = single ? floatingWords(xMajor ? step.ySingle : step.xSingle)
                                     : floatingWords(xMajor ? step.yDouble : step.xDouble);
-    text += std::string("; the ") + (single ? "float" : "double") + " holds " + minorName + " = " +
-            held + ": " + roundingWords(rounding, held, drawnMinor) + ", the pixel " +
-            point(step.pixel);
+    text += std::string("; the ") + (single ? "float" : "double") + " holds " + held + ": " +
+            roundingWords(rounding, held, drawnMinor) + ", the pixel " + point(step.pixel);
     if (drawnMinor != exactMinor) {
-        text += ", where the exact value gives " + point(exact);
+        text += ", where the exact value gives " + point(step.exact);
     }
     return text + ".";
 }
