@@ -7,6 +7,7 @@
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -117,23 +118,34 @@ bool parseDda(int argc, const char *const *argv, DdaRequest &request, std::strin
     return true;
 }
 
-// Output gathered in one buffer and written in large blocks; nothing more after an error.
+const size_t OUTPUT_BLOCK = 1 << 16;
+
+// Output gathered in one buffer and written in blocks of OUTPUT_BLOCK or so; nothing more is
+// written after an error. A line is far shorter than a block.
 struct Output {
     std::FILE *out;
     int error;
-    std::string buffer;
+    size_t used;
+    char data[2 * OUTPUT_BLOCK];
 
     void flush() {
-        if (!buffer.empty() && !error &&
-            std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size()) {
+        if (used && !error && std::fwrite(data, 1, used, out) != used) {
             error = errno ? errno : EIO;
         }
-        buffer.clear();
+        used = 0;
+    }
+    // Room for `size` more bytes at data + used.
+    void makeRoom(size_t size) {
+        if (used + size > sizeof data) {
+            flush();
+        }
     }
     void line(const std::string &text) {
-        buffer += text;
-        buffer += '\n';
-        if (buffer.size() > (1 << 16)) {
+        makeRoom(text.size() + 1);
+        std::memcpy(data + used, text.data(), text.size());
+        used += text.size();
+        data[used++] = '\n';
+        if (used > OUTPUT_BLOCK) {
             flush();
         }
     }
@@ -184,12 +196,13 @@ Layout layoutFor(bool csv, const std::vector<std::string> &headings) {
     return layout;
 }
 
-// The DDA's table, as the trace is made: a measuring walk for the aligned widths, then the
-// printing walk. Only one row is held.
+// The DDA's table, as the trace is made: for aligned columns a measuring walk first, then the
+// printing walk. Only one row is held, its cells written straight into it.
 struct DdaPrinter {
     Output *output;
-    Layout *layout;
+    bool csv;
     bool measuring;
+    size_t width[DDA_COLUMNS];
 };
 
 void onNoSetup(void *, const TraceSetup &) {}
@@ -197,14 +210,44 @@ void onNoStep(void *, const TraceStep &) {}
 
 void onDdaRow(void *context, const DdaStep &step) {
     DdaPrinter &printer = *static_cast<DdaPrinter *>(context);
-    if (printer.output->error) {
+    Output &output = *printer.output;
+    if (output.error) {
         return;
     }
-    const std::vector<std::string> cells = ddaRow(step);
-    if (printer.measuring) {
-        measure(*printer.layout, cells);
+    const size_t most = DDA_COLUMNS * (DDA_CELL_SIZE + 2) + 1;
+    size_t lengths[DDA_COLUMNS];
+    if (printer.csv) {
+        // Every cell is a number, which needs no quoting: the cells as they are, the last
+        // comma the line's end.
+        output.makeRoom(most);
+        char *const end = putDdaCells(step, ',', output.data + output.used, lengths);
+        end[-1] = '\n';
+        output.used = size_t(end - output.data);
     } else {
-        printer.output->line(laidOut(*printer.layout, cells));
+        char cells[DDA_COLUMNS * (DDA_CELL_SIZE + 1)];
+        putDdaCells(step, '\0', cells, lengths);
+        if (printer.measuring) {
+            for (int i = 0; i < DDA_COLUMNS; ++i) {
+                printer.width[i] = std::max(printer.width[i], lengths[i]);
+            }
+            return;
+        }
+        // Numbers, right-aligned.
+        output.makeRoom(most);
+        char *at = output.data + output.used;
+        const char *cell = cells;
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            const size_t padding = printer.width[i] - lengths[i] + (i ? 2 : 0);
+            std::memset(at, ' ', padding);
+            std::memcpy(at + padding, cell, lengths[i]);
+            at += padding + lengths[i];
+            cell += lengths[i] + 1;
+        }
+        *at++ = '\n';
+        output.used = size_t(at - output.data);
+    }
+    if (output.used > OUTPUT_BLOCK) {
+        output.flush();
     }
 }
 
@@ -212,12 +255,18 @@ void printDda(const DdaRequest &request, Output &output) {
     const std::vector<std::string> headings(DDA_HEADINGS, DDA_HEADINGS + DDA_COLUMNS);
     Layout layout = layoutFor(request.csv, headings);
     const int *v = request.values;
-    DdaPrinter printer = {&output, &layout, !request.csv};
+    DdaPrinter printer = {&output, request.csv, !request.csv, {}};
     const TraceSink none = {onNoSetup, onNoStep, nullptr};
     if (printer.measuring) {
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            printer.width[i] = headings[size_t(i)].size();
+        }
         traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
                  {onDdaRow, &printer});
         printer.measuring = false;
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            layout.width[size_t(i)] = printer.width[i];
+        }
     }
     output.line(laidOut(layout, headings));
     traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
@@ -280,9 +329,15 @@ int runDdaCommand(int argc, const char *const *argv, std::FILE *out, std::FILE *
         std::fprintf(err, "torvenne-steps: %s\n%s", error.c_str(), STEPS_USAGE);
         return 2;
     }
-    Output output = {out, 0, {}};
+    // Static: the buffer is too large for a thread's stack to hold comfortably.
+    static Output output;
+    output.out = out;
+    output.error = 0;
+    output.used = 0;
     if (request.help || request.version) {
-        output.buffer = request.help ? STEPS_USAGE : STEPS_VERSION;
+        std::string text = request.help ? STEPS_USAGE : STEPS_VERSION;
+        text.pop_back(); // line() puts the line end back
+        output.line(text);
     } else if (request.compare) {
         printComparison(request, output);
     } else {

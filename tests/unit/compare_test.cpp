@@ -342,6 +342,38 @@ TEST(DdaTable, WritesEachStepsCellsAndSentence) {
     }
 }
 
+// Catches a fraction not in lowest terms: a prime of the denominator divided out once where
+// it divides twice, or not at all, or a whole value written as a fraction.
+TEST(DdaTable, ExactValuesAreInLowestTerms) {
+    struct Case {
+        Point from, to;
+        int64_t k;
+        const char *x, *y;
+    } const CASES[] = {
+        {{0, 0}, {12, 9}, 1, "1", "3/4"},
+        {{0, 0}, {12, 9}, 2, "2", "3/2"},
+        {{0, 0}, {12, 9}, 4, "4", "3"},
+        {{0, 0}, {-12, -9}, 2, "-2", "-3/2"},
+        {{5, 0}, {0, 12}, 3, "15/4", "3"},
+        {{5, 0}, {0, 12}, 6, "5/2", "6"},
+        {{0, 0}, {65535, 1}, 1, "1", "1/65535"},
+        {{0, 0}, {65535, 1}, 0, "0", "0"},
+        {{-32768, -32768}, {32767, 32766}, 1, "-32767", "-2147385346/65535"},
+    };
+    for (const Case &c : CASES) {
+        Rows rows;
+        const TraceSink sink = {[](void *, const TraceSetup &) {}, [](void *, const TraceStep &) {},
+                                nullptr};
+        traceDda(
+            c.from.x, c.from.y, c.to.x, c.to.y, DDA_EXACT, DDA_HALF_UP, sink,
+            {[](void *r, const DdaStep &s) { static_cast<Rows *>(r)->steps.push_back(s); }, &rows});
+        ASSERT_LT(size_t(c.k), rows.steps.size());
+        const std::vector<std::string> cells = ddaRow(rows.steps[size_t(c.k)]);
+        EXPECT_EQ(cells[1], c.x) << c.k;
+        EXPECT_EQ(cells[2], c.y) << c.k;
+    }
+}
+
 // Catches a word the command or the address takes that names another choice, or none.
 TEST(DdaTable, ChoicesAreNamedByTheirWords) {
     const char *const ARITHMETICS[] = {"exact", "double", "single"};
