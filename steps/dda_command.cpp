@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,13 +198,17 @@ Layout layoutFor(bool csv, const std::vector<std::string> &headings) {
     return layout;
 }
 
-// The DDA's table, as the trace is made: for aligned columns a measuring walk first, then the
-// printing walk. Only one row is held, its cells written straight into it.
+// The DDA's table, as the trace is made. CSV lines are written as the rows come; aligned
+// columns need every row's widths first, so their cells are kept, packed, until the walk
+// ends (about 80 bytes a point): a second walk to measure would format every cell twice,
+// and the floating cells are much of a row's cost.
 struct DdaPrinter {
     Output *output;
     bool csv;
-    bool measuring;
     size_t width[DDA_COLUMNS];
+    std::vector<char> cells;      // aligned: every row's cells, one after the other,
+    size_t kept;                  // up to here
+    std::vector<uint8_t> lengths; // aligned: each cell's length, DDA_COLUMNS a row
 };
 
 void onNoSetup(void *, const TraceSetup &) {}
@@ -211,66 +217,88 @@ void onNoStep(void *, const TraceStep &) {}
 void onDdaRow(void *context, const DdaStep &step) {
     DdaPrinter &printer = *static_cast<DdaPrinter *>(context);
     Output &output = *printer.output;
-    if (output.error) {
-        return;
-    }
-    const size_t most = DDA_COLUMNS * (DDA_CELL_SIZE + 2) + 1;
     size_t lengths[DDA_COLUMNS];
     if (printer.csv) {
+        if (output.error) {
+            return;
+        }
         // Every cell is a number, which needs no quoting: the cells as they are, the last
         // comma the line's end.
-        output.makeRoom(most);
+        output.makeRoom(DDA_COLUMNS * (DDA_CELL_SIZE + 1));
         char *const end = putDdaCells(step, ',', output.data + output.used, lengths);
         end[-1] = '\n';
         output.used = size_t(end - output.data);
-    } else {
-        char cells[DDA_COLUMNS * (DDA_CELL_SIZE + 1)];
-        putDdaCells(step, '\0', cells, lengths);
-        if (printer.measuring) {
-            for (int i = 0; i < DDA_COLUMNS; ++i) {
-                printer.width[i] = std::max(printer.width[i], lengths[i]);
-            }
-            return;
+        if (output.used > OUTPUT_BLOCK) {
+            output.flush();
         }
-        // Numbers, right-aligned.
-        output.makeRoom(most);
-        char *at = output.data + output.used;
-        const char *cell = cells;
-        for (int i = 0; i < DDA_COLUMNS; ++i) {
-            const size_t padding = printer.width[i] - lengths[i] + (i ? 2 : 0);
-            std::memset(at, ' ', padding);
-            std::memcpy(at + padding, cell, lengths[i]);
-            at += padding + lengths[i];
-            cell += lengths[i] + 1;
-        }
-        *at++ = '\n';
-        output.used = size_t(at - output.data);
+        return;
     }
-    if (output.used > OUTPUT_BLOCK) {
-        output.flush();
+    // Room for the row, written in place: the vector grows only by doubling, and `kept`
+    // marks the kept cells' end.
+    const size_t most = DDA_COLUMNS * (DDA_CELL_SIZE + 1);
+    if (printer.cells.size() < printer.kept + most) {
+        printer.cells.resize(2 * (printer.kept + most));
+    }
+    char *const begin = printer.cells.data();
+    printer.kept = size_t(putDdaCells(step, ' ', begin + printer.kept, lengths) - begin);
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        printer.width[i] = std::max(printer.width[i], lengths[i]);
+        printer.lengths.push_back(uint8_t(lengths[i]));
+    }
+}
+
+// The kept rows, numbers right-aligned in their columns: every line is as long as the
+// headings' line, each cell ending where its column does.
+void writeAligned(const DdaPrinter &printer, Output &output) {
+    size_t columnEnd[DDA_COLUMNS];
+    size_t lineLength = 0;
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        lineLength += printer.width[i] + (i ? 2 : 0);
+        columnEnd[i] = lineLength;
+    }
+    const char *cell = printer.cells.data();
+    const uint8_t *length = printer.lengths.data();
+    for (size_t at = 0; at < printer.lengths.size() && !output.error; at += DDA_COLUMNS) {
+        output.makeRoom(lineLength + 1);
+        char *const line = output.data + output.used;
+        std::memset(line, ' ', lineLength);
+        for (int i = 0; i < DDA_COLUMNS; ++i, ++length) {
+            std::memcpy(line + columnEnd[i] - *length, cell, *length);
+            cell += *length + 1;
+        }
+        line[lineLength] = '\n';
+        output.used += lineLength + 1;
+        if (output.used > OUTPUT_BLOCK) {
+            output.flush();
+        }
     }
 }
 
 void printDda(const DdaRequest &request, Output &output) {
     const std::vector<std::string> headings(DDA_HEADINGS, DDA_HEADINGS + DDA_COLUMNS);
-    Layout layout = layoutFor(request.csv, headings);
     const int *v = request.values;
-    DdaPrinter printer = {&output, request.csv, !request.csv, {}};
+    DdaPrinter printer = {&output, request.csv, {}, {}, 0, {}};
     const TraceSink none = {onNoSetup, onNoStep, nullptr};
-    if (printer.measuring) {
-        for (int i = 0; i < DDA_COLUMNS; ++i) {
-            printer.width[i] = headings[size_t(i)].size();
-        }
+    if (request.csv) {
+        output.line(csvLine(headings));
         traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
                  {onDdaRow, &printer});
-        printer.measuring = false;
-        for (int i = 0; i < DDA_COLUMNS; ++i) {
-            layout.width[size_t(i)] = printer.width[i];
-        }
+        return;
     }
-    output.line(laidOut(layout, headings));
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        printer.width[i] = headings[size_t(i)].size();
+    }
+    const int steps = std::max(std::abs(v[2] - v[0]), std::abs(v[3] - v[1]));
+    printer.lengths.reserve(size_t(DDA_COLUMNS) * size_t(steps + 1));
+    printer.cells.resize(size_t(64) * size_t(steps + 1));
     traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
              {onDdaRow, &printer});
+    Layout layout = layoutFor(false, headings);
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        layout.width[size_t(i)] = printer.width[i];
+    }
+    output.line(laidOut(layout, headings));
+    writeAligned(printer, output);
 }
 
 const char *const CAUSE_IDS[] = {"tie", "truncated", "floating"};
