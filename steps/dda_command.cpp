@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -304,13 +303,12 @@ void printDda(const DdaRequest &request, Output &output) {
 const char *const CAUSE_IDS[] = {"tie", "truncated", "floating"};
 
 std::string heldCell(const PixelDifference &d, DdaArithmetic arithmetic) {
-    char text[48];
+    char text[DDA_CELL_SIZE];
     if (arithmetic == DDA_EXACT) {
         return "";
     }
-    char *const end = arithmetic == DDA_SINGLE
-                          ? std::to_chars(text, text + sizeof text, float(d.heldDouble)).ptr
-                          : std::to_chars(text, text + sizeof text, d.heldDouble).ptr;
+    char *const end = arithmetic == DDA_SINGLE ? putShortest(text, float(d.heldDouble))
+                                               : putShortest(text, d.heldDouble);
     return std::string(text, end);
 }
 

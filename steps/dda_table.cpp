@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <version>
 
 const char *const DDA_ARITHMETIC_IDS[3] = {"exact", "double", "single"};
 const char *const DDA_ROUNDING_IDS[4] = {"half-up", "half-even", "half-away", "truncate"};
@@ -104,14 +107,31 @@ static char *putExact(char *at, int64_t num, int64_t den, const char *minus) {
     return at;
 }
 
-// The shortest decimal that reads back as the same value of its type; a whole number, as
-// every major-axis value is, needs no search for its digits.
-template <typename Real> static char *putShortest(char *at, Real v) {
+// The shortest decimal by the standard library where it has one for floating values (the
+// browser's build does not): by the digits a printf of growing precision gives otherwise.
+template <typename Real> static char *putShortestOf(char *at, Real v) {
+    // A whole number, as every major-axis value is, needs no search for its digits.
     if (v > Real(-1e15) && v < Real(1e15) && v == Real(int64_t(v))) {
         return putInteger(at, int64_t(v), "-");
     }
+#if defined(__cpp_lib_to_chars)
     return std::to_chars(at, at + DDA_CELL_SIZE, v).ptr;
+#else
+    const int most = sizeof(Real) == sizeof(float) ? 9 : 17;
+    for (int digits = 1;; ++digits) {
+        const int length = std::snprintf(at, DDA_CELL_SIZE, "%.*g", digits, double(v));
+        if (digits == most ||
+            (sizeof(Real) == sizeof(float) ? std::strtof(at, nullptr) == float(v)
+                                           : std::strtod(at, nullptr) == double(v))) {
+            return at + length;
+        }
+    }
+#endif
 }
+
+char *putShortest(char *at, double v) { return putShortestOf(at, v); }
+
+char *putShortest(char *at, float v) { return putShortestOf(at, v); }
 
 char *putDdaCell(int column, const DdaStep &step, char *at) {
     switch (column) {
