@@ -6,6 +6,8 @@
 #include "steps/dda_table.h"
 #include "steps/step_compare.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -107,6 +109,36 @@ TEST(CompareWithBresenham, MarksThePixelsWhereTheLoopsDiffer) {
             EXPECT_EQ(d.bresenham.y, m.bresenham.y);
             EXPECT_EQ(d.p, m.p);
             EXPECT_EQ(d.cause, m.cause);
+        }
+    }
+}
+
+// Over every segment from the origin within 12 units: with exact values and half-up the two
+// loops differ only at exact halves, and only where the minor axis steps negatively; and
+// there at every half. Catches a comparison that marks a pixel that agrees, misses a half,
+// or pairs the pixels of different steps.
+TEST(CompareWithBresenham, ExactHalfUpDiffersOnlyAtNegativeHalves) {
+    for (int dx = -12; dx <= 12; ++dx) {
+        for (int dy = -12; dy <= 12; ++dy) {
+            SCOPED_TRACE(testing::Message() << "(0, 0) to (" << dx << ", " << dy << ")");
+            const Comparison c = compareWithBresenham({0, 0}, {dx, dy}, DDA_EXACT, DDA_HALF_UP);
+            const bool xMajor = std::abs(dx) > std::abs(dy);
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            const int minor = xMajor ? dy : dx;
+            // The halves: k * minor / steps with twice the remainder equal to steps.
+            std::vector<int64_t> halves;
+            for (int k = 1; k < steps; ++k) {
+                if (2 * ((k * std::abs(minor)) % steps) == steps && minor < 0) {
+                    halves.push_back(k);
+                }
+            }
+            std::vector<int64_t> marked;
+            for (const PixelDifference &d : c.differences) {
+                EXPECT_EQ(d.cause, DIFFER_TIE);
+                EXPECT_EQ(d.p, 0);
+                marked.push_back(d.k);
+            }
+            EXPECT_EQ(marked, halves);
         }
     }
 }
