@@ -64,7 +64,9 @@ static void benchDda(benchmark::State &state, bool csv) {
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = ratio;
     // A DDA row has nine cells to Bresenham's six, two of them floating values written
-    // shortest and one a fraction reduced to lowest terms.
+    // shortest and one a fraction reduced to lowest terms: for this segment the aligned
+    // table is 6.7 MB to the line table's 3.1 MB (CSV 5.3 MB to 2.6 MB), so much of the
+    // ratio is the bytes through the pipe alone.
     addRatioResult(std::string("steps dda ") + (csv ? "--csv" : "aligned") +
                        ", 65536 pts of fractions, vs the line table of the same segment, "
                        "median of " +
