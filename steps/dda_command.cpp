@@ -197,107 +197,116 @@ Layout layoutFor(bool csv, const std::vector<std::string> &headings) {
     return layout;
 }
 
-// The DDA's table, as the trace is made. CSV lines are written as the rows come; aligned
-// columns need every row's widths first, so their cells are kept, packed, until the walk
-// ends (about 80 bytes a point): a second walk to measure would format every cell twice,
-// and the floating cells are much of a row's cost.
+// The DDA's table, as the trace is made, each line written as its row comes, as the line
+// table's are. Aligned columns need their widths before the first row: a first walk finds
+// them (onDdaMeasure) and keeps nothing else, so no row is held however long the segment.
 struct DdaPrinter {
     Output *output;
     bool csv;
-    size_t width[DDA_COLUMNS];
-    std::vector<char> cells;      // aligned: every row's cells, one after the other,
-    size_t kept;                  // up to here
-    std::vector<uint8_t> lengths; // aligned: each cell's length, DDA_COLUMNS a row
+    size_t width[DDA_COLUMNS];     // aligned: each column's width
+    size_t columnEnd[DDA_COLUMNS]; // where each column ends in the line
+    size_t lineLength;
 };
 
 void onNoSetup(void *, const TraceSetup &) {}
 void onNoStep(void *, const TraceStep &) {}
 
-void onDdaRow(void *context, const DdaStep &step) {
+// Room for one row's cells and their separators.
+const size_t ROW_SIZE = DDA_COLUMNS * (DDA_CELL_SIZE + 1);
+
+// The most characters a floating cell can take: the shortest decimal has at most 17
+// significant digits for a double, 9 for a float, and a value of size 1 or more in the
+// coordinate range is written as those digits, a point and its sign (-32767.000015259022,
+// -32766.9961). A smaller one may need leading zeros or an exponent: no bound but the room.
+size_t widestFloating(double v, bool single) {
+    if (v > -1 && v < 1) {
+        return DDA_CELL_SIZE;
+    }
+    return (v < 0 ? 1 : 0) + (single ? 9 : 17) + 1;
+}
+
+// Each column's widest cell, found while writing few of them:
+// - k, the exact values and the pixels move one way along the segment (a sum of a constant
+//   increment only grows, or only shrinks, in floating point too), so their widest cells are
+//   at its ends or, for a fraction, beside them: x = (x1 steps + k dx) / steps has in lowest
+//   terms the denominator steps / gcd(k dx, steps), at its largest at k = 1 and steps - 1,
+//   where the gcd is gcd(dx, steps), and between them a numerator no larger than theirs.
+// - A floating value's shortest decimal can be long anywhere (0.30000000000000004), so each
+//   is written unless it cannot be wider than its column already is: on a long segment the
+//   columns soon reach their widest.
+void onDdaMeasure(void *context, const DdaStep &step) {
     DdaPrinter &printer = *static_cast<DdaPrinter *>(context);
-    Output &output = *printer.output;
-    size_t lengths[DDA_COLUMNS];
-    if (printer.csv) {
-        if (output.error) {
-            return;
-        }
-        // Every cell is a number, which needs no quoting: the cells as they are, the last
-        // comma the line's end.
-        output.makeRoom(DDA_COLUMNS * (DDA_CELL_SIZE + 1));
-        char *const end = putDdaCells(step, ',', output.data + output.used, lengths);
-        end[-1] = '\n';
-        output.used = size_t(end - output.data);
-        if (output.used > OUTPUT_BLOCK) {
-            output.flush();
-        }
-        return;
-    }
-    // Room for the row, written in place: the vector grows only by doubling, and `kept`
-    // marks the kept cells' end.
-    const size_t most = DDA_COLUMNS * (DDA_CELL_SIZE + 1);
-    if (printer.cells.size() < printer.kept + most) {
-        printer.cells.resize(2 * (printer.kept + most));
-    }
-    char *const begin = printer.cells.data();
-    printer.kept = size_t(putDdaCells(step, ' ', begin + printer.kept, lengths) - begin);
+    const bool besideAnEnd = step.k <= 1 || step.k >= step.steps - 1;
+    const double floating[4] = {step.xDouble, step.yDouble, step.xSingle, step.ySingle};
     for (int i = 0; i < DDA_COLUMNS; ++i) {
-        printer.width[i] = std::max(printer.width[i], lengths[i]);
-        printer.lengths.push_back(uint8_t(lengths[i]));
+        const bool isFloating = i >= 3 && i <= 6;
+        if (isFloating ? widestFloating(floating[i - 3], i >= 5) <= printer.width[i]
+                       : !besideAnEnd) {
+            continue;
+        }
+        char cell[DDA_CELL_SIZE];
+        printer.width[i] = std::max(printer.width[i], size_t(putDdaCell(i, step, cell) - cell));
     }
 }
 
-// The kept rows, numbers right-aligned in their columns: every line is as long as the
-// headings' line, each cell ending where its column does.
-void writeAligned(const DdaPrinter &printer, Output &output) {
-    size_t columnEnd[DDA_COLUMNS];
-    size_t lineLength = 0;
-    for (int i = 0; i < DDA_COLUMNS; ++i) {
-        lineLength += printer.width[i] + (i ? 2 : 0);
-        columnEnd[i] = lineLength;
+void onDdaRow(void *context, const DdaStep &step) {
+    DdaPrinter &printer = *static_cast<DdaPrinter *>(context);
+    Output &output = *printer.output;
+    if (output.error) {
+        return;
     }
-    const char *cell = printer.cells.data();
-    const uint8_t *length = printer.lengths.data();
-    for (size_t at = 0; at < printer.lengths.size() && !output.error; at += DDA_COLUMNS) {
-        output.makeRoom(lineLength + 1);
+    size_t lengths[DDA_COLUMNS];
+    if (printer.csv) {
+        // Every cell is a number, which needs no quoting: the cells as they are, the last
+        // comma the line's end.
+        output.makeRoom(ROW_SIZE);
+        char *const end = putDdaCells(step, ',', output.data + output.used, lengths);
+        end[-1] = '\n';
+        output.used = size_t(end - output.data);
+    } else {
+        // Numbers right-aligned: every line is as long as the headings' line, each cell
+        // ending where its column does.
+        char row[ROW_SIZE];
+        putDdaCells(step, ' ', row, lengths);
+        output.makeRoom(printer.lineLength + 1);
         char *const line = output.data + output.used;
-        std::memset(line, ' ', lineLength);
-        for (int i = 0; i < DDA_COLUMNS; ++i, ++length) {
-            std::memcpy(line + columnEnd[i] - *length, cell, *length);
-            cell += *length + 1;
+        std::memset(line, ' ', printer.lineLength);
+        const char *cell = row;
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            std::memcpy(line + printer.columnEnd[i] - lengths[i], cell, lengths[i]);
+            cell += lengths[i] + 1;
         }
-        line[lineLength] = '\n';
-        output.used += lineLength + 1;
-        if (output.used > OUTPUT_BLOCK) {
-            output.flush();
-        }
+        line[printer.lineLength] = '\n';
+        output.used += printer.lineLength + 1;
+    }
+    if (output.used > OUTPUT_BLOCK) {
+        output.flush();
     }
 }
 
 void printDda(const DdaRequest &request, Output &output) {
     const std::vector<std::string> headings(DDA_HEADINGS, DDA_HEADINGS + DDA_COLUMNS);
     const int *v = request.values;
-    DdaPrinter printer = {&output, request.csv, {}, {}, 0, {}};
+    DdaPrinter printer = {&output, request.csv, {}, {}, 0};
     const TraceSink none = {onNoSetup, onNoStep, nullptr};
     if (request.csv) {
         output.line(csvLine(headings));
+    } else {
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            printer.width[i] = headings[size_t(i)].size();
+        }
         traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
-                 {onDdaRow, &printer});
-        return;
+                 {onDdaMeasure, &printer});
+        Layout layout = layoutFor(false, headings);
+        for (int i = 0; i < DDA_COLUMNS; ++i) {
+            layout.width[size_t(i)] = printer.width[i];
+            printer.lineLength += printer.width[i] + (i ? 2 : 0);
+            printer.columnEnd[i] = printer.lineLength;
+        }
+        output.line(laidOut(layout, headings));
     }
-    for (int i = 0; i < DDA_COLUMNS; ++i) {
-        printer.width[i] = headings[size_t(i)].size();
-    }
-    const int steps = std::max(std::abs(v[2] - v[0]), std::abs(v[3] - v[1]));
-    printer.lengths.reserve(size_t(DDA_COLUMNS) * size_t(steps + 1));
-    printer.cells.resize(size_t(64) * size_t(steps + 1));
     traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
              {onDdaRow, &printer});
-    Layout layout = layoutFor(false, headings);
-    for (int i = 0; i < DDA_COLUMNS; ++i) {
-        layout.width[size_t(i)] = printer.width[i];
-    }
-    output.line(laidOut(layout, headings));
-    writeAligned(printer, output);
 }
 
 const char *const CAUSE_IDS[] = {"tie", "truncated", "floating"};

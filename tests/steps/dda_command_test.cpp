@@ -3,6 +3,7 @@
 
 #include "child_process.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +51,36 @@ const Printed PRINTED[] = {
      "1  1  1/2         1       0.5        1      0.5   1   1\n"
      "2  2    1         2         1        2        1   2   1\n"},
     {{"dda", "3", "3", "3", "3"}, "k  x  y  x double  y double  x float  y float  px  py\n"},
+    // The widest fraction, 27/10, beside the end (21/10 too, between): x = 3k/10 in lowest
+    // terms. Sums of 0.3 that are not 0.3k: 0.8999999999999999 at k = 3, below 1.
+    {{"dda", "0", "0", "3", "-10", "--float", "double"},
+     " k      x    y            x double  y double     x float  y float  px   py\n"
+     " 0      0    0                   0         0           0        0   0    0\n"
+     " 1   3/10   -1                 0.3        -1         0.3       -1   0   -1\n"
+     " 2    3/5   -2                 0.6        -2         0.6       -2   1   -2\n"
+     " 3   9/10   -3  0.8999999999999999        -3  0.90000004       -3   1   -3\n"
+     " 4    6/5   -4                 1.2        -4         1.2       -4   1   -4\n"
+     " 5    3/2   -5                 1.5        -5         1.5       -5   2   -5\n"
+     " 6    9/5   -6                 1.8        -6         1.8       -6   2   -6\n"
+     " 7  21/10   -7                 2.1        -7         2.1       -7   2   -7\n"
+     " 8   12/5   -8                 2.4        -8   2.3999999       -8   2   -8\n"
+     " 9  27/10   -9  2.6999999999999997        -9   2.6999998       -9   3   -9\n"
+     "10      3  -10  2.9999999999999996       -10   2.9999998      -10   3  -10\n"},
+    // Every floating value past 1 and the widest of them early (5.8999999999999995 at k = 3);
+    // the pixel is the float's: 5.6000004 rounds to 6, 8.000002 to 8.
+    {{"dda", "5", "0", "8", "-10", "--float", "single"},
+     " k      x    y            x double  y double    x float  y float  px   py\n"
+     " 0      5    0                   5         0          5        0   5    0\n"
+     " 1  53/10   -1                 5.3        -1        5.3       -1   5   -1\n"
+     " 2   28/5   -2                 5.6        -2  5.6000004       -2   6   -2\n"
+     " 3  59/10   -3  5.8999999999999995        -3  5.9000006       -3   6   -3\n"
+     " 4   31/5   -4   6.199999999999999        -4   6.200001       -4   6   -4\n"
+     " 5   13/2   -5   6.499999999999999        -5   6.500001       -5   7   -5\n"
+     " 6   34/5   -6   6.799999999999999        -6   6.800001       -6   7   -6\n"
+     " 7  71/10   -7   7.099999999999999        -7  7.1000013       -7   7   -7\n"
+     " 8   37/5   -8   7.399999999999999        -8  7.4000015       -8   7   -8\n"
+     " 9  77/10   -9   7.699999999999998        -9  7.7000017       -9   8   -9\n"
+     "10      8  -10   7.999999999999998       -10   8.000002      -10   8  -10\n"},
     {{"compare", "0", "0", "353", "337", "--float", "single", "--csv"},
      "k,x,y,held,dda px,dda py,bresenham px,bresenham py,p,why\n"
      "342,342,115254/353,326.5,342,327,342,326,-1,floating\n"},
@@ -89,6 +120,64 @@ TEST(DdaCommand, PrintsTheTablesWorkedByHand) {
         EXPECT_EQ(ran.exitCode, 0) << ran.err;
         EXPECT_EQ(ran.err, "");
         EXPECT_EQ(ran.out, c.out);
+    }
+}
+
+// The lines of `text`, split at each cell separator `comma` (none: whole lines).
+std::vector<Strings> cellsOf(const std::string &text, char comma) {
+    std::vector<Strings> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.emplace_back();
+        for (size_t cell = at, next; cell <= end; cell = next + 1) {
+            next = comma ? std::min(text.find(comma, cell), end) : end;
+            lines.back().push_back(text.substr(cell, next - cell));
+        }
+    }
+    return lines;
+}
+
+// An aligned column sized from too few rows (a wide fraction or floating value in the middle
+// of the walk not measured), a cell out of its column, or other cells than the CSV's: over a
+// sweep of segments through zero and far from it, each aligned line is the CSV line's cells
+// right-aligned, two spaces apart, in columns as wide as their widest cell.
+TEST(DdaCommand, AlignsTheCsvCellsInColumnsAsWideAsTheWidest) {
+    const int starts[][2] = {{0, 0}, {5, -2}, {-1000, 3}};
+    const int deltas[] = {-13, -7, -1, 0, 2, 10, 17};
+    for (const char *arithmetic : {"exact", "double", "single"}) {
+        for (const auto &start : starts) {
+            for (const int dx : deltas) {
+                for (const int dy : deltas) {
+                    const Strings values = {std::to_string(start[0]), std::to_string(start[1]),
+                                            std::to_string(start[0] + dx),
+                                            std::to_string(start[1] + dy)};
+                    Strings args = {"dda", "--float", arithmetic};
+                    args.insert(args.end(), values.begin(), values.end());
+                    const std::vector<Strings> rows = cellsOf(runSteps(args).out, 0);
+                    args.push_back("--csv");
+                    const std::vector<Strings> csv = cellsOf(runSteps(args).out, ',');
+                    SCOPED_TRACE(testing::Message()
+                                 << arithmetic << " " << values[0] << " " << values[1] << " "
+                                 << values[2] << " " << values[3]);
+                    ASSERT_EQ(rows.size(), csv.size());
+                    std::vector<size_t> width(csv.at(0).size());
+                    for (const Strings &line : csv) {
+                        ASSERT_EQ(line.size(), width.size());
+                        for (size_t i = 0; i < line.size(); ++i) {
+                            width[i] = std::max(width[i], line[i].size());
+                        }
+                    }
+                    for (size_t at = 0; at < csv.size(); ++at) {
+                        std::string line;
+                        for (size_t i = 0; i < width.size(); ++i) {
+                            line += (i ? "  " : "") +
+                                    std::string(width[i] - csv[at][i].size(), ' ') + csv[at][i];
+                        }
+                        EXPECT_EQ(rows[at].at(0), line) << "line " << at;
+                    }
+                }
+            }
+        }
     }
 }
 
