@@ -3,6 +3,7 @@
 
 #include "raster/trace.h"
 
+#include "raster/dda_loop.h"
 #include "raster/sink.h"
 
 #include <cstdio>
@@ -96,5 +97,12 @@ void traceCircle(int xc, int yc, int xr, int yr, const TraceSink &sink) {
 void traceEllipse(int xc, int yc, int xe, int ye, const TraceSink &sink) {
     TraceRecorder recorder{sink};
     midpointEllipse({.take = record, .recorder = &recorder}, xc, yc, xe, ye);
+    recorder.finish();
+}
+
+void traceDda(int x1, int y1, int x2, int y2, DdaArithmetic arithmetic, DdaRounding rounding,
+              const TraceSink &sink, const DdaSink &dda) {
+    TraceRecorder recorder{sink};
+    ddaLine({.take = record, .recorder = &recorder}, &dda, x1, y1, x2, y2, arithmetic, rounding);
     recorder.finish();
 }

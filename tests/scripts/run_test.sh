@@ -127,9 +127,9 @@ case_arguments() {
     # arguments # status # stdout holds # stderr holds (empty: that stream must be empty)
     local rows=(
         "#2##usage: scripts/run miravel|ostrand|kelvash"
-        "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash"
-        "curve_demo#2##curve_demo draws a circle or an ellipse, not ''"
-        "curve_demo square#2##curve_demo draws a circle or an ellipse, not 'square'"
+        "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash (and curve_demo circle|ellipse|dda)"
+        "curve_demo#2##curve_demo draws a circle, an ellipse or a DDA line (circle|ellipse|dda), not ''"
+        "curve_demo square#2##curve_demo draws a circle, an ellipse or a DDA line (circle|ellipse|dda), not 'square'"
         "Miravel -display :0#2##unknown program 'Miravel'"
         "--help#0#usage: scripts/run miravel|ostrand|kelvash#"
         "--help#0#scripts/run curve_demo circle|ellipse#"
@@ -281,6 +281,7 @@ case_demo() {
         "kelvash|kelvash|600x300|kelvash: dragged from (100, 100) to (300, 160) in window pixels|"
         "curve_demo circle|curve_demo-circle|640x480|curve_demo circle: dragged from (320, 240) to (470, 320) in window pixels|"
         "curve_demo ellipse|curve_demo-ellipse|640x480|curve_demo ellipse: dragged from (320, 240) to (580, 370) in window pixels|"
+        "curve_demo dda|curve_demo-dda|640x480|curve_demo dda: dragged from (120, 360) to (520, 130) in window pixels|"
         "ostrand|ostrand|600x300|ostrand: dragged from (100, 100) to (300, 160) in window pixels|yes"
     )
     for row in "${rows[@]}"; do
