@@ -17,6 +17,8 @@ const char *const STEPS_USAGE =
     "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--why] [--csv]\n"
     "       torvenne-steps circle XC YC XR YR [--why] [--csv]\n"
     "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
+    "       torvenne-steps dda|compare X1 Y1 X2 Y2 [--float exact|double|single]\n"
+    "                      [--round half-up|half-even|half-away|truncate] [--csv]\n"
     "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
@@ -38,10 +40,8 @@ static bool isOption(const char *arg) {
     return arg[0] == '-' && arg[1] != '\0' && !isDigit(arg[1]);
 }
 
-enum ValueFault { VALUE_OK, NOT_AN_INTEGER, OUT_OF_RANGE };
-
 // A decimal integer with an optional sign and nothing else, within the coordinate range.
-static ValueFault parseCoordinate(const char *text, int &value) {
+ValueFault parseCoordinate(const char *text, int &value) {
     const char *c = text;
     const bool negative = *c == '-';
     if (*c == '-' || *c == '+') {

@@ -40,3 +40,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
                          std::string &error);
 
 int printSteps(const StepsRequest &request, std::FILE *out);
+
+// One value of the command's arguments, read as parseStepsArguments reads each.
+enum ValueFault { VALUE_OK, NOT_AN_INTEGER, OUT_OF_RANGE };
+ValueFault parseCoordinate(const char *text, int &value);
