@@ -10,6 +10,7 @@ const Render = (() => {
     const {renderEmbed} = Embed;
     const {lastShownRow, renderPractice} = Practice;
     const {renderWhy} = Why;
+    const {renderLoop} = Loop;
     const {canvas, fitView, followStep, renderGrid} = Grid;
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
     const {renderWorksheet} = Worksheet;
@@ -110,6 +111,7 @@ const Render = (() => {
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();
+        renderLoop();
         // A step gone to is heard, though it be the step shown (Forward at the last one);
         // another render leaves the live text as it is.
         if (state.pending.reveal)
