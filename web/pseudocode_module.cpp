@@ -12,6 +12,7 @@
 //   increments at their values for this step, in the order to show them}; {} out of range.
 //   Text answers (UTF-8, NUL-ended) stay valid until the next call of this file.
 
+#include "module_json.h"
 #include "raster/trace.h"
 #include "steps/pseudocode.h"
 
@@ -27,32 +28,12 @@ const TraceStep *stepsSteps();
 
 static std::string answer;
 
-// A string as a JSON string: UTF-8 as it is, quotes, backslashes and control characters
-// escaped.
-static std::string quotedText(const std::string &value) {
-    std::string json = "\"";
-    for (const char c : value) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char HEX[] = "0123456789abcdef";
-            json += "\\u00";
-            json += HEX[(c >> 4) & 0xf];
-            json += HEX[c & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
 static std::string linesJson(const std::string &title, const std::vector<PseudocodeLine> &lines) {
-    std::string json = "{\"title\": " + quotedText(title) + ", \"lines\": [";
+    std::string json = "{\"title\": " + jsonText(title) + ", \"lines\": [";
     for (size_t i = 0; i < lines.size(); ++i) {
         json += i ? ", " : "";
         json += "{\"depth\": " + std::to_string(lines[i].depth) +
-                ", \"text\": " + quotedText(lines[i].text) + "}";
+                ", \"text\": " + jsonText(lines[i].text) + "}";
     }
     return json + "]}";
 }
@@ -61,8 +42,8 @@ static std::string stepJson(const PseudocodeStep &s) {
     std::string json = "{\"line\": " + std::to_string(s.line) + ", \"watched\": [";
     for (size_t i = 0; i < s.watched.size(); ++i) {
         json += i ? ", " : "";
-        json += "{\"name\": " + quotedText(s.watched[i].name) +
-                ", \"value\": " + quotedText(s.watched[i].value) + "}";
+        json += "{\"name\": " + jsonText(s.watched[i].name) +
+                ", \"value\": " + jsonText(s.watched[i].value) + "}";
     }
     return json + "]}";
 }
