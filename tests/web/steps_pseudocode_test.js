@@ -156,4 +156,4 @@ async function shapes(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
-h.runCase('steps_pseudocode_test.js', {follow, shapes});
+h.runCase('steps_pseudocode_test.js', {loop_follow: follow, loop_shapes: shapes});

@@ -5,6 +5,7 @@
 
 const Loop = (() => {
     const {state, $, setText} = State;
+    const {call} = Trace;
 
     // The trace the lines are laid out for, and the step whose values are shown.
     const drawn = {version: -1, step: null};
@@ -12,7 +13,7 @@ const Loop = (() => {
     function moduleJson(wasm, address) { return JSON.parse(wasm.UTF8ToString(address)); }
 
     function renderLines(t) {
-        const loop = moduleJson(t.wasm, t.wasm._stepsPseudocode());
+        const loop = moduleJson(t.wasm, call(t, 'Pseudocode')());
         $('loop').hidden = loop.lines.length === 0;
         setText($('loop-title'), loop.title);
         const list = $('loop-lines');
@@ -36,7 +37,7 @@ const Loop = (() => {
         const i = t.count ? state.current : -1;
         if (drawn.step === i) return;
         drawn.step = i;
-        const step = moduleJson(t.wasm, t.wasm._stepsPseudocodeStep(i));
+        const step = moduleJson(t.wasm, call(t, 'PseudocodeStep')(i));
         $('loop-lines').querySelectorAll('li').forEach((item, n) => {
             const current = n === step.line;
             item.classList.toggle('current', current);

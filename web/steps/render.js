@@ -11,6 +11,8 @@ const Render = (() => {
     const {lastShownRow, renderPractice} = Practice;
     const {renderWhy} = Why;
     const {renderLoop} = Loop;
+    const {renderDdaChoices} = Dda;
+    const {renderCompare} = Compare;
     const {canvas, fitView, followStep, renderGrid} = Grid;
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
     const {renderWorksheet} = Worksheet;
@@ -45,6 +47,7 @@ const Render = (() => {
         dashed.setAttribute('aria-pressed', String(shown.dashed));
         setText(dashed, `Dashed placement (kelvash): ${shown.dashed ? 'on' : 'off'}`);
         setText($('call'), callText(shown, s.names));
+        renderDdaChoices(shown);
         inputs.forEach((input, i) => {
             setText(input.previousElementSibling, s.names[i]);
             input.setAttribute('aria-label', `${s.names[i]}, an argument of ${s.call}`);
@@ -112,6 +115,7 @@ const Render = (() => {
         setText($('sentence'), sentence);
         renderWhy();
         renderLoop();
+        renderCompare();
         // A step gone to is heard, though it be the step shown (Forward at the last one);
         // another render leaves the live text as it is.
         if (state.pending.reveal)
