@@ -18,6 +18,7 @@ void onMousePairGesture(int, int, int, int) {}
 void onMouseReleaseGesture(int, int, int, int) {}
 void drawCircle(int, int, int, int) {}
 void drawEllipse(int, int, int, int) {}
+void drawDda(int, int, int, int, DdaArithmetic, DdaRounding) {}
 
 static bool failed = false;
 

@@ -7,8 +7,10 @@
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,23 +119,34 @@ bool parseDda(int argc, const char *const *argv, DdaRequest &request, std::strin
     return true;
 }
 
-// Output gathered in one buffer and written in large blocks; nothing more after an error.
+const size_t OUTPUT_BLOCK = 1 << 16;
+
+// Output gathered in one buffer and written in blocks of OUTPUT_BLOCK or so; nothing more is
+// written after an error. A line is far shorter than a block.
 struct Output {
     std::FILE *out;
     int error;
-    std::string buffer;
+    size_t used;
+    char data[2 * OUTPUT_BLOCK];
 
     void flush() {
-        if (!buffer.empty() && !error &&
-            std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size()) {
+        if (used && !error && std::fwrite(data, 1, used, out) != used) {
             error = errno ? errno : EIO;
         }
-        buffer.clear();
+        used = 0;
+    }
+    // Room for `size` more bytes at data + used.
+    void makeRoom(size_t size) {
+        if (used + size > sizeof data) {
+            flush();
+        }
     }
     void line(const std::string &text) {
-        buffer += text;
-        buffer += '\n';
-        if (buffer.size() > (1 << 16)) {
+        makeRoom(text.size() + 1);
+        std::memcpy(data + used, text.data(), text.size());
+        used += text.size();
+        data[used++] = '\n';
+        if (used > OUTPUT_BLOCK) {
             flush();
         }
     }
@@ -184,12 +197,17 @@ Layout layoutFor(bool csv, const std::vector<std::string> &headings) {
     return layout;
 }
 
-// The DDA's table, as the trace is made: a measuring walk for the aligned widths, then the
-// printing walk. Only one row is held.
+// The DDA's table, as the trace is made. CSV lines are written as the rows come; aligned
+// columns need every row's widths first, so their cells are kept, packed, until the walk
+// ends (about 80 bytes a point): a second walk to measure would format every cell twice,
+// and the floating cells are much of a row's cost.
 struct DdaPrinter {
     Output *output;
-    Layout *layout;
-    bool measuring;
+    bool csv;
+    size_t width[DDA_COLUMNS];
+    std::vector<char> cells;      // aligned: every row's cells, one after the other,
+    size_t kept;                  // up to here
+    std::vector<uint8_t> lengths; // aligned: each cell's length, DDA_COLUMNS a row
 };
 
 void onNoSetup(void *, const TraceSetup &) {}
@@ -197,43 +215,100 @@ void onNoStep(void *, const TraceStep &) {}
 
 void onDdaRow(void *context, const DdaStep &step) {
     DdaPrinter &printer = *static_cast<DdaPrinter *>(context);
-    if (printer.output->error) {
+    Output &output = *printer.output;
+    size_t lengths[DDA_COLUMNS];
+    if (printer.csv) {
+        if (output.error) {
+            return;
+        }
+        // Every cell is a number, which needs no quoting: the cells as they are, the last
+        // comma the line's end.
+        output.makeRoom(DDA_COLUMNS * (DDA_CELL_SIZE + 1));
+        char *const end = putDdaCells(step, ',', output.data + output.used, lengths);
+        end[-1] = '\n';
+        output.used = size_t(end - output.data);
+        if (output.used > OUTPUT_BLOCK) {
+            output.flush();
+        }
         return;
     }
-    const std::vector<std::string> cells = ddaRow(step);
-    if (printer.measuring) {
-        measure(*printer.layout, cells);
-    } else {
-        printer.output->line(laidOut(*printer.layout, cells));
+    // Room for the row, written in place: the vector grows only by doubling, and `kept`
+    // marks the kept cells' end.
+    const size_t most = DDA_COLUMNS * (DDA_CELL_SIZE + 1);
+    if (printer.cells.size() < printer.kept + most) {
+        printer.cells.resize(2 * (printer.kept + most));
+    }
+    char *const begin = printer.cells.data();
+    printer.kept = size_t(putDdaCells(step, ' ', begin + printer.kept, lengths) - begin);
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        printer.width[i] = std::max(printer.width[i], lengths[i]);
+        printer.lengths.push_back(uint8_t(lengths[i]));
+    }
+}
+
+// The kept rows, numbers right-aligned in their columns: every line is as long as the
+// headings' line, each cell ending where its column does.
+void writeAligned(const DdaPrinter &printer, Output &output) {
+    size_t columnEnd[DDA_COLUMNS];
+    size_t lineLength = 0;
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        lineLength += printer.width[i] + (i ? 2 : 0);
+        columnEnd[i] = lineLength;
+    }
+    const char *cell = printer.cells.data();
+    const uint8_t *length = printer.lengths.data();
+    for (size_t at = 0; at < printer.lengths.size() && !output.error; at += DDA_COLUMNS) {
+        output.makeRoom(lineLength + 1);
+        char *const line = output.data + output.used;
+        std::memset(line, ' ', lineLength);
+        for (int i = 0; i < DDA_COLUMNS; ++i, ++length) {
+            std::memcpy(line + columnEnd[i] - *length, cell, *length);
+            cell += *length + 1;
+        }
+        line[lineLength] = '\n';
+        output.used += lineLength + 1;
+        if (output.used > OUTPUT_BLOCK) {
+            output.flush();
+        }
     }
 }
 
 void printDda(const DdaRequest &request, Output &output) {
     const std::vector<std::string> headings(DDA_HEADINGS, DDA_HEADINGS + DDA_COLUMNS);
-    Layout layout = layoutFor(request.csv, headings);
     const int *v = request.values;
-    DdaPrinter printer = {&output, &layout, !request.csv};
+    DdaPrinter printer = {&output, request.csv, {}, {}, 0, {}};
     const TraceSink none = {onNoSetup, onNoStep, nullptr};
-    if (printer.measuring) {
+    if (request.csv) {
+        output.line(csvLine(headings));
         traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
                  {onDdaRow, &printer});
-        printer.measuring = false;
+        return;
     }
-    output.line(laidOut(layout, headings));
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        printer.width[i] = headings[size_t(i)].size();
+    }
+    const int steps = std::max(std::abs(v[2] - v[0]), std::abs(v[3] - v[1]));
+    printer.lengths.reserve(size_t(DDA_COLUMNS) * size_t(steps + 1));
+    printer.cells.resize(size_t(64) * size_t(steps + 1));
     traceDda(v[0], v[1], v[2], v[3], request.arithmetic, request.rounding, none,
              {onDdaRow, &printer});
+    Layout layout = layoutFor(false, headings);
+    for (int i = 0; i < DDA_COLUMNS; ++i) {
+        layout.width[size_t(i)] = printer.width[i];
+    }
+    output.line(laidOut(layout, headings));
+    writeAligned(printer, output);
 }
 
 const char *const CAUSE_IDS[] = {"tie", "truncated", "floating"};
 
 std::string heldCell(const PixelDifference &d, DdaArithmetic arithmetic) {
-    char text[48];
+    char text[DDA_CELL_SIZE];
     if (arithmetic == DDA_EXACT) {
         return "";
     }
-    char *const end = arithmetic == DDA_SINGLE
-                          ? std::to_chars(text, text + sizeof text, float(d.heldDouble)).ptr
-                          : std::to_chars(text, text + sizeof text, d.heldDouble).ptr;
+    char *const end = arithmetic == DDA_SINGLE ? putShortest(text, float(d.heldDouble))
+                                               : putShortest(text, d.heldDouble);
     return std::string(text, end);
 }
 
@@ -280,9 +355,15 @@ int runDdaCommand(int argc, const char *const *argv, std::FILE *out, std::FILE *
         std::fprintf(err, "torvenne-steps: %s\n%s", error.c_str(), STEPS_USAGE);
         return 2;
     }
-    Output output = {out, 0, {}};
+    // Static: the buffer is too large for a thread's stack to hold comfortably.
+    static Output output;
+    output.out = out;
+    output.error = 0;
+    output.used = 0;
     if (request.help || request.version) {
-        output.buffer = request.help ? STEPS_USAGE : STEPS_VERSION;
+        std::string text = request.help ? STEPS_USAGE : STEPS_VERSION;
+        text.pop_back(); // line() puts the line end back
+        output.line(text);
     } else if (request.compare) {
         printComparison(request, output);
     } else {

@@ -11,7 +11,9 @@
 //   was wrong, then the usage, to `err` and returns 2. --help or -h anywhere prints the
 //   command's usage (STEPS_USAGE) to `out`, and --version the version, as for the others.
 //   dda prints a row per point: aligned columns under the headings (numbers right-aligned,
-//   two spaces apart), or with --csv a header line and comma-separated rows.
+//   two spaces apart), or with --csv a header line and comma-separated rows. CSV is written
+//   as the trace is made; the aligned table keeps its rows' cells (some 80 bytes a point)
+//   until their widths are known.
 //   compare prints a row per pixel where the two loops differ (k, x, y, held, dda px, dda py,
 //   bresenham px, bresenham py, p, why), then, unless --csv, a blank line, each row's
 //   sentence, the count line and the reversal's line. With --csv only the rows.

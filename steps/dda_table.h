@@ -37,6 +37,17 @@ const int DDA_CELL_SIZE = 48;
 char *putDdaCell(int column, const DdaStep &step, char *at);
 std::vector<std::string> ddaRow(const DdaStep &step);
 
+// A row's cells one after the other at `at`, each followed by `separator`, with each cell's
+// length in `lengths`: what putDdaCell writes, with the work that cells share (a whole value
+// in several columns) done once, since a long table is mostly this. Returns the end.
+char *putDdaCells(const DdaStep &step, char separator, char *at, size_t lengths[DDA_COLUMNS]);
+
+// A floating value as the shortest decimal that reads back as the same double or float,
+// '-' for minus ("0.4999999999999999", "326.5", "1.5259022e-05"), at `at` (room for
+// DDA_CELL_SIZE bytes); returns its end.
+char *putShortest(char *at, double v);
+char *putShortest(char *at, float v);
+
 // An exact value num / den (den > 0) as the cells write it, minus as `minus`: 7, 237/2.
 std::string exactText(int64_t num, int64_t den, const char *minus = "-");
 

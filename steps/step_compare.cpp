@@ -8,7 +8,6 @@
 #include "steps/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -39,15 +38,10 @@ Collected bresenham(Point from, Point to) {
 
 bool samePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
-std::string heldWords(double v) {
-    char text[48];
-    char *const end = std::to_chars(text, text + sizeof text, v).ptr;
-    return text[0] == '-' ? MINUS + std::string(text + 1, end) : std::string(text, end);
-}
-
-std::string heldWords(float v) {
-    char text[48];
-    char *const end = std::to_chars(text, text + sizeof text, v).ptr;
+// A floating value as a sentence writes it, U+2212 for minus.
+template <typename Real> std::string heldWords(Real v) {
+    char text[DDA_CELL_SIZE];
+    char *const end = putShortest(text, v);
     return text[0] == '-' ? MINUS + std::string(text + 1, end) : std::string(text, end);
 }
 

@@ -1,10 +1,12 @@
-// curve_demo: the midpoint circle and ellipse drawn point by point, in a window like miravel's.
+// curve_demo: the midpoint circle and ellipse, and the DDA's line, drawn point by point, in a
+// window like miravel's.
 //
-// usage: curve_demo circle|ellipse [GLUT options...]
+// usage: curve_demo circle|ellipse|dda [GLUT options...]
 // A left press puts the centre, the left release that follows draws the curve: the circle
-// through the release point, or the ellipse whose bounding box has the release point for a
-// corner. Any mouse event wipes first, and a right press ends the demo with status 1, as in
-// the programs. Not installed: it is for watching the rasterisers and for scripts/demo.
+// through the release point, the ellipse whose bounding box has the release point for a
+// corner, or the DDA's segment from the press to the release. Any mouse event wipes first, and a
+// right press ends the demo with status 1, as in the programs. Not installed: it is for watching
+// the rasterisers and for scripts/demo.
 
 #include "settings.h"
 #include "shell/program.h"
@@ -51,7 +53,7 @@ int main(int argc, char **argv) {
         }
     }
     if (drawCurve == nullptr) {
-        std::fprintf(stderr, "usage: curve_demo circle|ellipse [GLUT options...]\n");
+        std::fprintf(stderr, "usage: curve_demo circle|ellipse|dda [GLUT options...]\n");
         return 2;
     }
     // The curve's name is ours; GLUT gets the program name and the rest.

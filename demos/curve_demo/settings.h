@@ -4,17 +4,23 @@
 #pragma once
 
 #include "raster/curve.h"
+#include "raster/dda.h"
 #include "raster/line.h"
 
-// Draws one curve from its centre and the point the release gives.
+// Draws one curve from its centre and the point the release gives (the DDA: a segment from
+// the press to the release).
 typedef void (*CurveDrawer)(int xc, int yc, int x, int y);
 
 struct CurveSettings {
     const char *curve; // the demo's first argument
     const char *title;
     CurveDrawer draw;
-    Point press, release; // the scripts' drag: the centre, then the rim or the box's corner
+    Point press, release; // the scripts' drag: the centre (the DDA's start), then the rim, the
+                          // box's corner or the DDA's end
 };
+
+// The DDA as the textbook writes it: exact values, rounded half up, from press to release.
+static void drawDdaLine(int x1, int y1, int x2, int y2) { drawDda(x1, y1, x2, y2); }
 
 static const CurveSettings CURVES[] = {
     {
@@ -30,5 +36,12 @@ static const CurveSettings CURVES[] = {
         .draw = drawEllipse,
         .press = {320, 240},
         .release = {580, 370},
+    },
+    {
+        .curve = "dda",
+        .title = "Torvenne - DDA - DEMO",
+        .draw = drawDdaLine,
+        .press = {120, 360},
+        .release = {520, 130},
     },
 };

@@ -1,6 +1,6 @@
 // The curve demo on a private X server: real binary, real XTest drags, pixels read back and
 // compared with squares the picture model works out from the midpoint rules, not by the
-// rasteriser.
+// rasteriser, or for the DDA with points worked out by hand.
 
 #include "program_fixture.h"
 
@@ -14,6 +14,62 @@ const ProgramUnderTest CIRCLE_DEMO = {
     CURVE_DEMO_BINARY, "Torvenne - CIRCLE - DEMO", 640, 480, 10, 30, 4, Placement::PLAIN};
 const ProgramUnderTest ELLIPSE_DEMO = {
     CURVE_DEMO_BINARY, "Torvenne - ELLIPSE - DEMO", 640, 480, 10, 30, 4, Placement::PLAIN};
+const ProgramUnderTest DDA_DEMO = {CURVE_DEMO_BINARY, "Torvenne - DDA - DEMO", 640, 480, 10, 30, 4,
+                                   Placement::PLAIN};
+
+// The DDA's points for the drags below, worked by hand: x and y advance by dx/steps and
+// dy/steps from the press, each point rounded half up, both ends drawn.
+struct DdaDrawn {
+    int x1, y1, x2, y2;
+    std::vector<WorldPoint> points;
+};
+
+const DdaDrawn DDA_DRAWN[] = {
+    // y = 100 + 3k/8
+    {100,
+     100,
+     108,
+     103,
+     {{100, 100},
+      {101, 100},
+      {102, 101},
+      {103, 101},
+      {104, 102},
+      {105, 102},
+      {106, 102},
+      {107, 103},
+      {108, 103}}},
+    // y = 220 - 3k/8: 218.5 at x = 214 rounds up, where Bresenham's loop goes down
+    {210,
+     220,
+     218,
+     217,
+     {{210, 220},
+      {211, 220},
+      {212, 219},
+      {213, 219},
+      {214, 219},
+      {215, 218},
+      {216, 218},
+      {217, 217},
+      {218, 217}}},
+    // x = 400 - k/2
+    {400, 400, 398, 404, {{400, 400}, {400, 401}, {399, 402}, {399, 403}, {398, 404}}},
+    // a column: both ends drawn
+    {300, 300, 300, 303, {{300, 300}, {300, 301}, {300, 302}, {300, 303}}},
+    // press and release at one point: nothing
+    {500, 100, 500, 100, {}},
+};
+
+std::vector<WorldPoint> ddaPoints(int x1, int y1, int x2, int y2) {
+    for (const DdaDrawn &d : DDA_DRAWN) {
+        if (d.x1 == x1 && d.y1 == y1 && d.x2 == x2 && d.y2 == y2) {
+            return d.points;
+        }
+    }
+    ADD_FAILURE() << "no points worked out for this drag";
+    return {};
+}
 
 struct CurveDrag {
     int x1, y1, x2, y2; // press at the centre, release on the rim or the box's corner
@@ -55,6 +111,16 @@ const CurveDemoCase CASES[] = {
          {320, 240, 320, 170, "no width: the upright run through the centre"},
          {100, 400, 100, 400, "no size at all: the centre alone"},
      }},
+    {"dda",
+     &DDA_DEMO,
+     ddaPoints,
+     {
+         {100, 100, 108, 103, "x-major, y growing"},
+         {210, 220, 218, 217, "x-major, y shrinking, through an exact half"},
+         {400, 400, 398, 404, "y-major, x shrinking"},
+         {300, 300, 300, 303, "a column"},
+         {500, 100, 500, 100, "press and release at one point: nothing"},
+     }},
 };
 
 class CurveDemo : public ProgramFixture, public testing::WithParamInterface<CurveDemoCase> {};
@@ -79,7 +145,7 @@ TEST_P(CurveDemo, DrawsTheCurveOfEachDrag) {
     expectRightPressEndsIt();
 }
 
-INSTANTIATE_TEST_SUITE_P(CircleAndEllipse, CurveDemo, testing::ValuesIn(CASES),
+INSTANTIATE_TEST_SUITE_P(CircleEllipseAndDda, CurveDemo, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<CurveDemoCase> &info) {
                              return std::string(info.param.curve);
                          });

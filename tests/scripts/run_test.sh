@@ -281,6 +281,7 @@ case_demo() {
         "kelvash|kelvash|600x300|kelvash: dragged from (100, 100) to (300, 160) in window pixels|"
         "curve_demo circle|curve_demo-circle|640x480|curve_demo circle: dragged from (320, 240) to (470, 320) in window pixels|"
         "curve_demo ellipse|curve_demo-ellipse|640x480|curve_demo ellipse: dragged from (320, 240) to (580, 370) in window pixels|"
+        "curve_demo dda|curve_demo-dda|640x480|curve_demo dda: dragged from (120, 360) to (520, 130) in window pixels|"
         "ostrand|ostrand|600x300|ostrand: dragged from (100, 100) to (300, 160) in window pixels|yes"
     )
     for row in "${rows[@]}"; do

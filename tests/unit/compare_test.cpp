@@ -6,6 +6,8 @@
 #include "steps/dda_table.h"
 #include "steps/step_compare.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -107,6 +109,36 @@ TEST(CompareWithBresenham, MarksThePixelsWhereTheLoopsDiffer) {
             EXPECT_EQ(d.bresenham.y, m.bresenham.y);
             EXPECT_EQ(d.p, m.p);
             EXPECT_EQ(d.cause, m.cause);
+        }
+    }
+}
+
+// Over every segment from the origin within 12 units: with exact values and half-up the two
+// loops differ only at exact halves, and only where the minor axis steps negatively; and
+// there at every half. Catches a comparison that marks a pixel that agrees, misses a half,
+// or pairs the pixels of different steps.
+TEST(CompareWithBresenham, ExactHalfUpDiffersOnlyAtNegativeHalves) {
+    for (int dx = -12; dx <= 12; ++dx) {
+        for (int dy = -12; dy <= 12; ++dy) {
+            SCOPED_TRACE(testing::Message() << "(0, 0) to (" << dx << ", " << dy << ")");
+            const Comparison c = compareWithBresenham({0, 0}, {dx, dy}, DDA_EXACT, DDA_HALF_UP);
+            const bool xMajor = std::abs(dx) > std::abs(dy);
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            const int minor = xMajor ? dy : dx;
+            // The halves: k * minor / steps with twice the remainder equal to steps.
+            std::vector<int64_t> halves;
+            for (int k = 1; k < steps; ++k) {
+                if (2 * ((k * std::abs(minor)) % steps) == steps && minor < 0) {
+                    halves.push_back(k);
+                }
+            }
+            std::vector<int64_t> marked;
+            for (const PixelDifference &d : c.differences) {
+                EXPECT_EQ(d.cause, DIFFER_TIE);
+                EXPECT_EQ(d.p, 0);
+                marked.push_back(d.k);
+            }
+            EXPECT_EQ(marked, halves);
         }
     }
 }
@@ -339,6 +371,38 @@ TEST(DdaTable, WritesEachStepsCellsAndSentence) {
         const DdaStep &step = rows.steps[size_t(c.k)];
         EXPECT_EQ(ddaRow(step), c.cells);
         EXPECT_EQ(ddaStepSentence(rows.setup, step, c.arithmetic, c.rounding), c.sentence);
+    }
+}
+
+// Catches a fraction not in lowest terms: a prime of the denominator divided out once where
+// it divides twice, or not at all, or a whole value written as a fraction.
+TEST(DdaTable, ExactValuesAreInLowestTerms) {
+    struct Case {
+        Point from, to;
+        int64_t k;
+        const char *x, *y;
+    } const CASES[] = {
+        {{0, 0}, {12, 9}, 1, "1", "3/4"},
+        {{0, 0}, {12, 9}, 2, "2", "3/2"},
+        {{0, 0}, {12, 9}, 4, "4", "3"},
+        {{0, 0}, {-12, -9}, 2, "-2", "-3/2"},
+        {{5, 0}, {0, 12}, 3, "15/4", "3"},
+        {{5, 0}, {0, 12}, 6, "5/2", "6"},
+        {{0, 0}, {65535, 1}, 1, "1", "1/65535"},
+        {{0, 0}, {65535, 1}, 0, "0", "0"},
+        {{-32768, -32768}, {32767, 32766}, 1, "-32767", "-2147385346/65535"},
+    };
+    for (const Case &c : CASES) {
+        Rows rows;
+        const TraceSink sink = {[](void *, const TraceSetup &) {}, [](void *, const TraceStep &) {},
+                                nullptr};
+        traceDda(
+            c.from.x, c.from.y, c.to.x, c.to.y, DDA_EXACT, DDA_HALF_UP, sink,
+            {[](void *r, const DdaStep &s) { static_cast<Rows *>(r)->steps.push_back(s); }, &rows});
+        ASSERT_LT(size_t(c.k), rows.steps.size());
+        const std::vector<std::string> cells = ddaRow(rows.steps[size_t(c.k)]);
+        EXPECT_EQ(cells[1], c.x) << c.k;
+        EXPECT_EQ(cells[2], c.y) << c.k;
     }
 }
 
