@@ -148,5 +148,35 @@ async function refused(env) {
     });
 }
 
-h.runCase('steps_dda_test.js',
-          {dda_stepping: stepping, dda_choices: choices, dda_refused: refused});
+// With the DDA's choices above the grid, a DDA case and a comparison still show the grid
+// (200 CSS pixels at least) and the sentence on the first screen, on a laptop and a phone.
+async function firstScreen(env) {
+    const screens = [['1366 x 768', {width: 1366, height: 768}], ['390 x 844', h.PHONE]];
+    for (const [name, viewport] of screens) {
+        await h.everyRow(
+            ['dda=10,120,18,117&k=4', 'compare=0,0,14,1&float=double&k=6'], async fragment => {
+                const page = await h.openSteps(env.browser, env.url, fragment, viewport);
+                const seen = await page.evaluate(() => {
+                    const box = id => document.getElementById(id).getBoundingClientRect();
+                    return {
+                        grid: [box('grid').top, box('grid').bottom],
+                        sentence: [box('sentence').top, box('sentence').bottom],
+                        choices: !document.getElementById('dda-choices').hidden,
+                        innerHeight,
+                        scrollY
+                    };
+                });
+                check(seen.choices && seen.scrollY === 0 && seen.grid[1] - seen.grid[0] >= 200 &&
+                          seen.grid[1] <= seen.sentence[0] && seen.sentence[1] <= seen.innerHeight,
+                      `${name}, ${fragment}: ${JSON.stringify(seen)}`);
+                await page.close();
+            });
+    }
+}
+
+h.runCase('steps_dda_test.js', {
+    dda_stepping: stepping,
+    dda_choices: choices,
+    dda_refused: refused,
+    dda_first_screen: firstScreen
+});
