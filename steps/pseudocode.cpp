@@ -206,6 +206,61 @@ std::string fraction(int64_t num, int64_t den) {
     return den == 1 ? number(num) : number(num) + "/" + std::to_string(den);
 }
 
+// The conventions this file knows, and the shapes they are for.
+enum Convention { OWN, TIE_STRAIGHT, HALVES, FIVE_QUARTERS, THREE_MINUS_2R };
+
+Convention conventionFor(const TraceSetup &s, const std::string &id) {
+    const bool line = s.path == PATH_X_MAJOR || s.path == PATH_Y_MAJOR;
+    if (line && id == "tie-straight")
+        return TIE_STRAIGHT;
+    if (line && id == "halves")
+        return HALVES;
+    if (s.path == PATH_CIRCLE && id == "five-quarters-minus-r")
+        return FIVE_QUARTERS;
+    if (s.path == PATH_CIRCLE && id == "three-minus-2r")
+        return THREE_MINUS_2R;
+    return OWN;
+}
+
+enum ClassicLines { K_START = 1, K_IF = 3, K_ELSE = 5 };
+
+std::vector<PseudocodeLine> classicCircleLoop() {
+    return {
+        {0, "x = 0,  y = r,  d = 3 \u2212 2\u00b7r"},
+        {0, "plot (x, y) in all eight octants"},
+        {0, "while x < y:"},
+        {1, "if d < 0:"},
+        {2, "d = d + 4\u00b7x + 6"},
+        {1, "else:"},
+        {2, "d = d + 4\u00b7(x \u2212 y) + 10"},
+        {2, "y = y \u2212 1"},
+        {1, "x = x + 1"},
+        {1, "plot (x, y) in all eight octants"},
+    };
+}
+
+PseudocodeStep classicCircleStep(const TraceSetup &s, const TraceStep &step) {
+    PseudocodeStep r;
+    watchPosition(r, step.at);
+    // The increments use the x and y before the step: one less x, and one more y after a drop.
+    const int64_t x = int64_t(step.at.x) - 1, y = int64_t(step.at.y) + 1;
+    if (step.kind == STEP_START) {
+        r.line = K_START;
+        watch(r, "d", number(3 - 2 * int64_t(s.radius)));
+    } else if (step.kind == STEP_STRAIGHT) {
+        r.line = K_IF;
+        watch(r, "d", pText(step.value4));
+        watch(r, "next d", pText(step.next4));
+        watch(r, "4\u00b7x + 6", number(4 * x + 6));
+    } else {
+        r.line = K_ELSE;
+        watch(r, "d", pText(step.value4));
+        watch(r, "next d", pText(step.next4));
+        watch(r, "4\u00b7(x \u2212 y) + 10", number(4 * (x - y) + 10));
+    }
+    return r;
+}
+
 } // namespace
 
 std::string pseudocodeTitle(const TraceSetup &setup) {
@@ -286,5 +341,52 @@ PseudocodeStep ddaPseudocodeStep(const TraceSetup &setup, const DdaStep &step) {
     watch(r, "x_inc", fraction(int64_t(setup.to.x) - setup.from.x, step.steps));
     watch(r, "y_inc", fraction(int64_t(setup.to.y) - setup.from.y, step.steps));
     watch(r, "pixel", point(step.pixel));
+    return r;
+}
+
+std::vector<PseudocodeLine> pseudocode(const TraceSetup &setup, const std::string &convention) {
+    std::vector<PseudocodeLine> lines = pseudocode(setup);
+    const bool xMajor = setup.path == PATH_X_MAJOR;
+    const std::string dM = xMajor ? "dx" : "dy", dm = xMajor ? "dy" : "dx";
+    switch (conventionFor(setup, convention)) {
+    case OWN:
+        break;
+    case TIE_STRAIGHT:
+        lines[L_IF].text = "if p \u2264 0:";
+        break;
+    case HALVES:
+        lines[1].text = "x = x1,  y = y1,  p = " + dm + " \u2212 " + dM + "/2";
+        lines[L_IF + 1].text = "p = p + " + dm;
+        lines[L_ELSE + 2].text = "p = p + " + dm + " \u2212 " + dM;
+        break;
+    case FIVE_QUARTERS:
+        lines[0].text = "x = 0,  y = r,  p = 5/4 \u2212 r";
+        break;
+    case THREE_MINUS_2R:
+        return classicCircleLoop();
+    }
+    return lines;
+}
+
+PseudocodeStep pseudocodeStep(const TraceSetup &setup, const TraceStep &step,
+                              const std::string &convention) {
+    const Convention c = conventionFor(setup, convention);
+    if (c == THREE_MINUS_2R) {
+        return classicCircleStep(setup, step);
+    }
+    PseudocodeStep r = pseudocodeStep(setup, step);
+    if (c == FIVE_QUARTERS && step.kind == STEP_START) {
+        r.watched[2].value = pText(5 - 4 * int64_t(setup.radius));
+    } else if (c == HALVES) {
+        const bool xMajor = setup.path == PATH_X_MAJOR;
+        const std::string dM = xMajor ? "dx" : "dy", dm = xMajor ? "dy" : "dx";
+        if (step.kind == STEP_START) {
+            r.watched[2].value = pText(4 * int64_t(setup.dMinor) - 2 * int64_t(setup.dMajor));
+        }
+        // The increments, unscaled.
+        const size_t n = r.watched.size();
+        r.watched[n - 2] = {dm, number(setup.dMinor)};
+        r.watched[n - 1] = {dm + " \u2212 " + dM, number(int64_t(setup.dMinor) - setup.dMajor)};
+    }
     return r;
 }

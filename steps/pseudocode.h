@@ -48,5 +48,16 @@ std::string pseudocodeTitle(const TraceSetup &setup);
 std::vector<PseudocodeLine> pseudocode(const TraceSetup &setup);
 PseudocodeStep pseudocodeStep(const TraceSetup &setup, const TraceStep &step);
 
+// The same under a convention a course may teach, by its identifier (the rules' ids): the
+// line's "tie-straight" (p = 0 goes straight: if p ≤ 0) and "halves" (p unscaled, p0 = dy −
+// dx/2, then + dy or + dy − dx), the circle's "five-quarters-minus-r" (p0 = 5/4 − r) and
+// "three-minus-2r" (d0 = 3 − 2r, then + 4·x + 6 or + 4·(x − y) + 10 with the x and y before
+// the step, as the classic loop writes it). `step` is that convention's own step (its values
+// as the convention's table shows them). "own", an unknown identifier and one for another
+// shape give the programs' loop.
+std::vector<PseudocodeLine> pseudocode(const TraceSetup &setup, const std::string &convention);
+PseudocodeStep pseudocodeStep(const TraceSetup &setup, const TraceStep &step,
+                              const std::string &convention);
+
 std::vector<PseudocodeLine> ddaPseudocode(const TraceSetup &setup);
 PseudocodeStep ddaPseudocodeStep(const TraceSetup &setup, const DdaStep &step);

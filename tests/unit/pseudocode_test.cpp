@@ -251,3 +251,123 @@ TEST(Pseudocode, RunsAndDdaPointsAreAtTheirLoopsLines) {
 }
 
 } // namespace
+
+namespace {
+
+// A step as a convention's own trace gives it, written out by hand.
+TraceStep decided(StepKind kind, Point at, int64_t value4, int64_t next4) {
+    TraceStep s = {};
+    s.kind = kind;
+    s.at = at;
+    s.value4 = value4;
+    s.next4 = next4;
+    return s;
+}
+
+TraceStep start(Point at) {
+    TraceStep s = {};
+    s.kind = STEP_START;
+    s.k = -1;
+    s.at = at;
+    return s;
+}
+
+struct ConventionCase {
+    const char *name;
+    Trace trace; // the programs' trace of the case, for its set-up
+    const char *convention;
+    TraceStep step;
+    int line;
+    const char *lineText;
+    Watched watched;
+};
+
+// Under a convention the loop's lines and the step's values are the convention's: tie-straight
+// on (0, 0)-(4, 2), whose p0 = 0 goes straight; halves on the textbook line, p0 = 8 − 10/2 = 3;
+// the circle r = 10 from 5/4 − r and from d0 = 3 − 2r = −17, where k = 3 has d = 2·6 + 1 = 13.
+TEST(Pseudocode, ConventionsHaveTheirOwnLinesAndValues) {
+    const Trace tie = traced(Segment{0, 0, 4, 2}, PLAIN);
+    const Trace line = traced(Segment{20, 10, 30, 18}, PLAIN);
+    const Trace circle = traced(Curve{CIRCLE, 0, 0, 10, 0});
+    const ConventionCase cases[] = {
+        {"tie-straight k = 0",
+         tie,
+         "tie-straight",
+         decided(STEP_STRAIGHT, {1, 0}, 0, 16),
+         5,
+         "if p ≤ 0:",
+         {{"x", "1"},
+          {"y", "0"},
+          {"p", "0"},
+          {"next p", "4"},
+          {"2·dy", "4"},
+          {"2·dy − 2·dx", "−4"}}},
+        {"halves start",
+         line,
+         "halves",
+         start({20, 10}),
+         2,
+         "plot(x, y)",
+         {{"x", "20"}, {"y", "10"}, {"p", "3"}, {"dy", "8"}, {"dy − dx", "−2"}}},
+        {"halves k = 0",
+         line,
+         "halves",
+         decided(STEP_DIAGONAL, {21, 11}, 12, 4),
+         7,
+         "else:",
+         {{"x", "21"}, {"y", "11"}, {"p", "3"}, {"next p", "1"}, {"dy", "8"}, {"dy − dx", "−2"}}},
+        {"five quarters start",
+         circle,
+         "five-quarters-minus-r",
+         start({0, 10}),
+         1,
+         "plot (x, y) in all eight octants",
+         {{"x", "0"}, {"y", "10"}, {"p", "−8.75"}}},
+        {"three minus 2r start",
+         circle,
+         "three-minus-2r",
+         start({0, 10}),
+         1,
+         "plot (x, y) in all eight octants",
+         {{"x", "0"}, {"y", "10"}, {"d", "−17"}}},
+        {"three minus 2r k = 0",
+         circle,
+         "three-minus-2r",
+         decided(STEP_STRAIGHT, {1, 10}, -68, -44),
+         3,
+         "if d < 0:",
+         {{"x", "1"}, {"y", "10"}, {"d", "−17"}, {"next d", "−11"}, {"4·x + 6", "6"}}},
+        {"three minus 2r k = 3",
+         circle,
+         "three-minus-2r",
+         decided(STEP_DIAGONAL, {4, 9}, 52, -20),
+         5,
+         "else:",
+         {{"x", "4"}, {"y", "9"}, {"d", "13"}, {"next d", "−5"}, {"4·(x − y) + 10", "−18"}}},
+    };
+    for (const ConventionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TraceSetup &setup = c.trace.setups.at(0);
+        const PseudocodeStep s = pseudocodeStep(setup, c.step, c.convention);
+        EXPECT_EQ(s.line, c.line);
+        EXPECT_EQ(lineText(pseudocode(setup, c.convention), s.line), c.lineText);
+        EXPECT_EQ(watchedOf(s), c.watched);
+    }
+    const std::vector<PseudocodeLine> halves = pseudocode(line.setups.at(0), "halves");
+    EXPECT_EQ(lineText(halves, 1), "x = x1,  y = y1,  p = dy − dx/2");
+    EXPECT_EQ(lineText(halves, 6), "p = p + dy");
+    EXPECT_EQ(lineText(halves, 9), "p = p + dy − dx");
+    EXPECT_EQ(lineText(pseudocode(circle.setups.at(0), "five-quarters-minus-r"), 0),
+              "x = 0,  y = r,  p = 5/4 − r");
+    const std::vector<PseudocodeLine> classic = pseudocode(circle.setups.at(0), "three-minus-2r");
+    ASSERT_EQ(classic.size(), 10u);
+    EXPECT_EQ(classic[6].text, "d = d + 4·(x − y) + 10");
+    EXPECT_EQ(classic[8].text, "x = x + 1");
+    // A convention for another shape, and the programs' own, leave the loop as it is.
+    const Trace ellipse = traced(Curve{ELLIPSE, 0, 0, 8, 6});
+    EXPECT_EQ(lineText(pseudocode(ellipse.setups.at(0), "tie-straight"), 6), "if p < 0:");
+    EXPECT_EQ(lineText(pseudocode(line.setups.at(0), "own"), 5), "if p < 0:");
+    EXPECT_EQ(lineText(pseudocode(circle.setups.at(0), "halves"), 0), "x = 0,  y = r,  p = 1 − r");
+}
+
+} // namespace
