@@ -106,6 +106,17 @@ async function reverse(env) {
     const shown = await compareShown(page);
     check(!shown.hidden && shown.reversal && shown.reversal.length > 0, 'no reversal sentence');
     check(shown.pixels.length === 0, 'a line lists DDA pixels');
+    // The loop beside the steps follows the swap: both coordinates now step down, and k = 1
+    // (p = 0 − 4 = −4 at (2, 1)) is its straight branch.
+    const loop = await page.evaluate(() => {
+        const lines = [...document.querySelectorAll('#loop-lines li')];
+        return {
+            steps: [lines[4].textContent, lines[8].textContent],
+            current: lines.findIndex(li => li.getAttribute('aria-current') === 'step'),
+        };
+    });
+    check(same(loop, {steps: ['x = x − 1', 'y = y − 1'], current: 5}),
+          `the loop after the swap: ${JSON.stringify(loop)}`);
     // Redrawn at another scale (the current step's pixel, the reference, is not a marked one).
     await page.click('#zoom-out');
     await h.twoFrames(page);
