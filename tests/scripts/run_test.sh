@@ -127,9 +127,9 @@ case_arguments() {
     # arguments # status # stdout holds # stderr holds (empty: that stream must be empty)
     local rows=(
         "#2##usage: scripts/run miravel|ostrand|kelvash"
-        "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash"
-        "curve_demo#2##curve_demo draws a circle or an ellipse, not ''"
-        "curve_demo square#2##curve_demo draws a circle or an ellipse, not 'square'"
+        "foo#2##unknown program 'foo'; the programs are miravel ostrand kelvash (and curve_demo circle|ellipse|dda)"
+        "curve_demo#2##curve_demo draws a circle, an ellipse or a DDA line (circle|ellipse|dda), not ''"
+        "curve_demo square#2##curve_demo draws a circle, an ellipse or a DDA line (circle|ellipse|dda), not 'square'"
         "Miravel -display :0#2##unknown program 'Miravel'"
         "--help#0#usage: scripts/run miravel|ostrand|kelvash#"
         "--help#0#scripts/run curve_demo circle|ellipse#"
