@@ -22,6 +22,7 @@ const KEY_CASES = [
     [LONG, '65536 pts'],
     ['ellipse=0,0,32767,32767', 'the ellipse rx = ry = 32767'],
     ['circle=0,0,32767,0', 'the circle r = 32767'],
+    ['compare=-32768,-32768,32767,32767', 'the DDA beside Bresenham on 65536 pts'],
 ];
 
 // The goals: the long trace shows at most a frame after the short one would (its trace is

@@ -21,6 +21,10 @@ const Actions = (() => {
             args: given.args.slice(),
             dashed: given.shape === 'line' && given.dashed
         };
+        if (State.DDA_SHAPES.includes(given.shape)) {
+            shown.float = given.float || State.DDA_FLOATS[0];
+            shown.round = given.round || State.DDA_ROUNDINGS[0];
+        }
         state.shown = shown;
         state.lastArgs[given.shape] = shown.args.slice();
         state.trace = runTrace(state.wasm, state.layout, shown);
@@ -100,6 +104,12 @@ const Actions = (() => {
         if (shape === state.shown.shape) return;
         openCase({shape, args: state.lastArgs[shape], dashed: false, k: null}, 0, true);
         state.note = '';
+    }
+
+    // A DDA choice (`key` float or round) changed to `word`, at the same step.
+    function chooseDda(key, word) {
+        state.note = '';
+        openCase({...state.shown, [key]: word}, state.current, false);
     }
 
     function toggleDashed() {
@@ -229,6 +239,7 @@ const Actions = (() => {
         setPlaying,
         chooseShape,
         toggleDashed,
+        chooseDda,
         setPractice,
         newPracticeCase,
         restartPractice,

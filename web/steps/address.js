@@ -3,16 +3,24 @@
 // touches the page.
 
 const Address = (() => {
-    const {SHAPES, DEFAULT_CASE} = State;
+    const {SHAPES, DEFAULT_CASE, DDA_SHAPES, DDA_FLOATS, DDA_ROUNDINGS} = State;
     const {stepField} = Trace;
 
     // The fragment (without '#') of case `shown` at table k `k` (none when k is null).
     function formatCase(shown, k) {
         let text = `${shown.shape}=${shown.args.join(',')}`;
         if (shown.dashed) text += '&dashed';
+        text += ddaChoicesText(shown);
         if (k !== null && k !== undefined && k >= 0) text += `&k=${k}`;
         if (shown.embed) text += '&embed';
         return text;
+    }
+
+    // The DDA's choices other than the textbook's (exact, half-up), as the address gives them.
+    function ddaChoicesText(shown) {
+        if (!DDA_SHAPES.includes(shown.shape)) return '';
+        return (shown.float && shown.float !== DDA_FLOATS[0] ? `&float=${shown.float}` : '') +
+               (shown.round && shown.round !== DDA_ROUNDINGS[0] ? `&round=${shown.round}` : '');
     }
 
     // {case} or {error} for an address's fragment (without '#'), its numbers within `range`
@@ -49,6 +57,16 @@ const Address = (() => {
                 else
                     note = `dashed placement moves only a line's points, so the ${
                         shape} is drawn as it is`;
+            } else if (DDA_SHAPES.includes(shape) && /^(float|round)=/.test(part)) {
+                const [key, word] = part.split('=');
+                const words = key === 'float' ? DDA_FLOATS : DDA_ROUNDINGS;
+                if (!words.includes(word) || read[key]) {
+                    return {
+                        error: `“${part}” is not understood here (${key} is one of ${
+                            words.join(', ')})`
+                    };
+                }
+                read[key] = word;
             } else if (part.startsWith('k=')) {
                 ks.push(part);
             } else if (part === 'embed' && !read.embed) {
@@ -56,6 +74,10 @@ const Address = (() => {
             } else {
                 return {error: `“${part}” is not understood here`};
             }
+        }
+        if (DDA_SHAPES.includes(shape)) {
+            read.float = read.float || DDA_FLOATS[0];
+            read.round = read.round || DDA_ROUNDINGS[0];
         }
         const opens = 'the case opens at its first row';
         let kNote = null;

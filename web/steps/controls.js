@@ -142,6 +142,10 @@ const Controls = (() => {
         button.addEventListener('click', onReady(() => chooseShape(button.dataset.shape)));
     }
     $('dashed').addEventListener('click', onReady(toggleDashed));
+    $('reverse').addEventListener('click', onReady(() => Compare.reverse(changeArgs)));
+    for (const [id, key] of [['dda-float', 'float'], ['dda-round', 'round']]) {
+        $(id).addEventListener('change', onReady(() => Actions.chooseDda(key, $(id).value)));
+    }
     inputs.forEach((input, i) => {
         input.addEventListener('input', onReady(() => typeArgument(input, i)));
         input.addEventListener('change', onReady(() => { input.value = state.shown.args[i]; }));

@@ -4,7 +4,7 @@
 // pointer input on it is pointer.js's.
 
 const Grid = (() => {
-    const {COLOURS, MAX_CELL, FOLLOW_CELL, MIN_CELL, state, caches, $} = State;
+    const {COLOURS, SEGMENT_SHAPES, MAX_CELL, FOLLOW_CELL, MIN_CELL, state, caches, $} = State;
     const {stepField, stepPosition, stepPoint, isDecided, isDashedSlant, stepModel} = Trace;
     const {
         wholeLayoutSize,
@@ -19,6 +19,7 @@ const Grid = (() => {
     const {embedGridHeight} = Embed;
     const {lastShownRow, questionShown, drawQuestion} = Practice;
     const {drawWhy} = Why;
+    const {drawCompared} = Compare;
 
     const canvas = $('grid');
     const context = canvas.getContext('2d');
@@ -144,9 +145,9 @@ const Grid = (() => {
     function handles() {
         const [x1, y1, x2, y2] = state.shown.args;
         const shape = state.shown.shape;
-        const names = shape === 'line'     ? ['start point', 'end point']
-                      : shape === 'circle' ? ['centre', 'rim point']
-                                           : ['centre', 'corner'];
+        const names = SEGMENT_SHAPES.includes(shape) ? ['start point', 'end point']
+                      : shape === 'circle'           ? ['centre', 'rim point']
+                                                     : ['centre', 'corner'];
         return [{name: names[0], x: x1, y: y1, index: 0}, {name: names[1], x: x2, y: y2, index: 2}];
     }
 
@@ -238,6 +239,7 @@ const Grid = (() => {
         drawIdeal(frame);
         if (state.trace.count) drawDecision(frame);
         drawGuides(frame);
+        drawCompared(frame);
         drawRunEnd(frame);
         drawHandles(frame);
         drawLabels(frame);
@@ -423,7 +425,7 @@ const Grid = (() => {
         ctx.lineWidth = frame.line;
         ctx.beginPath();
         const [rx, ry] = state.shown.shape === 'circle' ? [t.radius, t.radius] : [t.rx, t.ry];
-        if (state.shown.shape === 'line') {
+        if (SEGMENT_SHAPES.includes(state.shown.shape)) {
             frame.segment(fx, fy, ...frame.centre(t.to.x, t.to.y));
         } else if (rx === 0 || ry === 0) {
             frame.segment(...frame.centre(t.from.x - rx, t.from.y - ry),
@@ -455,7 +457,7 @@ const Grid = (() => {
     // to its corner.
     function drawGuides(frame) {
         const shape = state.shown.shape;
-        if (shape === 'line') return;
+        if (SEGMENT_SHAPES.includes(shape)) return;
         const {ctx, line} = frame;
         const [x1, y1, x2, y2] = state.shown.args;
         const [ax, ay] = frame.centre(x1, y1), [bx, by] = frame.centre(x2, y2);

@@ -10,6 +10,9 @@ const Render = (() => {
     const {renderEmbed} = Embed;
     const {lastShownRow, renderPractice} = Practice;
     const {renderWhy} = Why;
+    const {renderLoop} = Loop;
+    const {renderDdaChoices} = Dda;
+    const {renderCompare} = Compare;
     const {canvas, fitView, followStep, renderGrid} = Grid;
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
     const {renderWorksheet} = Worksheet;
@@ -44,6 +47,7 @@ const Render = (() => {
         dashed.setAttribute('aria-pressed', String(shown.dashed));
         setText(dashed, `Dashed placement (kelvash): ${shown.dashed ? 'on' : 'off'}`);
         setText($('call'), callText(shown, s.names));
+        renderDdaChoices(shown);
         inputs.forEach((input, i) => {
             setText(input.previousElementSibling, s.names[i]);
             input.setAttribute('aria-label', `${s.names[i]}, an argument of ${s.call}`);
@@ -110,6 +114,8 @@ const Render = (() => {
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();
+        renderLoop();
+        renderCompare();
         // A step gone to is heard, though it be the step shown (Forward at the last one);
         // another render leaves the live text as it is.
         if (state.pending.reveal)

@@ -9,7 +9,17 @@ const State = (() => {
         line: {call: 'drawLine', names: ['x1', 'y1', 'x2', 'y2'], defaults: [20, 10, 30, 18]},
         circle: {call: 'drawCircle', names: ['xc', 'yc', 'xr', 'yr'], defaults: [0, 0, 10, 0]},
         ellipse: {call: 'drawEllipse', names: ['xc', 'yc', 'xe', 'ye'], defaults: [0, 0, 8, 6]},
+        // The DDA, its own loop (web/dda_module.cpp), with its choices in the address.
+        dda: {call: 'drawDda', names: ['x1', 'y1', 'x2', 'y2'], defaults: [10, 120, 18, 117]},
+        // drawLine's pixels with the DDA's where they differ (compare.js).
+        compare: {call: 'drawLine', names: ['x1', 'y1', 'x2', 'y2'], defaults: [10, 120, 18, 117]},
     };
+    // The shapes drawn as a segment between two end points, and those with the DDA's choices.
+    const SEGMENT_SHAPES = ['line', 'dda', 'compare'];
+    const DDA_SHAPES = ['dda', 'compare'];
+    // The DDA's choices as the address and the module take them, by the module's numbers.
+    const DDA_FLOATS = ['exact', 'double', 'single'];
+    const DDA_ROUNDINGS = ['half-up', 'half-even', 'half-away', 'truncate'];
     // The textbook line: what an empty or a malformed address opens.
     const DEFAULT_CASE = {shape: 'line', args: SHAPES.line.defaults, dashed: false, k: null};
 
@@ -36,6 +46,9 @@ const State = (() => {
         plain: '#888888',
         arrow: '#555555',
         question: '#00695c',
+        // The DDA's pixel where it differs from drawLine's, and the pixels a reversal changes.
+        ddaPixel: '#4527a0',
+        changed: '#6d4c41',
     };
     // Cell sizes in CSS pixels: the grid fits a case up to the largest, and when it cannot
     // fit it at the smallest it follows the current step at the default.
@@ -59,6 +72,8 @@ const State = (() => {
             line: SHAPES.line.defaults,
             circle: SHAPES.circle.defaults,
             ellipse: SHAPES.ellipse.defaults,
+            dda: SHAPES.dda.defaults,
+            compare: SHAPES.compare.defaults,
         },
         // Its trace as read from the module, counted up at each new trace, and the current
         // row.
@@ -140,6 +155,10 @@ const State = (() => {
 
     return {
         SHAPES,
+        SEGMENT_SHAPES,
+        DDA_SHAPES,
+        DDA_FLOATS,
+        DDA_ROUNDINGS,
         DEFAULT_CASE,
         COLOURS,
         MAX_CELL,

@@ -77,21 +77,30 @@ const Trace = (() => {
         throw new Error(`the page reads no field of type ${type}`);
     }
 
+    // The module's call `name` for trace t: a DDA's are web/dda_module.cpp's, named with dda
+    // for steps, with the same answers.
+    function call(t, name) { return t.wasm[`_${t.prefix}${name}`]; }
+
     // Runs the trace of case `shown` in the module and answers the trace as the page reads it.
     function runTrace(wasm, layout, shown) {
         const [a, b, d, e] = shown.args;
-        if (shown.shape === 'line')
+        const prefix = shown.shape === 'dda' ? 'dda' : 'steps';
+        if (prefix === 'dda')
+            wasm._ddaTrace(a, b, d, e, State.DDA_FLOATS.indexOf(shown.float),
+                           State.DDA_ROUNDINGS.indexOf(shown.round));
+        else if (shown.shape === 'line' || shown.shape === 'compare')
             wasm._stepsTraceLine(a, b, d, e, shown.dashed ? 1 : 0);
         else if (shown.shape === 'circle')
             wasm._stepsTraceCircle(a, b, d, e);
         else
             wasm._stepsTraceEllipse(a, b, d, e);
-        const base = wasm._stepsSetup();
+        const base = wasm[`_${prefix}Setup`]();
         refreshHeap(wasm);
         const s = name => readField(base, layout.setup[name]);
         const t = {
             wasm,
             layout,
+            prefix,
             path: s('path'),
             placement: s('placement'),
             from: {x: s('from.x'), y: s('from.y')},
@@ -101,10 +110,10 @@ const Trace = (() => {
             radius: s('radius'),
             rx: s('rx'),
             ry: s('ry'),
-            count: wasm._stepsCount(),
+            count: wasm[`_${prefix}Count`](),
             // The records stay where they are until the next trace; a grown heap keeps addresses.
-            stepsBase: wasm._stepsSteps(),
-            headings: moduleText(wasm, wasm._stepsHeadings()).split('\t'),
+            stepsBase: wasm[`_${prefix}Steps`](),
+            headings: moduleText(wasm, wasm[`_${prefix}Headings`]()).split('\t'),
         };
         t.curve = t.path === layout.paths.circle || t.path === layout.paths.ellipse;
         // Curve positions are offsets from the centre.
@@ -151,18 +160,18 @@ const Trace = (() => {
         return i >= 0 && i < t.count ? i : -1;
     }
 
-    function rowCells(t, i) { return moduleText(t.wasm, t.wasm._stepsRow(i)).split('\t'); }
+    function rowCells(t, i) { return moduleText(t.wasm, call(t, 'Row')(i)).split('\t'); }
 
-    function traceCsv(t) { return moduleText(t.wasm, t.wasm._stepsCsv()); }
+    function traceCsv(t) { return moduleText(t.wasm, call(t, 'Csv')()); }
 
     // The handout's row for rows first..end-1 left out of print, and the line above the
     // printed table, of which `printed` rows print, as the module words them.
     function leftOutText(t, first, end) {
-        return moduleText(t.wasm, t.wasm._stepsLeftOut(first, end));
+        return moduleText(t.wasm, call(t, 'LeftOut')(first, end));
     }
 
     function printNote(t, printed, edgeRows, aroundRows) {
-        return moduleText(t.wasm, t.wasm._stepsPrintNote(printed, edgeRows, aroundRows));
+        return moduleText(t.wasm, call(t, 'PrintNote')(printed, edgeRows, aroundRows));
     }
 
     // What the module says of the trace as a whole (stepsCase): the sentence for a trace with
@@ -170,7 +179,7 @@ const Trace = (() => {
     // [{lead, text}]}), the table's note, a worksheet case's givens, call and command, and the
     // practice panel's words, read once per trace.
     function caseModel(t) {
-        if (!t.caseModel) t.caseModel = JSON.parse(moduleText(t.wasm, t.wasm._stepsCase()));
+        if (!t.caseModel) t.caseModel = JSON.parse(moduleText(t.wasm, call(t, 'Case')()));
         return t.caseModel;
     }
 
@@ -188,7 +197,7 @@ const Trace = (() => {
         if (!t.stepModels) t.stepModels = new Map();
         let model = t.stepModels.get(i);
         if (!model) {
-            model = JSON.parse(moduleText(t.wasm, t.wasm._stepsStep(i)));
+            model = JSON.parse(moduleText(t.wasm, call(t, 'Step')(i)));
             if (t.stepModels.size >= STEP_MODELS_KEPT) t.stepModels.clear();
             t.stepModels.set(i, model);
         }
@@ -206,6 +215,7 @@ const Trace = (() => {
 
     return {
         readLayout,
+        call,
 
         runTrace,
         stepField,
