@@ -13,10 +13,12 @@
 //     rows. Each row keeps its 1-based line number.
 //   - Separators, decided once for the whole text: a tab anywhere makes it tab separated (a
 //     spreadsheet's copy: each tab separates, so empty cells stay in their places); else a
-//     semicolon makes it semicolon separated; else a comma makes it CSV, except with
-//     `decimalComma`, where commas separate only when no line separates cells by whitespace
-//     alone (whitespace with no comma beside it), and are decimal commas otherwise; else runs
-//     of spaces separate. In separated text a cell may be quoted as RFC 4180 writes it
+//     semicolon makes it semicolon separated; else a comma makes it CSV, unless some line
+//     separates cells by whitespace alone (whitespace with no comma beside it, not between two
+//     letters): then runs of spaces separate, and a comma is a decimal comma with `decimalComma`
+//     and noted without it. So "0,-1,21,11" and "0, -1, 21, 11" are CSV, and "0 -8,75 1 6 1" is
+//     read with a decimal comma where one is asked for. Else runs of spaces separate. In separated
+//     text a cell may be quoted as RFC 4180 writes it
 //     ("a ""b""", separators inside); a quote runs to its line's end at most (cells never
 //     hold line breaks), and one left open is noted on its row.
 //   - The header row: a first line none of whose cells is a number and one of which names a
