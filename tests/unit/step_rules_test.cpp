@@ -1,0 +1,302 @@
+// The rules a worked table may follow (steps/step_rules.h): each rule's table for its cases,
+// written out here by hand, row by row; the programs' own rule against raster/'s trace; the
+// next row a rule writes after a learner's own row.
+
+#include "steps/step_rules.h"
+#include "trace_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A value four times over, as the row shows it: whole, or in quarters ("-143/4"), or halves.
+std::string valueText(int64_t p4) {
+    if (p4 % 4 == 0) {
+        return std::to_string(p4 / 4);
+    }
+    if (p4 % 2 == 0) {
+        return std::to_string(p4 / 2) + "/2";
+    }
+    return std::to_string(p4) + "/4";
+}
+
+// A worked row as a line of the expected tables: "start 0 10", "3 -2 23 12", "5 r2 7 3 -23",
+// "8 closing 8 0"; a dashed line's drawn x follows in brackets.
+std::string rowText(const TraceSetup &setup, const WorkedRow &row) {
+    std::string text;
+    if (row.start) {
+        text = "start";
+    } else {
+        text = std::to_string(row.k);
+        if (row.region == ELLIPSE_REGION_2) {
+            text += " r2";
+        } else if (row.region == ELLIPSE_CLOSING_RUN) {
+            text += " closing";
+        }
+        if (row.hasP) {
+            text += " " + valueText(row.p4);
+        }
+    }
+    text += " " + std::to_string(row.x) + " " + std::to_string(row.y);
+    if (setup.placement == DASHED && setup.path != PATH_CIRCLE && setup.path != PATH_ELLIPSE &&
+        row.xDrawn != row.x) {
+        text += " [" + std::to_string(row.xDrawn) + "]";
+    }
+    return text;
+}
+
+struct Collected {
+    std::vector<TraceSetup> setups;
+    std::vector<TraceStep> steps;
+};
+
+TraceSink collector(Collected &into) {
+    return {[](void *c, const TraceSetup &s) { static_cast<Collected *>(c)->setups.push_back(s); },
+            [](void *c, const TraceStep &s) { static_cast<Collected *>(c)->steps.push_back(s); },
+            &into};
+}
+
+WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
+    WorkedRow row;
+    row.start = step.kind == STEP_START;
+    row.k = step.k;
+    row.hasP = step.kind == STEP_STRAIGHT || step.kind == STEP_DIAGONAL;
+    row.p4 = row.hasP ? step.value4 : 0;
+    row.x = step.at.x;
+    row.y = step.at.y;
+    row.xDrawn = step.pointCount ? static_cast<int>(step.points[0].x) : step.at.x;
+    if (setup.path == PATH_CIRCLE || setup.path == PATH_ELLIPSE) {
+        row.xDrawn = step.at.x;
+    }
+    row.region = step.region;
+    return row;
+}
+
+TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
+
+// The rule's table as the expected tables write it, one row a line.
+std::string tableByRule(StepRule rule, const StepCase &c) {
+    const TraceSetup setup = setupOf(c);
+    Collected got;
+    traceByRule(rule, setup, collector(got));
+    std::string text;
+    for (const TraceStep &step : got.steps) {
+        text += rowText(setup, rowOf(setup, step)) + "\n";
+    }
+    return text;
+}
+
+TEST(StepRules, EveryRuleIsFoundByItsOwnIdentifierAndNoOtherIs) {
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    ASSERT_EQ(count, RULE_COUNT);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(rules[i].rule, StepRule(i)) << rules[i].id;
+        EXPECT_EQ(findRule(rules[i].id), &rules[i]) << rules[i].id;
+        EXPECT_GT(std::strlen(rules[i].brief), 0u) << rules[i].id;
+    }
+    EXPECT_EQ(findRule("tie-Straight"), nullptr);
+    EXPECT_EQ(findRule(""), nullptr);
+    EXPECT_EQ(findRule(nullptr), nullptr);
+    EXPECT_EQ(findRule("tie-straight")->rule, RULE_TIE_STRAIGHT);
+    EXPECT_EQ(findRule("three-minus-2r")->rule, RULE_THREE_MINUS_2R);
+    EXPECT_EQ(findRule("circle-three-minus-2r")->rule, RULE_CIRCLE_THREE_MINUS_2R);
+}
+
+TEST(StepRules, TheConventionsAreTheFourACourseMayDeclare) {
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    std::string conventions;
+    for (int i = 0; i < count; ++i) {
+        if (rules[i].convention) {
+            conventions += std::string(rules[i].id) + " ";
+        }
+    }
+    EXPECT_EQ(conventions, "tie-straight five-quarters-minus-r halves three-minus-2r ");
+}
+
+struct AppliesRow {
+    StepRule rule;
+    bool line, row, circle, ellipse;
+};
+
+TEST(StepRules, EachRuleAppliesToItsOwnShape) {
+    const AppliesRow rows[] = {
+        {RULE_OWN, true, true, true, true},
+        {RULE_TIE_STRAIGHT, true, false, false, false},
+        {RULE_HALVES, true, false, false, false},
+        {RULE_END_LEFT_OUT, true, false, false, false},
+        {RULE_FIVE_QUARTERS_MINUS_R, false, false, true, false},
+        {RULE_THREE_MINUS_2R, false, false, true, false},
+        {RULE_CIRCLE_PAST_DIAGONAL, false, false, true, false},
+        {RULE_ELLIPSE_START_TRUNCATED, false, false, false, true},
+    };
+    for (const AppliesRow &r : rows) {
+        const char *id = ruleInfo(r.rule).id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({LINE, 0, 0, 4, 2})), r.line) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({LINE, 0, 0, 4, 0})), r.row) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({CIRCLE_CASE, 0, 0, 4, 0})), r.circle) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({ELLIPSE_CASE, 0, 0, 8, 6})), r.ellipse) << id;
+    }
+}
+
+// The programs' rule is the trace itself, step for step.
+TEST(StepRules, TheOwnRuleIsTheTrace) {
+    const StepCase cases[] = {{LINE, 20, 10, 30, 18},     {DASHED_LINE, 100, 100, 110, 103},
+                              {LINE, 0, 0, 0, 5},         {LINE, 3, 3, 3, 3},
+                              {CIRCLE_CASE, 0, 0, 10, 0}, {ELLIPSE_CASE, 0, 0, 8, 6}};
+    for (const StepCase &c : cases) {
+        const Trace trace = traceOf(c);
+        Collected got;
+        traceByRule(RULE_OWN, trace.setups.at(0), collector(got));
+        ASSERT_EQ(got.setups.size(), 1u);
+        ASSERT_EQ(got.steps.size(), trace.steps.size());
+        for (size_t i = 0; i < got.steps.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&got.steps[i], &trace.steps[i], sizeof(TraceStep)), 0)
+                << "step " << i;
+        }
+    }
+}
+
+// The own rule's next row after each of the trace's own rows is the trace's next row, and
+// after the last there is none: over lines in every octant, dashed ones, circles and
+// ellipses, the rule's loop picked up where each row leaves it.
+TEST(StepRules, TheOwnRuleGoesOnFromEachRowOfTheTraceAsTheTraceDoes) {
+    std::vector<StepCase> cases;
+    for (int x = -7; x <= 7; ++x) {
+        for (int y = -7; y <= 7; ++y) {
+            cases.push_back({LINE, 0, 0, x, y});
+            cases.push_back({DASHED_LINE, 5, -3, 5 + 2 * x, -3 + y});
+        }
+    }
+    for (int r = 0; r <= 40; ++r) {
+        cases.push_back({CIRCLE_CASE, 3, -2, 3 + r, -2});
+    }
+    for (int rx = 0; rx <= 12; ++rx) {
+        for (int ry = 0; ry <= 12; ++ry) {
+            cases.push_back({ELLIPSE_CASE, 1, 1, 1 + rx, 1 + ry});
+        }
+    }
+    for (const StepCase &c : cases) {
+        const Trace trace = traceOf(c);
+        const TraceSetup &setup = trace.setups.at(0);
+        if (setup.path == PATH_NOTHING || setup.path == PATH_ROW || setup.path == PATH_COLUMN) {
+            continue;
+        }
+        for (size_t i = 0; i < trace.steps.size(); ++i) {
+            WorkedRow next;
+            const bool more = nextWorkedRow(RULE_OWN, setup, rowOf(setup, trace.steps[i]), next);
+            ASSERT_EQ(more, i + 1 < trace.steps.size())
+                << ::testing::PrintToString(c) << " row " << i;
+            if (more) {
+                EXPECT_EQ(rowText(setup, next), rowText(setup, rowOf(setup, trace.steps[i + 1])))
+                    << ::testing::PrintToString(c) << " row " << i;
+            }
+        }
+    }
+}
+
+struct CarriedRow {
+    StepRule rule;
+    StepCase what;
+    WorkedRow previous;
+    const char *next; // "" where the loop ends after it
+};
+
+WorkedRow row(int64_t k, int64_t p4, int x, int y, TraceRegion region = NO_REGION) {
+    WorkedRow r;
+    r.k = k;
+    r.hasP = true;
+    r.p4 = p4;
+    r.x = x;
+    r.y = y;
+    r.xDrawn = x;
+    r.region = region;
+    return r;
+}
+
+WorkedRow startRow(int x, int y) {
+    WorkedRow r;
+    r.start = true;
+    r.x = x;
+    r.y = y;
+    r.xDrawn = x;
+    return r;
+}
+
+// Credit carried forward: from a learner's row, right or wrong, the row the rule writes next,
+// worked by hand.
+TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
+    const CarriedRow rows[] = {
+        // (20, 10)-(30, 18): 2 dMinor = 16, 2 dMajor = 20.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, startRow(20, 10), "0 6 21 11"},
+        // k = 2 p = -2 should go to (23, 12); the learner wrote (23, 13): p + 16 = 14, diagonal.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(2, -8, 23, 13), "3 14 24 14"},
+        // A wrong p carried on: p = 4 >= 0, p + 16 - 20 = 0, a tie, diagonal.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 14"},
+        {RULE_TIE_STRAIGHT, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 13"},
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(9, 24, 30, 18), ""},
+        {RULE_END_LEFT_OUT, {LINE, 20, 10, 30, 18}, row(8, 56, 29, 17), ""},
+        // Dashed, x-major: the k-th point drawn 50 k further right.
+        {RULE_OWN, {DASHED_LINE, 100, 100, 110, 103}, row(1, 8, 102, 101), "2 -12 103 101 [203]"},
+        // Circle r = 10, the learner at k = 3 with p = 6 but at (4, 10): p >= 0 drops, and the
+        // update is taken at the learner's (4, 10): 6 + 2*4 + 1 - 2*10 = -5.
+        {RULE_OWN, {CIRCLE_CASE, 0, 0, 10, 0}, row(3, 24, 4, 10), "4 -5 5 10"},
+        {RULE_OWN, {CIRCLE_CASE, 0, 0, 10, 0}, row(6, 20, 7, 7), ""},
+        {RULE_CIRCLE_PAST_DIAGONAL, {CIRCLE_CASE, 0, 0, 10, 0}, row(6, 20, 7, 7), "7 6 8 6"},
+        // Ellipse 8 x 6 (rx^2 = 64, ry^2 = 36): region 1's last row (7, 3) starts region 2
+        // afresh: f(7.5, 2) = 36 * 56.25 + 64 * 4 - 2304 = -23.
+        {RULE_OWN,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(6, 1600, 7, 3, ELLIPSE_REGION_1),
+         "7 r2 -23 8 2"},
+        {RULE_ELLIPSE_HALF_IN_INTEGERS,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(6, 1600, 7, 3, ELLIPSE_REGION_1),
+         "7 r2 -284 8 2"},
+    };
+    for (const CarriedRow &r : rows) {
+        const TraceSetup setup = setupOf(r.what);
+        WorkedRow next;
+        const bool more = nextWorkedRow(r.rule, setup, r.previous, next);
+        const std::string where = ruleInfo(r.rule).id + std::string(" ") +
+                                  ::testing::PrintToString(r.what) + " after " +
+                                  rowText(setup, r.previous);
+        ASSERT_EQ(more, std::strlen(r.next) > 0) << where;
+        if (more) {
+            EXPECT_EQ(rowText(setup, next), r.next) << where;
+        }
+    }
+}
+
+struct RuleTable {
+    StepRule rule;
+    StepCase what;
+    const char *rows; // one a line, as rowText writes them
+};
+
+void PrintTo(const RuleTable &t, std::ostream *os) {
+    *os << ruleInfo(t.rule).id << " ";
+    PrintTo(t.what, os);
+}
+
+class RuleTables : public ::testing::TestWithParam<RuleTable> {};
+
+// Each rule's whole table for a case, worked by hand.
+TEST_P(RuleTables, AreAsWorkedByHand) {
+    EXPECT_EQ(tableByRule(GetParam().rule, GetParam().what), GetParam().rows);
+}
+
+const RuleTable TABLES[] = {
+    // (0, 0)-(4, 2): p0 = 0, 2 dMinor = 4, 2 dMajor = 8.
+    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 1\n1 -4 2 1\n2 0 3 2\n3 -4 4 2\n"},
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 0\n1 4 2 1\n2 0 3 1\n3 4 4 2\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worked, RuleTables, ::testing::ValuesIn(TABLES));
+
+} // namespace
