@@ -224,13 +224,16 @@ TEST(ReadTable, ColumnsOfEachCase) {
     }
 }
 
-// A cell's text is kept as typed, up to 256 bytes and then cut at a character's end.
-TEST(ReadTable, LongCellTextIsCut) {
-    const std::string text = "0,6,21," + std::string(255, '1') + "\u00BE";
+// A cell's text is kept as typed, quotes undone as RFC 4180 writes them, up to 256 bytes and
+// then cut at a character's end.
+TEST(ReadTable, CellTextIsKeptAsTyped) {
+    const std::string text = "\"0 \"\"k\"\"\",\u22126,21," + std::string(255, '1') + "\u00BE";
     LearnerTable table;
     std::string error;
     ASSERT_TRUE(readLearnerTable(text.data(), text.size(), setupFor(LINE), false, table, error));
     ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].cells[0].text, "0 \"k\"");
+    EXPECT_EQ(table.rows[0].cells[1].text, "\u22126");
     EXPECT_EQ(table.rows[0].cells[3].text, std::string(255, '1') + "\u2026");
     EXPECT_EQ(table.rows[0].cells[3].note, "over the range");
 }
