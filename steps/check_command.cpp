@@ -257,12 +257,15 @@ static std::string resultText(const std::string &name, const LearnerTable &table
         if (row.right) {
             continue;
         }
+        // Cells past the case's columns are not checked: a row whose checked cells are all
+        // right (a row written twice) is wrong as a row.
+        const size_t cells = std::min(row.marks.size(), table.columns.size());
         size_t cell = 0;
-        while (cell < row.marks.size() && row.marks[cell] == MARK_RIGHT) {
+        while (cell < cells && row.marks[cell] == MARK_RIGHT) {
             ++cell;
         }
         text += "  line " + std::to_string(row.line) + ", ";
-        text += cell < row.marks.size() ? columnName(table, cell) : std::string("the row");
+        text += cell < cells ? table.columns[cell] : std::string("the row");
         // A row right from the learner's own previous row follows the right rule.
         text += ": ";
         text += row.rightGivenOwn ? "carried forward" : ruleIds(row.follows, "no named rule");

@@ -87,6 +87,22 @@ const char *const END_LEFT_OUT = "k,p,x,y\n"
                                  "7,-2,28,16\n"
                                  "8,14,29,17\n";
 
+// The textbook line with the row for k = 3 written twice, on lines 6 and 7, and a column
+// that is not checked.
+const char *const ROW_TWICE = "k,p,x,y,step\n"
+                              ",,20,10,start\n"
+                              "0,6,21,11,diagonal\n"
+                              "1,2,22,12,diagonal\n"
+                              "2,-2,23,12,straight\n"
+                              "3,14,24,13,diagonal\n"
+                              "3,14,24,13,diagonal\n"
+                              "4,10,25,14,diagonal\n"
+                              "5,6,26,15,diagonal\n"
+                              "6,2,27,16,diagonal\n"
+                              "7,-2,28,16,straight\n"
+                              "8,14,29,17,diagonal\n"
+                              "9,10,30,18,diagonal\n";
+
 // (0, 0) to (4, 2) with p = 0 going straight: p0 = 0, straight to (1, 0), p = 4; diagonal to
 // (2, 1), p = 0; straight to (3, 1), p = 4; diagonal to (4, 2). Spaces, the start row short.
 const char *const TIE_STRAIGHT = "0 0\n0 0 1 0\n1 4 2 1\n2 0 3 1\n3 4 4 2\n";
@@ -156,7 +172,7 @@ struct Result {
     Strings args;
     const char *table;
     int status;
-    Strings lines; // each a whole line, or a line's start ending at the sentence
+    Strings lines; // each a whole line, or a line's start ending in a space at the sentence
 };
 
 const Result RESULTS[] = {
@@ -182,6 +198,11 @@ const Result RESULTS[] = {
      END_LEFT_OUT,
      1,
      {"FILE: wrong. 10 of 11 rows right; 10 of 11 right given your own previous row.", "  "}},
+    {TEXTBOOK_CASE,
+     ROW_TWICE,
+     1,
+     {"FILE: wrong. 11 of 11 rows right; 11 of 11 right given your own previous row.",
+      "  line 7, the row: no named rule: ", "  ", "  not checked: the column step."}},
 };
 
 TEST(CheckCommand, ResultsNameTheRowsAndTheirMistakes) {
@@ -199,6 +220,8 @@ TEST(CheckCommand, ResultsNameTheRowsAndTheirMistakes) {
             std::string expected = c.lines[i];
             if (i == 0) {
                 expected.replace(0, 4, file);
+                EXPECT_EQ(lines[i], expected);
+            } else if (expected.back() != ' ') {
                 EXPECT_EQ(lines[i], expected);
             } else {
                 EXPECT_TRUE(startsWith(lines[i], expected)) << lines[i];
