@@ -114,7 +114,7 @@ const CheckCase CASES[] = {
      "steep-not-swapped start-not-swapped",
      "steep-not-swapped start-not-swapped",
      {"consistent with both", "p = 1 \u2265 0: diagonal to (1, 1)"},
-     {"The row for k = 2 is missing: the loop ends with k = 2: p = 3, (2, 3)."}},
+     {"The row for k = 2 is missing: the loop ends with k = 2, p = 3, (2, 3)."}},
     // (0, 0) -> (3, 4) along y with p0 = 2*4 - 3 = 5; the rows after it follow from it.
     {"start-not-swapped",
      {LINE, 0, 0, 3, 4},
@@ -154,7 +154,7 @@ const CheckCase CASES[] = {
      "",
      "end-left-out",
      {},
-     {"The row for k = 3 is missing: the loop ends with k = 3: p = 4, (4, 3), the end point, and "
+     {"The row for k = 3 is missing: the loop ends with k = 3, p = 4, (4, 3), the end point, and "
       "your table stops one step short (end-left-out)."}},
     // (0, 0) -> (5, 2) halved: p0 = 2 - 5/2.
     {"halves, undeclared",
@@ -204,7 +204,7 @@ const CheckCase CASES[] = {
      "circle-old-x",
      "circle-old-x",
      {"p = \u22123 < 0: y stays, so the step goes straight to (2, 7)"},
-     {"An extra row, on line 7: the loop ends with k = 4: p = 6, (5, 5)."}},
+     {"An extra row, on line 7: the loop ends with k = 4, p = 6, (5, 5)."}},
     // r = 7: the drop takes 2 (y + 1).
     {"circle-old-y",
      {CIRCLE_CASE, 0, 0, 7, 0},
@@ -270,8 +270,8 @@ const CheckCase CASES[] = {
      {3, 3, 3, false, 3, 0},
      "circle-past-diagonal",
      "circle-past-diagonal",
-     {"An extra row", "k = 1: p = 1, (2, 2)"},
-     {"An extra row, on line 4: the loop ends with k = 1: p = 1, (2, 2)."}},
+     {"An extra row", "k = 1, p = 1, (2, 2)"},
+     {"An extra row, on line 4: the loop ends with k = 1, p = 1, (2, 2)."}},
     // 4 x 2: p1 = 4 - 16*2/4 + 4 = 0 for -24.
     {"ellipse-start-quarter",
      {ELLIPSE_CASE, 0, 0, 4, 2},
@@ -339,8 +339,8 @@ const CheckCase CASES[] = {
      {6, 6, 6, false, 6, 0},
      "",
      "",
-     {"An extra row: the loop ends with k = 4: p = \u22125, (5, 2)."},
-     {"An extra row, on line 7: the loop ends with k = 4: p = \u22125, (5, 2)."}},
+     {"An extra row: the loop ends with k = 4, p = \u22125, (5, 2)."},
+     {"An extra row, on line 7: the loop ends with k = 4, p = \u22125, (5, 2)."}},
     {"rows out of order",
      {LINE, 0, 0, 5, 2},
      "own",
@@ -451,7 +451,7 @@ TEST(CheckTable, OneSlipAtKEquals2CostsOneRowGivenYourOwnPreviousRow) {
     EXPECT_FALSE(after.right);
     EXPECT_TRUE(after.rightGivenOwn);
     EXPECT_EQ(after.sentence, "Right given your own previous row (the credit carried forward); "
-                              "from the start this row is k = 3: p = 14, (24, 13).");
+                              "from the start this row is k = 3, p = 14, (24, 13).");
     EXPECT_TRUE(report.mistakes.empty());
     EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
 }
