@@ -185,6 +185,17 @@ const CheckCase CASES[] = {
      "own",
      {"not the declared convention tie-straight", "straight to (1, 0)"},
      {}},
+    // The same, declared, with the programs' tie at k = 2 after two rows of the convention's:
+    // only the programs' rule is named, not the mistakes that make the same step there.
+    {"own tie after the convention's rows, tie-straight declared",
+     {LINE, 0, 0, 6, 3},
+     "tie-straight",
+     ",,0,0\n0,0,1,0\n1,6,2,1\n2,0,3,2\n",
+     {7, 3, 3, false, 3, 3},
+     "own",
+     "own",
+     {"not the declared convention tie-straight", "straight to (3, 1)"},
+     {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
     // r = 9: ties at k = 2 and k = 4, taken as inside.
     {"circle-tie-inside",
      {CIRCLE_CASE, 0, 0, 9, 0},
@@ -454,6 +465,18 @@ TEST(CheckTable, OneSlipAtKEquals2CostsOneRowGivenYourOwnPreviousRow) {
                               "from the start this row is k = 3, p = 14, (24, 13).");
     EXPECT_TRUE(report.mistakes.empty());
     EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+}
+
+// After a wrong row, the right one is the row the rule gives after the learner's own.
+TEST(CheckTable, AfterAWrongRowTheRightRowIsTheOneAfterTheLearnersOwn) {
+    const TraceSetup setup = setupOf({LINE, 0, 0, 6, 3});
+    const CheckReport report =
+        checkTable(setup, RULE_OWN, tableOf(setup, ",,0,0\n0,0,1,0\n1,6,2,1\n"));
+    const std::string &sentence = report.rows.at(2).sentence;
+    const std::string end =
+        " The right one: after your row (k = 0, p = 0, (1, 0)) it is k = 1, p = \u22126, (2, 0).";
+    ASSERT_GE(sentence.size(), end.size()) << sentence;
+    EXPECT_EQ(sentence.substr(sentence.size() - end.size()), end);
 }
 
 // The practice reply names the rule that gives the learner's answer at step k: a convention
