@@ -78,14 +78,14 @@ WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
 
 TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
 
-// The rule's table as the expected tables write it, one row a line.
+// The rule's table as the expected tables write it, its rows apart by "; ".
 std::string tableByRule(StepRule rule, const StepCase &c) {
     const TraceSetup setup = setupOf(c);
     Collected got;
     traceByRule(rule, setup, collector(got));
     std::string text;
     for (const TraceStep &step : got.steps) {
-        text += rowText(setup, rowOf(setup, step)) + "\n";
+        text += (text.empty() ? "" : "; ") + rowText(setup, rowOf(setup, step));
     }
     return text;
 }
@@ -276,7 +276,7 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
 struct RuleTable {
     StepRule rule;
     StepCase what;
-    const char *rows; // one a line, as rowText writes them
+    const char *rows; // as rowText writes them, apart by "; "
 };
 
 void PrintTo(const RuleTable &t, std::ostream *os) {
@@ -291,10 +291,150 @@ TEST_P(RuleTables, AreAsWorkedByHand) {
     EXPECT_EQ(tableByRule(GetParam().rule, GetParam().what), GetParam().rows);
 }
 
+// Lines: each mistake on the case it is known by and on one other. 2 dMinor and 2 dMajor
+// are the programs' updates; a y-major line's straight step is along y.
 const RuleTable TABLES[] = {
-    // (0, 0)-(4, 2): p0 = 0, 2 dMinor = 4, 2 dMajor = 8.
-    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 1\n1 -4 2 1\n2 0 3 2\n3 -4 4 2\n"},
-    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 0\n1 4 2 1\n2 0 3 1\n3 4 4 2\n"},
+    // (0, 0)-(4, 2): p0 = 0, + 4 or + 4 - 8.
+    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 1; 1 -4 2 1; 2 0 3 2; 3 -4 4 2"},
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 0; 1 4 2 1; 2 0 3 1; 3 4 4 2"},
+    // (0, 0)-(2, 4), y-major: p0 = 0, + 4 or + 4 - 8.
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 2, 4}, "start 0 0; 0 0 0 1; 1 4 1 2; 2 0 1 3; 3 4 2 4"},
+    // p0 = dMinor - dMajor, the updates + 2 dMinor and + 2 dMinor - 2 dMajor kept.
+    {RULE_START_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 -1 1 0; 1 3 2 1; 2 1 3 2"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 5, 1},
+     "start 0 0; 0 -4 1 0; 1 -2 2 0; 2 0 3 1; 3 -8 4 1; 4 -6 5 1"},
+    // p0 = 2 dMinor - dMajor, then + dMinor or + dMinor - dMajor.
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 0 2 2; 2 -1 3 2"},
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 4, 1}, "start 0 0; 0 -2 1 0; 1 -1 2 0; 2 0 3 1; 3 -3 4 1"},
+    // Stepped along x: dMajor = dx = 2, dMinor = dy = 5, two steps.
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 0, 0, 2, 5}, "start 0 0; 0 8 1 1; 1 14 2 2"},
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 3, 0, 1, -6}, "start 3 0; 0 10 2 -1; 1 18 1 -2"},
+    // Stepped along y with p0 = 2 dy - dx, then y-major's + 2 dx and + 2 dx - 2 dy.
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     "start 0 0; 0 8 1 1; 1 2 2 2; 2 -4 2 3; 3 0 3 4; 4 -6 3 5"},
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, -1, -4},
+     "start 0 0; 0 7 -1 -1; 1 1 -2 -2; 2 -5 -2 -3; 3 -3 -2 -4"},
+    // dMinor = -3: p0 = -14, then - 6 each step.
+    {RULE_SIGNED_MINOR,
+     {LINE, 10, 120, 18, 117},
+     "start 10 120; 0 -14 11 120; 1 -20 12 120; 2 -26 13 120; 3 -32 14 120; 4 -38 15 120; "
+     "5 -44 16 120; 6 -50 17 120; 7 -56 18 120"},
+    // y-major with x falling: dMinor = -2, p0 = -9, then - 4.
+    {RULE_SIGNED_MINOR,
+     {LINE, 0, 0, -2, 5},
+     "start 0 0; 0 -9 0 1; 1 -13 0 2; 2 -17 0 3; 3 -21 0 4; 4 -25 0 5"},
+    // Each row shows the p after its own step's update.
+    {RULE_P_SHIFTED,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 2 21 11; 1 -2 22 12; 2 14 23 12; 3 10 24 13; 4 6 25 14; 5 2 26 15; "
+     "6 -2 27 16; 7 14 28 16; 8 10 29 17; 9 6 30 18"},
+    {RULE_P_SHIFTED, {LINE, 0, 0, 4, 2}, "start 0 0; 0 -4 1 1; 1 0 2 1; 2 -4 3 2; 3 0 4 2"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 -1 2 1"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, -3, -3}, "start 0 0; 0 3 -1 -1; 1 3 -2 -2"},
+    // The halves: p0 = dMinor - dMajor/2, then + dMinor or + dMinor - dMajor; the same pixels.
+    {RULE_HALVES, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1/2 1 1; 1 -1/2 2 1; 2 3/2 3 2"},
+    {RULE_HALVES,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 3 21 11; 1 1 22 12; 2 -1 23 12; 3 7 24 13; 4 5 25 14; 5 3 26 15; "
+     "6 1 27 16; 7 -1 28 16; 8 7 29 17; 9 5 30 18"},
+    // A dashed line under a rule: the k-th point drawn 50 k further right.
+    {RULE_TIE_STRAIGHT,
+     {DASHED_LINE, 0, 0, 4, 2},
+     "start 0 0; 0 0 1 0; 1 4 2 1 [52]; 2 0 3 1 [103]; 3 4 4 2 [154]"},
+
+    // Circles: r = 4's own table is start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 4, 0}, "start 0 4; 0 -3 1 4; 1 0 2 4; 2 5 3 3"},
+    // r = 1: p0 = 0 stays, at (1, 1), where the programs drop past the diagonal.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 1, 0}, "start 0 1; 0 0 1 1"},
+    // p + 2 (x - 1) + 1 (- 2y): the first pixel off the programs' is (6, 9) at k = 5.
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -8 2 10; 2 -5 3 10; 3 0 4 9; 4 -11 5 9; 5 -2 6 9; 6 9 7 8; "
+     "7 6 8 7"},
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 5, 0},
+     "start 0 5; 0 -4 1 5; 1 -3 2 5; 2 0 3 4; 3 -3 4 4"},
+    // p + 2x + 1 - 2 (y + 1) on a drop: (4, 5) at k = 3, where the programs go to (4, 4).
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 6, 0},
+     "start 0 6; 0 -5 1 6; 1 -2 2 6; 2 3 3 5; 3 -2 4 5; 4 7 5 4"},
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 8, 0},
+     "start 0 8; 0 -7 1 8; 1 -4 2 8; 2 1 3 7; 3 -8 4 7; 4 1 5 6; 5 -2 6 6"},
+    // d0 = 3 - 2r = -17, then the midpoint's + 2x + 1 (- 2y).
+    {RULE_CIRCLE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -14 2 10; 2 -9 3 10; 3 -2 4 10; 4 7 5 9; 5 0 6 8; 6 -3 7 8; "
+     "7 12 8 7"},
+    {RULE_CIRCLE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 0 2 2"},
+    // f(x + 1, y + 1/2): 1 + 110 1/4 - 100 = 45/4 at first.
+    {RULE_CIRCLE_MIDPOINT_ABOVE,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 45/4 1 9; 1 -23/4 2 9; 2 -3/4 3 9; 3 25/4 4 8; 4 -11/4 5 8; 5 33/4 6 7; "
+     "6 21/4 7 6"},
+    {RULE_CIRCLE_MIDPOINT_ABOVE, {CIRCLE_CASE, 0, 0, 2, 0}, "start 0 2; 0 13/4 1 1"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -6 2 10; 2 -1 3 10; 3 6 4 9; 4 -3 5 9; 5 8 6 8; 6 5 7 7; "
+     "7 6 8 6"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3; 3 6 4 2"},
+    // The conventions: 5/4 - r, the programs' p and a quarter.
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -35/4 1 10; 1 -23/4 2 10; 2 -3/4 3 10; 3 25/4 4 9; 4 -11/4 5 9; "
+     "5 33/4 6 8; 6 21/4 7 7"},
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -11/4 1 4; 1 1/4 2 3; 2 -3/4 3 3"},
+    // d0 = 3 - 2r, d + 4x + 6 or d + 4 (x - y) + 10 in the old x and y.
+    {RULE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -11 2 10; 2 -1 3 10; 3 13 4 9; 4 -5 5 9; 5 17 6 8; 6 11 7 7"},
+    {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 3 2 2"},
+
+    // Ellipses. 8 x 6: rx^2 = 64, ry^2 = 36; the programs' region 1 is
+    // -332 (1, 6), -224 (2, 6), -44 (3, 6), 208 (4, 5), -108 (5, 5), 288 (6, 4), 244 (7, 3).
+    // p1 = 36 - 384/4 + 16 = -44; region 2 afresh at (6, 3): f(6.5, 2) = -527.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -44 1 6; 1 64 2 5; 2 -396 3 5; 3 -144 4 5; 4 180 5 4; 5 64 6 3; "
+     "6 r2 -527 7 2; 7 r2 -215 8 1; 8 r2 297 8 0"},
+    // 4 x 2: p1 = 4 - 32/4 + 4 = 0; region 1 reaches y = 0 at (3, 0), the closing run ends it.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 4, 2},
+     "start 0 2; 0 0 1 1; 1 -20 2 1; 2 0 3 0; 3 closing 4 0"},
+    // Region 2 from f(7, 2) = 1764 + 256 - 2304 = -284.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -284 8 2; 8 r2 100 8 1; 9 r2 36 8 0"},
+    // 5 x 3: region 2 from f(5, 0) = 0 instead of f(5.5, 0) = 189/4, so x steps past rx.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 0 6 0"},
+    // Region 2 by p < 0 keeps x: down the column x = 7, closed by the run.
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -23 7 2; 8 r2 -215 7 1; 9 r2 -279 7 0; 10 closing 8 0"},
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 189/4 6 0"},
+    // 7 x 1: p1 = -143/4 cut to -35 meets 0 at k = 5, and the decisions end at (6, 0).
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 7, 1},
+     "start 0 1; 0 -35 1 1; 1 -32 2 1; 2 -27 3 1; 3 -20 4 1; 4 -11 5 1; 5 0 6 0; "
+     "6 closing 7 0"},
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -59 1 3; 1 -32 2 3; 2 13 3 2; 3 -24 4 2; 4 57 5 1; 5 r2 189/4 5 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Worked, RuleTables, ::testing::ValuesIn(TABLES));
