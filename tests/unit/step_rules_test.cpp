@@ -3,6 +3,7 @@
 // next row a rule writes after a learner's own row.
 
 #include "steps/step_rules.h"
+#include "steps/step_sentences.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,81 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
             EXPECT_EQ(rowText(setup, next), r.next) << where;
         }
     }
+}
+
+struct RuleWordsRow {
+    StepCase what;
+    int region;
+    StepRule convention;
+    const char *words;
+};
+
+// The decision's words follow a declared convention, and only the line's tie-straight
+// changes them.
+TEST(StepRules, TheDecisionRuleFollowsTheDeclaredConvention) {
+    const RuleWordsRow rows[] = {
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_OWN, "straight if p < 0, diagonal if p ≥ 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 2, 4}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_HALVES, "straight if p < 0, diagonal if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_TIE_STRAIGHT,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_FIVE_QUARTERS_MINUS_R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_THREE_MINUS_2R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{ELLIPSE_CASE, 0, 0, 8, 6},
+         ELLIPSE_REGION_2,
+         RULE_TIE_STRAIGHT,
+         "x steps if p ≤ 0, x stays if p > 0"},
+    };
+    for (const RuleWordsRow &r : rows) {
+        EXPECT_EQ(ruleText(decisionRule(setupOf(r.what), r.region, r.convention)), r.words)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what);
+    }
+}
+
+// Under each convention every step of its loop goes the way the convention's words say of
+// its value, over a sweep of its shape's cases.
+TEST(StepRules, EachConventionsStepsGoAsItsDecisionRuleSays) {
+    std::vector<StepCase> lines, circles;
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    for (int r = 0; r <= 60; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, r, 0});
+    }
+    const StepRule conventions[] = {RULE_TIE_STRAIGHT, RULE_HALVES, RULE_FIVE_QUARTERS_MINUS_R,
+                                    RULE_THREE_MINUS_2R};
+    int ties = 0;
+    for (StepRule convention : conventions) {
+        const bool line = convention == RULE_TIE_STRAIGHT || convention == RULE_HALVES;
+        for (const StepCase &c : line ? lines : circles) {
+            const TraceSetup setup = setupOf(c);
+            Collected got;
+            traceByRule(convention, setup, collector(got));
+            for (const TraceStep &step : got.steps) {
+                if (step.kind != STEP_STRAIGHT && step.kind != STEP_DIAGONAL) {
+                    continue;
+                }
+                const DecisionRule rule = decisionRule(setup, step.region, convention);
+                const bool low = step.value4 < 0 || (rule.zeroIsLow && step.value4 == 0);
+                ties += step.value4 == 0;
+                EXPECT_EQ(step.kind, low ? rule.low : rule.high)
+                    << ruleInfo(convention).id << " " << ::testing::PrintToString(c) << " k "
+                    << step.k;
+            }
+        }
+    }
+    EXPECT_GT(ties, 0); // the sweep meets the tie the conventions differ on
 }
 
 struct RuleTable {
