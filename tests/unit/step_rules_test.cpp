@@ -349,6 +349,33 @@ TEST(StepRules, EachConventionsStepsGoAsItsDecisionRuleSays) {
     EXPECT_GT(ties, 0); // the sweep meets the tie the conventions differ on
 }
 
+// The classic circle against the programs' midpoint circle, radius by radius: the same
+// steps to the same pixels with the same points drawn, and d = 2p + 1 at every one.
+TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept) {
+    int differing = 0;
+    for (int r = 0; r <= 2000; ++r) {
+        const Trace own = traceOf({CIRCLE_CASE, 7, -3, 7, -3 + r});
+        Collected classic;
+        traceByRule(RULE_THREE_MINUS_2R, own.setups.at(0), collector(classic));
+        bool same = classic.steps.size() == own.steps.size();
+        for (size_t i = 0; same && i < own.steps.size(); ++i) {
+            const TraceStep &a = own.steps[i], &b = classic.steps[i];
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
+                   a.pointCount == b.pointCount &&
+                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
+                same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
+            }
+        }
+        if (!same) {
+            ADD_FAILURE() << "r = " << r << ": the classic circle's steps differ";
+            if (++differing == 5) {
+                break;
+            }
+        }
+    }
+}
+
 struct RuleTable {
     StepRule rule;
     StepCase what;
