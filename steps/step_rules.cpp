@@ -586,11 +586,3 @@ bool nextWorkedRow(StepRule rule, const TraceSetup &setup, const WorkedRow &prev
     next = workedRow(setup, walk.taken);
     return true;
 }
-
-std::string ruleSentence(StepRule rule, const TraceSetup &setup, const WorkedRow &previous,
-                         const WorkedRow &row) {
-    static_cast<void>(setup);
-    static_cast<void>(previous);
-    static_cast<void>(row);
-    return std::string("This row follows the rule: ") + ruleInfo(rule).brief + ".";
-}
