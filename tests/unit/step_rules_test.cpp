@@ -255,6 +255,18 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
          "7 r2 -23 8 2"},
+        // p-shifted rows show the next p: after k = 0's 2 at (21, 11), p = 2 is tested, goes
+        // diagonal, and the row shows 2 + 16 - 20.
+        {RULE_P_SHIFTED, {LINE, 20, 10, 30, 18}, row(0, 8, 21, 11), "1 -2 22 12"},
+        {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, row(0, 4, 1, 1), "1 0 2 2"},
+        // -11 + 2*4 + 1, the old x.
+        {RULE_CIRCLE_OLD_X, {CIRCLE_CASE, 0, 0, 10, 0}, row(4, -44, 5, 9), "5 -2 6 9"},
+        {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 10, 0}, row(2, -4, 3, 10), "3 13 4 9"},
+        // Region 2 by region 1's rule: -23 < 0 keeps x, -23 + 64 - 256 = -215 keeps it too.
+        {RULE_ELLIPSE_REGION2_RULE,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(7, -92, 7, 2, ELLIPSE_REGION_2),
+         "8 r2 -215 7 1"},
         {RULE_ELLIPSE_HALF_IN_INTEGERS,
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
