@@ -200,24 +200,31 @@ static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
     return text;
 }
 
-static std::string conventionWords(StepRule rule, StepRule declared, bool practice) {
-    const RuleInfo &info = ruleInfo(rule);
-    if (rule == RULE_OWN) {
-        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
-               ", not the declared convention " + ruleInfo(declared).id;
-    }
-    return std::string(practice ? "Your answer" : "Your table") + " follows the " + info.id +
-           " convention (" + info.brief + "); declare it and " +
-           (practice ? "practice follows it" : "the table checks as right");
-}
+static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
 
-// The named rule's own words for the row it gives after `previous`.
+static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
+
+// The named rule's own words for the row it gives after `previous`: a convention's say too
+// that the table (or the answer) follows it, and that declared it checks as right; the
+// programs' own rule, that it is not the declared convention.
 static std::string ruleWords(StepRule rule, StepRule declared, const TraceSetup &setup,
                              const WorkedRow &previous, const WorkedRow &row, bool practice) {
-    if (rule == RULE_OWN || ruleInfo(rule).convention) {
-        return conventionWords(rule, declared, practice) + ".";
+    const RuleInfo &info = ruleInfo(rule);
+    const std::string whose = practice ? "your answer" : "your table";
+    if (rule == RULE_OWN) {
+        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
+               ", not the declared convention " + ruleInfo(declared).id + ".";
     }
-    return ruleSentence(rule, setup, previous, row);
+    std::string said = ruleSentence(rule, setup, previous, row);
+    if (!info.convention) {
+        return sentenceEnd(said);
+    }
+    if (!said.empty() && said.back() == '.') {
+        said.pop_back();
+    }
+    return said + (said.empty() ? "Y" + whose.substr(1) : "; " + whose) + " follows the " +
+           info.id + " convention (" + info.brief + "): declare it and " +
+           (practice ? "practice follows it." : "the table checks as right.");
 }
 
 static int ruleCount(uint64_t rules) {
@@ -252,10 +259,6 @@ static int firstRule(uint64_t rules) {
     }
     return -1;
 }
-
-static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
-
-static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
 
 // The page's words for the case
 
@@ -871,7 +874,7 @@ std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_
         const StepRule rule = static_cast<StepRule>(r);
         if (candidates >> r & 1 && nextWorkedRow(rule, setup, before, next) && next.k == k &&
             answers(next)) {
-            return sentenceEnd(ruleWords(rule, convention, setup, before, next, true));
+            return ruleWords(rule, convention, setup, before, next, true);
         }
     }
     return "";
