@@ -3,6 +3,7 @@
 // the counts both ways, the first wrong cell, the rule named and the words naming it.
 
 #include "steps/step_check.h"
+#include "steps/step_table.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>
@@ -465,6 +466,63 @@ TEST(CheckTable, OneSlipAtKEquals2CostsOneRowGivenYourOwnPreviousRow) {
                               "from the start this row is k = 3, p = 14, (24, 13).");
     EXPECT_TRUE(report.mistakes.empty());
     EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+}
+
+// Every rule's own table, as the step table writes it, checks as right with that rule declared:
+// catches a cell the checker reads or compares otherwise than the table writes it (quarters,
+// the dashed x drawn, the region, the start's blank k and p, a run's blank p).
+TEST(CheckTable, EachRulesOwnTableChecksAsRightWithItDeclared) {
+    std::vector<StepCase> cases;
+    for (int dx = -5; dx <= 5; ++dx) {
+        for (int dy = -5; dy <= 5; ++dy) {
+            cases.push_back({LINE, 0, 0, dx, dy});
+            cases.push_back({DASHED_LINE, 100, 100, 100 + dx, 100 + dy});
+        }
+    }
+    for (int r = 0; r <= 12; ++r) {
+        cases.push_back({CIRCLE_CASE, 0, 0, r, 0});
+    }
+    for (int rx = 0; rx <= 7; ++rx) {
+        for (int ry = 0; ry <= 7; ++ry) {
+            cases.push_back({ELLIPSE_CASE, 0, 0, rx, ry});
+        }
+    }
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    for (const StepCase &c : cases) {
+        const TraceSetup setup = setupOf(c);
+        const size_t columns = learnerColumns(setup).size();
+        for (int r = 0; r < count; ++r) {
+            if (!ruleAppliesTo(rules[r].rule, setup)) {
+                continue;
+            }
+            struct Rows {
+                const TraceSetup *setup;
+                size_t columns;
+                std::string text;
+            } rows = {&setup, columns, ""};
+            const TraceSink sink = {[](void *, const TraceSetup &) {},
+                                    [](void *at, const TraceStep &step) {
+                                        Rows &rows = *static_cast<Rows *>(at);
+                                        std::vector<std::string> cells =
+                                            tableRow(*rows.setup, step);
+                                        cells.resize(rows.columns);
+                                        rows.text += csvLine(cells) + "\n";
+                                    },
+                                    &rows};
+            traceByRule(rules[r].rule, setup, sink);
+            if (rows.text.empty()) {
+                continue; // coincident end points: no table to type
+            }
+            const CheckReport report =
+                checkTable(setup, rules[r].rule, tableOf(setup, rows.text.c_str()));
+            SCOPED_TRACE(testing::PrintToString(c) + " " + rules[r].id + ":\n" + rows.text);
+            EXPECT_TRUE(report.right) << report.summary;
+            EXPECT_EQ(report.rowsRight, report.expectedRows);
+            EXPECT_TRUE(report.mistakes.empty()) << ids(report.mistakes);
+            EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+        }
+    }
 }
 
 // After a wrong row, the right one is the row the rule gives after the learner's own.
