@@ -87,12 +87,12 @@ static bool parseCheckArguments(int argc, const char *const *argv, CheckRequest 
                    std::strncmp(arg, "--convention=", 13) == 0) {
             const char *id = arg[12] == '=' ? arg + 13 : i + 1 < argc ? argv[++i] : nullptr;
             if (!id) {
-                error = "--convention needs an identifier (" + conventionList() + ")";
+                error = "--convention needs an identifier (own, " + conventionList() + ")";
                 return false;
             }
             const RuleInfo *rule = findRule(id);
-            if (!rule || !rule->convention) {
-                error = "--convention: '" + std::string(id) + "' is not a convention (" +
+            if (!rule || !(rule->convention || rule->rule == RULE_OWN)) {
+                error = "--convention: '" + std::string(id) + "' is not a convention (own, " +
                         conventionList() + ")";
                 return false;
             }

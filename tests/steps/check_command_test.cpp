@@ -315,10 +315,11 @@ const BadArguments BAD_ARGUMENTS[] = {
     {{"spiral", "0", "0", "1", "1", "t"}, "unknown curve 'spiral' (line, circle or ellipse)"},
     {{"line", "20", "10", "30", "18", "t", "--frobnicate"}, "unknown option '--frobnicate'"},
     {{"line", "20", "10", "30", "18", "t", "--convention"},
-     "--convention needs an identifier (tie-straight, five-quarters-minus-r, halves, "
+     "--convention needs an identifier (own, tie-straight, five-quarters-minus-r, halves, "
      "three-minus-2r)"},
     {{"line", "20", "10", "30", "18", "t", "--convention", "start-unscaled"},
-     "--convention: 'start-unscaled' is not a convention (tie-straight, five-quarters-minus-r, "
+     "--convention: 'start-unscaled' is not a convention (own, tie-straight, "
+     "five-quarters-minus-r, "
      "halves, three-minus-2r)"},
     {{"line", "20", "10", "30", "18", "t", "--csv", "--summary"},
      "--csv and --summary: choose one"},
