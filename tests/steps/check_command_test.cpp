@@ -105,6 +105,30 @@ const char *const ROW_TWICE = "k,p,x,y,step\n"
                               "8,14,29,17,diagonal\n"
                               "9,10,30,18,diagonal\n";
 
+// The textbook line dashed: point k drawn 50k further right.
+const char *const TEXTBOOK_DASHED = "k p x y xdrawn\n"
+                                    "- - 20 10 20\n"
+                                    "0 6 21 11 21\n"
+                                    "1 2 22 12 72\n"
+                                    "2 -2 23 12 123\n"
+                                    "3 14 24 13 174\n"
+                                    "4 10 25 14 225\n"
+                                    "5 6 26 15 276\n"
+                                    "6 2 27 16 327\n"
+                                    "7 -2 28 16 378\n"
+                                    "8 14 29 17 429\n"
+                                    "9 10 30 18 480\n";
+
+// The 5 x 2 ellipse with decimal commas and the other ways of writing quarters:
+// p1 = 4 - 50 + 25/4 = -39.75, then + 8x + 4 straight, + 8x + 4 - 50y diagonal.
+const char *const ELLIPSE_DECIMAL_COMMA = "k p x y region\n"
+                                          "\u2013 \u2013 0 2 \u2013\n"
+                                          "0 \u221239,75 1 2 1\n"
+                                          "1 \u221227\u00BE 2 2 1\n"
+                                          "2 \u221231/4 3 2 1\n"
+                                          "3 20,25 4 1 1\n"
+                                          "4 6\u00BC 5 0 1\n";
+
 // (0, 0) to (4, 2) with p = 0 going straight: p0 = 0, straight to (1, 0), p = 4; diagonal to
 // (2, 1), p = 0; straight to (3, 1), p = 4; diagonal to (4, 2). Spaces, the start row short.
 const char *const TIE_STRAIGHT = "0 0\n0 0 1 0\n1 4 2 1\n2 0 3 1\n3 4 4 2\n";
@@ -200,6 +224,14 @@ const Result RESULTS[] = {
      END_LEFT_OUT,
      1,
      {"FILE: wrong. 10 of 11 rows right; 10 of 11 right given your own previous row.", "  "}},
+    {{"line", "20", "10", "30", "18", "--dashed"},
+     TEXTBOOK_DASHED,
+     0,
+     {"FILE: right. 11 of 11 rows right; 11 of 11 right given your own previous row."}},
+    {{"ellipse", "0", "0", "5", "2", "--decimal-comma"},
+     ELLIPSE_DECIMAL_COMMA,
+     0,
+     {"FILE: right. 6 of 6 rows right; 6 of 6 right given your own previous row."}},
     {TEXTBOOK_CASE,
      ROW_TWICE,
      1,
