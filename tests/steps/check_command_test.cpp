@@ -450,6 +450,37 @@ TEST(CheckCommand, NotedCellsAreReportedWithTheirLines) {
     EXPECT_TRUE(startsWith(run.out, file + ": wrong. ")) << run.out;
 }
 
+// Twenty messages a file at most, then how many more: a file of rubbish does not flood the
+// messages on the files after it.
+TEST(CheckCommand, NotesStopAtTwentyAFile) {
+    Folder folder;
+    std::string text = "20 10\n";
+    for (int row = 0; row < 25; ++row) {
+        text += "0 six 21 11\n";
+    }
+    const std::string file = folder.write("rubbish", text);
+    const ChildRun run = runCheck(withCase({file}));
+    EXPECT_EQ(run.exitCode, 2);
+    std::string expected;
+    for (int line = 2; line <= 21; ++line) {
+        expected +=
+            "torvenne-steps check: " + file + ":" + std::to_string(line) + ": p: not a number\n";
+    }
+    expected += "torvenne-steps check: " + file + ": 5 more notes\n";
+    EXPECT_EQ(run.err, expected);
+}
+
+// After "--" every word is a file, even one that starts with a dash.
+TEST(CheckCommand, DoubleDashEndsTheOptions) {
+    Folder folder;
+    folder.write("--csv", TEXTBOOK_LINE);
+    const ChildRun run =
+        runChild({"/bin/sh", "-c", "cd \"$1\" && exec \"$0\" check line 20 10 30 18 -- --csv",
+                  STEPS_BINARY, folder.path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(startsWith(run.out, "--csv: right. ")) << run.out;
+}
+
 // Arguments that are wrong: one line saying what, then the usage, and status 2.
 struct BadArguments {
     Strings args;
