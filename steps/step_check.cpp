@@ -771,7 +771,13 @@ static void noteCells(Check &check) {
     }
 }
 
-CheckReport checkTable(const TraceSetup &setup, StepRule convention, const LearnerTable &table) {
+// A convention declared for another shape leaves the programs' own rule.
+static StepRule conventionFor(const TraceSetup &setup, StepRule convention) {
+    return ruleAppliesTo(convention, setup) ? convention : RULE_OWN;
+}
+
+CheckReport checkTable(const TraceSetup &setup, StepRule declared, const LearnerTable &table) {
+    const StepRule convention = conventionFor(setup, declared);
     Check check = {0, setup, convention, table, {}, {}, {}, {}, false, {}, {}, {}};
     for (const std::string &column : table.columns) {
         check.fields.push_back(fieldOf(column));
@@ -843,8 +849,9 @@ static bool diagonalFrom(const WorkedRow &before, const WorkedRow &row) {
     return row.x != before.x && row.y != before.y;
 }
 
-std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_t k,
+std::string practiceMistake(const TraceSetup &setup, StepRule declared, int64_t k,
                             bool tookDiagonal, bool hasP, int64_t p4) {
+    const StepRule convention = conventionFor(setup, declared);
     // The rule's rows k - 1 (or the start) and k, from its table.
     WorkedRow before, right;
     bool hasBefore = false, hasRight = false, hasStart = false;

@@ -197,6 +197,17 @@ const CheckCase CASES[] = {
      "own",
      {"not the declared convention tie-straight", "straight to (3, 1)"},
      {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
+    // The line's convention declared for a circle: the circle is checked by its own rule.
+    {"tie-straight declared for a circle",
+     {CIRCLE_CASE, 0, 0, 3, 0},
+     "tie-straight",
+     ",,0,3\n0,-2,1,3\n1,1,2,1\n",
+     {3, 2, 2, false, 2, 3},
+     "",
+     "",
+     {"This row follows no rule the page knows; the right one is p = 1 \u2265 0: y drops to (2, "
+      "2)"},
+     {}},
     // r = 9: ties at k = 2 and k = 4, taken as inside.
     {"circle-tie-inside",
      {CIRCLE_CASE, 0, 0, 9, 0},
@@ -523,6 +534,17 @@ TEST(CheckTable, EachRulesOwnTableChecksAsRightWithItDeclared) {
             EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
         }
     }
+}
+
+// A convention for another shape is no convention here: the report says the programs' rule
+// checked the table.
+TEST(CheckTable, AConventionForAnotherShapeLeavesTheProgramsRule) {
+    const TraceSetup circle = setupOf({CIRCLE_CASE, 0, 0, 3, 0});
+    EXPECT_EQ(checkTable(circle, RULE_TIE_STRAIGHT, tableOf(circle, ",,0,3\n")).convention,
+              RULE_OWN);
+    const TraceSetup line = setupOf({LINE, 0, 0, 6, 3});
+    EXPECT_EQ(checkTable(line, RULE_TIE_STRAIGHT, tableOf(line, ",,0,0\n")).convention,
+              RULE_TIE_STRAIGHT);
 }
 
 // After a wrong row, the right one is the row the rule gives after the learner's own.
