@@ -79,6 +79,27 @@ WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
 
 TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
 
+// Field by field: the structures' padding holds whatever was there.
+bool samePoints(const TraceStep &a, const TraceStep &b) {
+    if (a.pointCount != b.pointCount) {
+        return false;
+    }
+    for (int i = 0; i < a.pointCount; ++i) {
+        const TracePoint &p = a.points[i], &q = b.points[i];
+        if (p.x != q.x || p.y != q.y || p.isFloat != q.isFloat) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameStep(const TraceStep &a, const TraceStep &b) {
+    return a.kind == b.kind && a.region == b.region && a.k == b.k && a.value4 == b.value4 &&
+           a.next4 == b.next4 && a.at.x == b.at.x && a.at.y == b.at.y &&
+           a.straight.x == b.straight.x && a.straight.y == b.straight.y &&
+           a.diagonal.x == b.diagonal.x && a.diagonal.y == b.diagonal.y && samePoints(a, b);
+}
+
 // The rule's table as the expected tables write it, its rows apart by "; ".
 std::string tableByRule(StepRule rule, const StepCase &c) {
     const TraceSetup setup = setupOf(c);
@@ -157,8 +178,7 @@ TEST(StepRules, TheOwnRuleIsTheTrace) {
         ASSERT_EQ(got.setups.size(), 1u);
         ASSERT_EQ(got.steps.size(), trace.steps.size());
         for (size_t i = 0; i < got.steps.size(); ++i) {
-            EXPECT_EQ(std::memcmp(&got.steps[i], &trace.steps[i], sizeof(TraceStep)), 0)
-                << "step " << i;
+            EXPECT_TRUE(sameStep(got.steps[i], trace.steps[i])) << "step " << i;
         }
     }
 }
@@ -372,9 +392,7 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
         bool same = classic.steps.size() == own.steps.size();
         for (size_t i = 0; same && i < own.steps.size(); ++i) {
             const TraceStep &a = own.steps[i], &b = classic.steps[i];
-            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
-                   a.pointCount == b.pointCount &&
-                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y && samePoints(a, b);
             if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
                 same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
             }
