@@ -131,10 +131,9 @@ struct RowState {
     WorkedRow worked; // the learner's row as the loop would pick it up
     bool hasGivenOwn; // givenOwn is the rule's row after the learner's previous row
     WorkedRow givenOwn;
-    uint64_t fromStart;  // rules whose own table has this row
+    uint64_t fromStart;  // rules whose own table has this row and every learner row before
     uint64_t fromPrev;   // rules that give this row after the learner's previous row
     WorkedRow startPrev; // the first such rule's row before it, for its sentence
-    StepRule startRule;
 };
 
 // The learner's row as a worked row at `index` of the rule's table; false where a cell the
@@ -433,7 +432,6 @@ static void diagnose(Check &check) {
                     RowState &state = check.state[size_t(at)];
                     if (!state.fromStart) {
                         state.startPrev = before;
-                        state.startRule = rule;
                     }
                     state.fromStart |= uint64_t(1) << r;
                 }
@@ -577,8 +575,8 @@ static std::string rowSentence(const Check &check, size_t i) {
             const WorkedRow last = check.steps.back();
             text += "the loop ends with " + rowWords(check.setup, last) + ".";
         }
-        if (state.fromStart) {
-            text += " It is consistent with " + ruleList(state.fromStart) + ".";
+        if (const uint64_t follows = followsOf(checked, state)) {
+            text += " It is consistent with " + ruleList(follows) + ".";
         }
         return text;
     }
