@@ -406,6 +406,73 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
     }
 }
 
+// The conventions that keep the programs' pixels: the halves' values are half the programs',
+// 5/4 - r's a quarter above, step for step, over a sweep and out to the range's corners.
+TEST(StepRules, TheHalvesAndFiveQuartersKeepThePixelsWithTheirOwnValues) {
+    struct Convention {
+        StepRule rule;
+        int64_t (*fromOwn4)(int64_t);
+        std::vector<StepCase> cases;
+    };
+    std::vector<StepCase> lines = {{LINE, -32768, -32768, 32767, 32767},
+                                   {LINE, -32768, 32767, 32767, -32768},
+                                   {LINE, -32768, 0, 32767, 1},
+                                   {DASHED_LINE, 0, 0, 1000, 999}};
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    std::vector<StepCase> circles = {{CIRCLE_CASE, -32768, -32768, 32767, 32767}};
+    for (int r = 0; r <= 300; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, 0, r});
+    }
+    const Convention conventions[] = {
+        {RULE_HALVES, [](int64_t own4) { return own4 / 2; }, lines},
+        {RULE_FIVE_QUARTERS_MINUS_R, [](int64_t own4) { return own4 + 1; }, circles},
+    };
+    for (const Convention &convention : conventions) {
+        for (const StepCase &c : convention.cases) {
+            const Trace own = traceOf(c);
+            Collected got;
+            traceByRule(convention.rule, own.setups.at(0), collector(got));
+            ASSERT_EQ(got.steps.size(), own.steps.size()) << ::testing::PrintToString(c);
+            for (size_t i = 0; i < own.steps.size(); ++i) {
+                TraceStep expected = own.steps[i];
+                if (expected.kind == STEP_STRAIGHT || expected.kind == STEP_DIAGONAL) {
+                    expected.value4 = convention.fromOwn4(expected.value4);
+                    expected.next4 = convention.fromOwn4(expected.next4);
+                }
+                ASSERT_TRUE(sameStep(got.steps[i], expected))
+                    << ruleInfo(convention.rule).id << " " << ::testing::PrintToString(c)
+                    << " step " << i;
+            }
+        }
+    }
+}
+
+// A rule for another shape leaves the case to the programs' rule; runs decide nothing.
+TEST(StepRules, ARuleForAnotherShapeRunsTheProgramsLoop) {
+    const StepCase cases[] = {{LINE, 0, 0, 4, 2},
+                              {LINE, 0, 0, 4, 0},
+                              {CIRCLE_CASE, 0, 0, 4, 0},
+                              {ELLIPSE_CASE, 0, 0, 8, 6}};
+    const StepRule others[] = {RULE_CIRCLE_OLD_X, RULE_TIE_STRAIGHT, RULE_ELLIPSE_REGION2_RULE,
+                               RULE_HALVES};
+    for (size_t i = 0; i < 4; ++i) {
+        const Trace own = traceOf(cases[i]);
+        Collected got;
+        traceByRule(others[i], own.setups.at(0), collector(got));
+        ASSERT_EQ(got.steps.size(), own.steps.size()) << i;
+        for (size_t j = 0; j < own.steps.size(); ++j) {
+            EXPECT_TRUE(sameStep(got.steps[j], own.steps[j])) << i << " step " << j;
+        }
+    }
+    WorkedRow next;
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 0, 0, 4, 0}), startRow(0, 0), next));
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 3, 3, 3, 3}), startRow(3, 3), next));
+}
+
 struct RuleTable {
     StepRule rule;
     StepCase what;
