@@ -795,6 +795,84 @@ const SentenceCase SENTENCES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Worked, RuleSentences, ::testing::ValuesIn(SENTENCES));
 
+struct ConventionStepCase {
+    StepRule convention;
+    StepCase what;
+    size_t row; // 0 is the start
+    const char *sentence;
+};
+
+// The step sentences under a declared convention: its test, start and increments, with the
+// convention's values; where its words are the programs', the programs' sentence.
+TEST(StepRules, TheStepSentencesFollowTheDeclaredConvention) {
+    const ConventionStepCase rows[] = {
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 4 > dy = 2), and p starts at 2·dMinor − "
+         "dMajor = 2·2 − 4 = 0"},
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         1,
+         "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4; p = 0 is a tie: the line passes through the "
+         "midpoint, and this convention takes the straight step"},
+        {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, 2, "p = 4 > 0: diagonal to (2, 1); p + 4 − 8 = 0"},
+        {RULE_HALVES,
+         {LINE, 0, 0, 3, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 3 > dy = 2), and p starts at dMinor − "
+         "dMajor/2 = 2 − 3/2 = 0.5"},
+        {RULE_HALVES, {LINE, 0, 0, 3, 2}, 2, "p = −0.5 < 0: straight to (2, 1); p + 2 = 1.5"},
+        {RULE_HALVES,
+         {DASHED_LINE, 0, 0, 3, 2},
+         3,
+         "p = 1.5 ≥ 0: diagonal to (3, 2); p + 2 − 3 = 0.5; drawn 50·2 further right, at x = 103"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         0,
+         "Start at (0, 4), r = 4, drawn with its reflections on the axes; p starts at 5/4 − r = "
+         "−2.75"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         2,
+         "p = 0.25 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −0.75"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         0,
+         "Start at (0, 10), r = 10, drawn with its reflections on the axes; d starts at 3 − 2r = "
+         "−17"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         1,
+         "d = −17 < 0: y stays, so the step goes straight to (1, 10); d + 4·0 + 6 = −11"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         7,
+         "d = 11 ≥ 0: y drops to (7, 7); d + 4·(6 − 8) + 10 = 13; on the diagonal the octant ends"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 2, 0},
+         2,
+         "d = 5 ≥ 0: y drops to (2, 1), past the diagonal: it mirrors (1, 2), drawn already, so "
+         "the octant ends"},
+    };
+    for (const ConventionStepCase &r : rows) {
+        const TraceSetup setup = setupOf(r.what);
+        Collected got;
+        traceByRule(r.convention, setup, collector(got));
+        ASSERT_LT(r.row, got.steps.size());
+        const TraceStep *previous = r.row ? &got.steps[r.row - 1] : nullptr;
+        const TraceStep *next = r.row + 1 < got.steps.size() ? &got.steps[r.row + 1] : nullptr;
+        EXPECT_EQ(explainStep(setup, got.steps[r.row], previous, next, r.convention), r.sentence)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what) << " row "
+            << r.row;
+    }
+    // The programs' trace keeps its own words whatever rule is named for another shape.
+    const Trace own = traceOf({LINE, 20, 10, 30, 18});
+    EXPECT_EQ(explainStep(own.setups[0], own.steps[3], &own.steps[2], &own.steps[4],
+                          RULE_FIVE_QUARTERS_MINUS_R),
+              "p = −2 < 0: straight to (23, 12); p + 16 = 14");
+}
+
 // A run's point decides nothing, under any rule.
 TEST(StepRules, AClosingRunsSentenceSaysNoDecision) {
     const TraceSetup setup = setupOf({ELLIPSE_CASE, 0, 0, 7, 1});
