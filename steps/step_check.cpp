@@ -525,7 +525,8 @@ static void explainSteps(Check &check) {
     size_t wanted = 0;
     const auto explain = [&](int64_t index, const TraceStep *before, const TraceStep *after) {
         if (wanted < check.explained.size() && check.explained[wanted] == index) {
-            check.explanations[wanted++] = explainStep(check.setup, window[1], before, after);
+            check.explanations[wanted++] =
+                explainStep(check.setup, window[1], before, after, check.convention);
         }
     };
     int64_t count = 0;

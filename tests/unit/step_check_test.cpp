@@ -225,7 +225,7 @@ const CheckCase CASES[] = {
      {7, 3, 3, false, 3, 3},
      "own",
      "own",
-     {"not the declared convention tie-straight", "straight to (3, 1)"},
+     {"not the declared convention tie-straight", "p = 0 \u2264 0: straight to (3, 1)"},
      {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
     // The line's convention declared for a circle: the circle is checked by its own rule.
     {"tie-straight declared for a circle",
