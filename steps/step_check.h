@@ -6,7 +6,8 @@
 // Contract
 //   checkTable(setup, convention, table) checks `table` (steps/table_reading.h) for the case
 //   `setup` describes (as the trace fills it), against the table of `convention`: RULE_OWN
-//   for the programs' own rule, or a declared convention (steps/step_rules.h). It runs the
+//   for the programs' own rule, or a declared convention (steps/step_rules.h; one for another
+//   shape leaves the programs' rule, and CheckReport::convention says which). It runs the
 //   convention's loop once, and each rule that might name a mistake once, whatever the
 //   table's length: time linear in the rows.
 //   - Rows: a learner row is matched to the rule's row of its k (the start row, the first

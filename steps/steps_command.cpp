@@ -87,6 +87,7 @@ bool isRuleOption(const char *arg);
 bool ruleOption(const char *option, const char *id, StepsRequest &request, std::string &error);
 bool ruleFitsCurve(const StepsRequest &request, std::string &error);
 void traceRuleRequest(const StepsRequest &request, const TraceSink &sink);
+std::string ruleNote(const StepsRequest &request);
 
 bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
                          std::string &error) {
@@ -330,6 +331,9 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
         writeNotes(table);
     }
     flushBuffer(table);
+    if (request.rule != RULE_OWN && !request.csv && !table.error) {
+        std::fputs(ruleNote(request).c_str(), out); // an error shows in the flush
+    }
     if (std::fflush(out) != 0 && !table.error) {
         table.error = errno ? errno : EIO;
     }
