@@ -1,6 +1,7 @@
 // torvenne-steps: every step of the line, circle or ellipse rasteriser, printed as a table in
 // a terminal (usage in steps/steps_command.cpp). It draws nothing and needs no display.
 
+#include "steps/check_command.h"
 #include "steps/dda_command.h"
 #include "steps/steps_command.h"
 #include "steps/worksheet_command.h"
@@ -11,11 +12,19 @@
 #include <string>
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], "worksheet") == 0) {
-        return worksheetCommand(argc - 2, argv + 2, stdout, stderr);
-    }
-    if (argc > 1 && isDdaCommand(argv[1])) {
-        return runDdaCommand(argc - 1, argv + 1, stdout, stderr);
+    // The commands with a word of their own take the arguments after it; the DDA's take
+    // their word too, which says whether to print its table or the comparison.
+    if (argc > 1) {
+        const char *word = argv[1];
+        if (std::strcmp(word, "check") == 0) {
+            return checkCommand(argc - 2, argv + 2, stdout, stderr);
+        }
+        if (std::strcmp(word, "worksheet") == 0) {
+            return worksheetCommand(argc - 2, argv + 2, stdout, stderr);
+        }
+        if (isDdaCommand(word)) {
+            return runDdaCommand(argc - 1, argv + 1, stdout, stderr);
+        }
     }
     StepsRequest request;
     std::string error;

@@ -7,7 +7,9 @@
 //   explainStep(setup, step, previous, next) says what the step did in one line, the value
 //   tested, the test, the choice and the update, with the textbook's increment written out:
 //   "p = −2 < 0: straight to (23, 12); p + 16 = 14". previous and next are the steps around
-//   it, or null; every number in it is the trace's own. explainEmptyTrace() is the sentence
+//   it, or null; every number in it is the trace's own. Under a declared convention
+//   (steps/step_rules.h) the steps are the convention's trace and the words its own: its
+//   test, its start and its increments. explainEmptyTrace() is the sentence
 //   of a path with no step at all (coincident end points), with its full stop as the page
 //   shows it.
 //
@@ -49,27 +51,30 @@
 #pragma once
 
 #include "raster/trace.h"
+#include "steps/step_rules.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,
-                        const TraceStep *next);
+                        const TraceStep *next, StepRule convention = RULE_OWN);
 
 std::string explainEmptyTrace();
 
 // How a path decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
 // if above, in the words the sentences use. Lines: straight if p < 0, diagonal if
 // p ≥ 0; circles and the ellipse's region 1: y stays if p < 0, y drops if p ≥ 0; the
-// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0.
+// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0. Under a declared convention the
+// rule is the convention's: the line's tie-straight is straight if p ≤ 0, diagonal if p > 0
+// (the others decide as the programs do).
 struct DecisionRule {
     StepKind low, high;
     bool zeroIsLow;
     const char *lowWords, *highWords;
 };
 
-DecisionRule decisionRule(const TraceSetup &setup, int region);
+DecisionRule decisionRule(const TraceSetup &setup, int region, StepRule convention = RULE_OWN);
 
 // The rule in one line of UTF-8: "straight if p < 0, diagonal if p ≥ 0".
 std::string ruleText(const DecisionRule &rule);
