@@ -915,6 +915,26 @@ TEST(StepRules, AnyReadableRowIsFollowedByARowAndItsSentenceOrByNone) {
     EXPECT_GT(rows, 0);
 }
 
+// The note on a tie says which way the declared convention takes it.
+TEST(StepRules, TheTieNoteFollowsTheDeclaredConvention) {
+    const TraceSetup setup = setupOf({LINE, 0, 0, 4, 2});
+    for (StepRule convention : {RULE_OWN, RULE_TIE_STRAIGHT}) {
+        Collected got;
+        traceByRule(convention, setup, collector(got));
+        TraceFacts facts = traceFacts(setup);
+        for (const TraceStep &step : got.steps) {
+            noteStep(facts, step);
+        }
+        std::string tie;
+        for (const CaseNote &note : caseNotes(setup, facts, convention)) {
+            tie += std::string(note.name) == "tie-p" ? note.text : "";
+        }
+        EXPECT_EQ(tie, std::string("Some step meets p = 0, the ideal line exactly through the "
+                                   "midpoint: the tie takes the ") +
+                           (convention == RULE_OWN ? "diagonal" : "straight") + " step.");
+    }
+}
+
 // A run's point decides nothing, under any rule.
 TEST(StepRules, AClosingRunsSentenceSaysNoDecision) {
     const TraceSetup setup = setupOf({ELLIPSE_CASE, 0, 0, 7, 1});
