@@ -127,6 +127,10 @@ static void onStep(void *, const TraceStep &step) {
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
+// The trace last made, for the module's other files (web/practice_module.cpp).
+const TraceSetup &shownSetup() { return setup; }
+const std::vector<TraceStep> &shownSteps() { return steps; }
+
 static void clear() {
     setup = TraceSetup();
     facts = traceFacts(setup);

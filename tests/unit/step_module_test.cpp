@@ -115,7 +115,7 @@ TEST(StepsModule, AStepAsAWhole) {
               "{\"k\": -1, \"cells\": [\"\", \"\", \"0\", \"10\", \"start\", \"\", \"4\"], "
               "\"position\": \"The start (k runs from 0 to 6)\", "
               "\"sentence\": \"Start at (0, 10), r = 10, drawn with its reflections on the axes; "
-              "p starts at 1 − r = −9\", \"heard\": \"The start: Start at (0, 10), r = 10, drawn "
+              "p starts at 1 − r = −9\", \"heard\": \"Start at (0, 10), r = 10, drawn "
               "with its reflections on the axes; p starts at 1 − r = −9\", \"gridLabel\": \"The "
               "magnified grid at the start: this step's pixel (0, 10).\", \"question\": \"\", "
               "\"wrongWay\": \"\", \"wrongP\": \"\", \"drawnAt\": \"\", \"geometry\": \"\", "
@@ -140,6 +140,83 @@ TEST(StepsModule, TheHandoutsWords) {
     EXPECT_EQ(std::string(stepsPrintNote(5, 2, 1)),
               "One row per step: 11 rows, of which 5 are printed: the first and last 2 and 1 "
               "either side of the current one.");
+}
+
+} // namespace
+
+extern "C" {
+const char *stepsPracticeReply(int i, int choice, const char *typed);
+const char *stepsPracticeTally(int right, int asked);
+}
+
+namespace {
+
+// The practice replies on the textbook line, (20, 10) to (30, 18): row 1 is k = 0, p = 6,
+// diagonal; row 3 is k = 2, p = -2, straight. [row, choice (0 Enter, 1 S, 2 D), typed, JSON]
+struct PracticeCase {
+    int row, choice;
+    const char *typed, *json;
+};
+const PracticeCase PRACTICE_CASES[] = {
+    {1, 2, "",
+     "{\"answered\": true, \"right\": true, \"reply\": \"Right. p = 6 ≥ 0: diagonal to "
+     "(21, 11); p + 16 − 20 = 2\"}"},
+    {1, 1, "",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. The step goes "
+     "diagonal, not straight. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2\"}"},
+    // The right way with a wrong p is told so; the p quoted as typed.
+    {1, 2, " 6,5 ",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. Diagonal "
+     "is the right way, but you typed p = 6,5; p is 6. p = 6 ≥ 0: diagonal to "
+     "(21, 11); p + 16 − 20 = 2\"}"},
+    {1, 1, "6.0",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. p = 6 is "
+     "right, but the step goes diagonal, not straight. p = 6 ≥ 0: diagonal to "
+     "(21, 11); p + 16 − 20 = 2\"}"},
+    {3, 2, "-1.571",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. The step "
+     "goes straight, not diagonal, and you typed p = -1.571; p is −2. p = −2 < "
+     "0: straight to (23, 12); p + 16 = 14\"}"},
+    {3, 1, "\u22122",
+     "{\"answered\": true, \"right\": true, \"reply\": \"Right. p = −2 < 0: "
+     "straight to (23, 12); p + 16 = 14\"}"},
+    // Grouped thousands read as such, and a comma that could be either refused.
+    {3, 1, "-1,002.25",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. "
+     "Straight is the right way, but you typed p = -1,002.25; p is −2. p = "
+     "−2 < 0: straight to (23, 12); p + 16 = 14\"}"},
+    {3, 1, "-1,571",
+     "{\"answered\": false, \"right\": false, \"reply\": \"“-1,571” could be "
+     "read two ways: as −1571 or as −1.571. Type p without a thousands "
+     "separator, or with a decimal point.\"}"},
+    {3, 1, "1,57,1",
+     "{\"answered\": false, \"right\": false, \"reply\": \"“1,57,1” is not a "
+     "number as written: a thousands separator comes every three digits, and a "
+     "decimal mark once. Type p as the table writes it (−2, 14, −5.75).\"}"},
+    {3, 2, "x\"",
+     "{\"answered\": false, \"right\": false, \"reply\": \"“x\\\"” is not a number: "
+     "type p as the table writes it (−2, 14, −5.75), or leave it empty.\"}"},
+    // Enter answers nothing and says what is needed.
+    {3, 0, "",
+     "{\"answered\": false, \"right\": false, \"reply\": \"Enter alone does not say "
+     "which way the step goes: press S for straight or D for diagonal, or tap S or D "
+     "on the grid.\"}"},
+    {3, 0, "-2",
+     "{\"answered\": false, \"right\": false, \"reply\": \"p = -2 is kept: now press "
+     "S or D, or tap S or D on the grid, for the way the step goes.\"}"},
+    // The start decides nothing; a row past the end is none.
+    {0, 1, "", "{\"answered\": false, \"right\": false, \"reply\": \"\"}"},
+    {11, 1, "", "{\"answered\": false, \"right\": false, \"reply\": \"\"}"},
+};
+
+TEST(StepsModule, PracticeReplies) {
+    ASSERT_EQ(stepsTraceLine(20, 10, 30, 18, 0), 11);
+    for (const PracticeCase &c : PRACTICE_CASES) {
+        EXPECT_EQ(std::string(stepsPracticeReply(c.row, c.choice, c.typed)), c.json)
+            << "row " << c.row << ", choice " << c.choice << ", typed " << c.typed;
+    }
+    EXPECT_EQ(std::string(stepsPracticeTally(3, 5)), "3 of 5 answers right");
+    EXPECT_EQ(std::string(stepsPracticeTally(0, 1)), "0 of 1 answer right");
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+// The module's answers for "Your turn" on steps.html: the reply to an answer and the tally,
+// worded in steps/practice_words.h, for the trace web/steps_module.cpp keeps.
+//
+// Contract
+//   stepsPracticeReply(i, choice, typed): JSON, the reply to an answer to step i of the trace
+//   last made: choice 1 straight, 2 diagonal, 0 none (Enter in the p field); typed the text
+//   of the p field, UTF-8, as typed. {"answered": whether the answer counts (false for Enter
+//   and for a p that cannot be read), "right": whether it was right, "reply": the words, the
+//   step's sentence after them where it answered}. A step that decides nothing, or i out of
+//   range: {"answered": false, "right": false, "reply": ""}.
+//   stepsPracticeTally(right, asked): the tally's words, "3 of 5 answers right".
+//   stepsPracticeShownNote(shown): the line above a printed or copied table of which only
+//   the first `shown` rows are shown, practice holding back the rest.
+//   Each answers in text valid until the next call to any of them.
+
+#include "raster/trace.h"
+#include "steps/practice_words.h"
+#include "steps/step_sentences.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The trace web/steps_module.cpp made last.
+const TraceSetup &shownSetup();
+const std::vector<TraceStep> &shownSteps();
+
+static std::string answer;
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+static std::string jsonString(const std::string &value) {
+    std::string json = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char *stepsPracticeReply(int i, int choice, const char *typed) {
+    const std::vector<TraceStep> &steps = shownSteps();
+    PracticeReply reply;
+    if (i >= 0 && size_t(i) < steps.size() && choice >= PRACTICE_NO_WAY &&
+        choice <= PRACTICE_DIAGONAL) {
+        const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
+        const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
+        const std::string sentence = explainStep(shownSetup(), steps[i], previous, next);
+        reply = practiceReply(steps[i], sentence, PracticeChoice(choice), typed ? typed : "", "");
+    }
+    answer = std::string("{\"answered\": ") + (reply.answered ? "true" : "false") +
+             ", \"right\": " + (reply.right ? "true" : "false") +
+             ", \"reply\": " + jsonString(reply.text) + "}";
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsPracticeTally(int right, int asked) {
+    answer = practiceTally(right, asked);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsPracticeShownNote(int shown) {
+    answer = practiceShownNote(shown, int64_t(shownSteps().size()));
+    return answer.c_str();
+}
+
+} // extern "C"
