@@ -7,7 +7,7 @@ const Actions = (() => {
     const {runTrace, rowOfK} = Trace;
     const {shownFragment} = Address;
     const {parseAddress, practiceCase, nextSeed, PRACTICE} = Cases;
-    const {lastShownRow, startPracticeCase, randomSeed} = Practice;
+    const {lastShownRow, startPracticeCase, randomSeed, keepPractice} = Practice;
     const {layOutWorksheet} = Worksheet;
     const {render} = Render;
 
@@ -113,8 +113,11 @@ const Actions = (() => {
         p.on = on;
         p.seed = on ? seed : null;
         startPracticeCase();
+        // Practice shows the question at a cell of its own size.
+        state.pending.fit = true;
         state.pending.reveal = true;
         state.pending.follow = true;
+        caches.pushAddress = true;
     }
 
     // The next case of the seed's run, or of a new run when the case was the learner's own.
@@ -124,6 +127,7 @@ const Actions = (() => {
         p.seed = p.seed === null ? randomSeed() : nextSeed(p.seed);
         openCase(practiceCase(p.seed), 0, true);
         state.note = '';
+        caches.pushAddress = true;
     }
 
     // The learner's case again from its first row, no answers yet.
@@ -136,6 +140,7 @@ const Actions = (() => {
     // The worksheet of `count` cases from `seed`, in place of the page.
     function openWorksheet(seed, count) {
         state.playing = false;
+        if (!state.practice.worksheet) keepPractice();
         state.practice.worksheet = {seed, count};
         layOutWorksheet();
         state.note = '';
@@ -149,12 +154,14 @@ const Actions = (() => {
         state.countNote = fits ? '' : `${lowest} to ${highest} cases`;
         if (!fits) return;
         openWorksheet(state.practice.seed === null ? randomSeed() : state.practice.seed, count);
+        caches.pushAddress = true;
     }
 
-    // Leaves the worksheet for the case the page showed before it.
+    // Leaves the worksheet for the case the page showed before it, and its practice as it was.
     function leaveWorksheet() {
         state.practice.worksheet = null;
         openCase(state.shown, state.current, true);
+        caches.pushAddress = true;
     }
 
     // Where the address asks for practice or a worksheet (parseAddress): the worksheet

@@ -9,6 +9,7 @@ const Print = (() => {
     const {rowCells, displayCell, leftOutText, printNote} = Trace;
     const {formatCase, currentK, callText} = Address;
     const {scroller, tbody, spacer} = Table;
+    const {lastShownRow, practiceShownNote} = Practice;
 
     // A trace of up to this many rows prints whole (about ten pages); a longer one prints its
     // first and last PRINT_EDGE_ROWS rows and PRINT_AROUND_ROWS either side of the current one.
@@ -87,7 +88,9 @@ const Print = (() => {
         header.append(call, address);
         document.querySelector('main.steps > h1').after(header);
 
-        const ranges = printedRanges(t.count, state.current);
+        // In practice the rows not yet answered stay hidden in print too.
+        const count = lastShownRow() + 1;
+        const ranges = printedRanges(count, state.current);
         const fragment = document.createDocumentFragment();
         let printed = 0, upTo = 0;
         for (const [first, end] of ranges) {
@@ -96,13 +99,14 @@ const Print = (() => {
             printed += end - first;
             upTo = end;
         }
-        if (upTo < t.count) fragment.appendChild(leftOutRow(t, upTo, t.count));
+        if (upTo < count) fragment.appendChild(leftOutRow(t, upTo, count));
         tbody.textContent = '';
         tbody.appendChild(fragment);
         // The mark is the page's own, and so is what it says.
         const current = t.count ? ` ${CURRENT_MARK} marks the current one.` : '';
-        $('table-note').textContent =
-            printNote(t, printed, PRINT_EDGE_ROWS, PRINT_AROUND_ROWS) + current;
+        const note = count < t.count ? practiceShownNote(count)
+                                     : printNote(t, printed, PRINT_EDGE_ROWS, PRINT_AROUND_ROWS);
+        $('table-note').textContent = note + current;
     }
 
     // The page as it was before print, once it was laid out for print; the table's rows are

@@ -8,7 +8,7 @@ const Render = (() => {
     const {shownFragment, callText} = Address;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
-    const {lastShownRow, renderPractice} = Practice;
+    const {lastShownRow, renderPractice, practiceSaid, showVerdict} = Practice;
     const {renderWhy} = Why;
     const {canvas, fitView, followStep, renderGrid} = Grid;
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
@@ -110,9 +110,13 @@ const Render = (() => {
         setText($('position'), position);
         setText($('sentence'), sentence);
         renderWhy();
-        // A step gone to is heard, though it be the step shown (Forward at the last one);
-        // another render leaves the live text as it is.
-        if (state.pending.reveal)
+        // A practice reply is heard with the question after it, in place of the step it
+        // shows; a step gone to is heard, though it be the step shown (Forward at the last
+        // one); another render leaves the live text as it is.
+        const said = practiceSaid();
+        if (said !== null)
+            $('spoken').textContent = said;
+        else if (state.pending.reveal)
             $('spoken').textContent = heard;
         else
             setText($('spoken'), heard);
@@ -145,7 +149,12 @@ const Render = (() => {
             caches.addressWritten = performance.now();
             const fragment = pageFragment(state);
             caches.addressShown = fragment;
-            if (location.hash.slice(1) !== fragment) history.replaceState(null, '', `#${fragment}`);
+            // A change of mode or practice case is a page of its own for Back; the rest
+            // (steps, drags) is not.
+            const push = caches.pushAddress;
+            caches.pushAddress = false;
+            if (location.hash.slice(1) !== fragment)
+                history[push ? 'pushState' : 'replaceState'](null, '', `#${fragment}`);
         };
         if (caches.addressTimer !== null) return;
         // A render that changed nothing the address says writes nothing.
@@ -180,9 +189,10 @@ const Render = (() => {
         if (pending.fit) fitView();
         if (pending.follow) followStep();
         if (pending.reveal) ensureRowVisible(state.current);
-        state.pending = {fit: false, follow: false, reveal: false};
+        state.pending = {fit: false, follow: false, reveal: false, answered: false};
         renderTable();
         renderGrid();
+        if (pending.answered) showVerdict();
         updateAddress(state);
     }
 
