@@ -1,0 +1,545 @@
+// The rules a worked table may follow (steps/step_rules.h): each rule's table for its cases,
+// written out here by hand, row by row; the programs' own rule against raster/'s trace; the
+// next row a rule writes after a learner's own row.
+
+#include "steps/step_rules.h"
+#include "steps/step_sentences.h"
+#include "trace_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A value four times over, as the row shows it: whole, or in quarters ("-143/4"), or halves.
+std::string valueText(int64_t p4) {
+    if (p4 % 4 == 0) {
+        return std::to_string(p4 / 4);
+    }
+    if (p4 % 2 == 0) {
+        return std::to_string(p4 / 2) + "/2";
+    }
+    return std::to_string(p4) + "/4";
+}
+
+// A worked row as a line of the expected tables: "start 0 10", "3 -2 23 12", "5 r2 7 3 -23",
+// "8 closing 8 0"; a dashed line's drawn x follows in brackets.
+std::string rowText(const TraceSetup &setup, const WorkedRow &row) {
+    std::string text;
+    if (row.start) {
+        text = "start";
+    } else {
+        text = std::to_string(row.k);
+        if (row.region == ELLIPSE_REGION_2) {
+            text += " r2";
+        } else if (row.region == ELLIPSE_CLOSING_RUN) {
+            text += " closing";
+        }
+        if (row.hasP) {
+            text += " " + valueText(row.p4);
+        }
+    }
+    text += " " + std::to_string(row.x) + " " + std::to_string(row.y);
+    if (setup.placement == DASHED && setup.path != PATH_CIRCLE && setup.path != PATH_ELLIPSE &&
+        row.xDrawn != row.x) {
+        text += " [" + std::to_string(row.xDrawn) + "]";
+    }
+    return text;
+}
+
+struct Collected {
+    std::vector<TraceSetup> setups;
+    std::vector<TraceStep> steps;
+};
+
+TraceSink collector(Collected &into) {
+    return {[](void *c, const TraceSetup &s) { static_cast<Collected *>(c)->setups.push_back(s); },
+            [](void *c, const TraceStep &s) { static_cast<Collected *>(c)->steps.push_back(s); },
+            &into};
+}
+
+WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
+    WorkedRow row;
+    row.start = step.kind == STEP_START;
+    row.k = step.k;
+    row.hasP = step.kind == STEP_STRAIGHT || step.kind == STEP_DIAGONAL;
+    row.p4 = row.hasP ? step.value4 : 0;
+    row.x = step.at.x;
+    row.y = step.at.y;
+    row.xDrawn = step.pointCount ? static_cast<int>(step.points[0].x) : step.at.x;
+    if (setup.path == PATH_CIRCLE || setup.path == PATH_ELLIPSE) {
+        row.xDrawn = step.at.x;
+    }
+    row.region = step.region;
+    return row;
+}
+
+TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
+
+// The rule's table as the expected tables write it, its rows apart by "; ".
+std::string tableByRule(StepRule rule, const StepCase &c) {
+    const TraceSetup setup = setupOf(c);
+    Collected got;
+    traceByRule(rule, setup, collector(got));
+    std::string text;
+    for (const TraceStep &step : got.steps) {
+        text += (text.empty() ? "" : "; ") + rowText(setup, rowOf(setup, step));
+    }
+    return text;
+}
+
+TEST(StepRules, EveryRuleIsFoundByItsOwnIdentifierAndNoOtherIs) {
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    ASSERT_EQ(count, RULE_COUNT);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(rules[i].rule, StepRule(i)) << rules[i].id;
+        EXPECT_EQ(findRule(rules[i].id), &rules[i]) << rules[i].id;
+        EXPECT_GT(std::strlen(rules[i].brief), 0u) << rules[i].id;
+    }
+    EXPECT_EQ(findRule("tie-Straight"), nullptr);
+    EXPECT_EQ(findRule(""), nullptr);
+    EXPECT_EQ(findRule(nullptr), nullptr);
+    EXPECT_EQ(findRule("tie-straight")->rule, RULE_TIE_STRAIGHT);
+    EXPECT_EQ(findRule("three-minus-2r")->rule, RULE_THREE_MINUS_2R);
+    EXPECT_EQ(findRule("circle-three-minus-2r")->rule, RULE_CIRCLE_THREE_MINUS_2R);
+}
+
+TEST(StepRules, TheConventionsAreTheFourACourseMayDeclare) {
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    std::string conventions;
+    for (int i = 0; i < count; ++i) {
+        if (rules[i].convention) {
+            conventions += std::string(rules[i].id) + " ";
+        }
+    }
+    EXPECT_EQ(conventions, "tie-straight five-quarters-minus-r halves three-minus-2r ");
+}
+
+struct AppliesRow {
+    StepRule rule;
+    bool line, row, circle, ellipse;
+};
+
+TEST(StepRules, EachRuleAppliesToItsOwnShape) {
+    const AppliesRow rows[] = {
+        {RULE_OWN, true, true, true, true},
+        {RULE_TIE_STRAIGHT, true, false, false, false},
+        {RULE_HALVES, true, false, false, false},
+        {RULE_END_LEFT_OUT, true, false, false, false},
+        {RULE_FIVE_QUARTERS_MINUS_R, false, false, true, false},
+        {RULE_THREE_MINUS_2R, false, false, true, false},
+        {RULE_CIRCLE_PAST_DIAGONAL, false, false, true, false},
+        {RULE_ELLIPSE_START_TRUNCATED, false, false, false, true},
+    };
+    for (const AppliesRow &r : rows) {
+        const char *id = ruleInfo(r.rule).id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({LINE, 0, 0, 4, 2})), r.line) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({LINE, 0, 0, 4, 0})), r.row) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({CIRCLE_CASE, 0, 0, 4, 0})), r.circle) << id;
+        EXPECT_EQ(ruleAppliesTo(r.rule, setupOf({ELLIPSE_CASE, 0, 0, 8, 6})), r.ellipse) << id;
+    }
+}
+
+// The programs' rule is the trace itself, step for step.
+TEST(StepRules, TheOwnRuleIsTheTrace) {
+    const StepCase cases[] = {{LINE, 20, 10, 30, 18},     {DASHED_LINE, 100, 100, 110, 103},
+                              {LINE, 0, 0, 0, 5},         {LINE, 3, 3, 3, 3},
+                              {CIRCLE_CASE, 0, 0, 10, 0}, {ELLIPSE_CASE, 0, 0, 8, 6}};
+    for (const StepCase &c : cases) {
+        const Trace trace = traceOf(c);
+        Collected got;
+        traceByRule(RULE_OWN, trace.setups.at(0), collector(got));
+        ASSERT_EQ(got.setups.size(), 1u);
+        ASSERT_EQ(got.steps.size(), trace.steps.size());
+        for (size_t i = 0; i < got.steps.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&got.steps[i], &trace.steps[i], sizeof(TraceStep)), 0)
+                << "step " << i;
+        }
+    }
+}
+
+// The own rule's next row after each of the trace's own rows is the trace's next row, and
+// after the last there is none: over lines in every octant, dashed ones, circles and
+// ellipses, the rule's loop picked up where each row leaves it.
+TEST(StepRules, TheOwnRuleGoesOnFromEachRowOfTheTraceAsTheTraceDoes) {
+    std::vector<StepCase> cases;
+    for (int x = -7; x <= 7; ++x) {
+        for (int y = -7; y <= 7; ++y) {
+            cases.push_back({LINE, 0, 0, x, y});
+            cases.push_back({DASHED_LINE, 5, -3, 5 + 2 * x, -3 + y});
+        }
+    }
+    for (int r = 0; r <= 40; ++r) {
+        cases.push_back({CIRCLE_CASE, 3, -2, 3 + r, -2});
+    }
+    for (int rx = 0; rx <= 12; ++rx) {
+        for (int ry = 0; ry <= 12; ++ry) {
+            cases.push_back({ELLIPSE_CASE, 1, 1, 1 + rx, 1 + ry});
+        }
+    }
+    for (const StepCase &c : cases) {
+        const Trace trace = traceOf(c);
+        const TraceSetup &setup = trace.setups.at(0);
+        if (setup.path == PATH_NOTHING || setup.path == PATH_ROW || setup.path == PATH_COLUMN) {
+            continue;
+        }
+        for (size_t i = 0; i < trace.steps.size(); ++i) {
+            WorkedRow next;
+            const bool more = nextWorkedRow(RULE_OWN, setup, rowOf(setup, trace.steps[i]), next);
+            ASSERT_EQ(more, i + 1 < trace.steps.size())
+                << ::testing::PrintToString(c) << " row " << i;
+            if (more) {
+                EXPECT_EQ(rowText(setup, next), rowText(setup, rowOf(setup, trace.steps[i + 1])))
+                    << ::testing::PrintToString(c) << " row " << i;
+            }
+        }
+    }
+}
+
+struct CarriedRow {
+    StepRule rule;
+    StepCase what;
+    WorkedRow previous;
+    const char *next; // "" where the loop ends after it
+};
+
+WorkedRow row(int64_t k, int64_t p4, int x, int y, TraceRegion region = NO_REGION) {
+    WorkedRow r;
+    r.k = k;
+    r.hasP = true;
+    r.p4 = p4;
+    r.x = x;
+    r.y = y;
+    r.xDrawn = x;
+    r.region = region;
+    return r;
+}
+
+WorkedRow startRow(int x, int y) {
+    WorkedRow r;
+    r.start = true;
+    r.x = x;
+    r.y = y;
+    r.xDrawn = x;
+    return r;
+}
+
+// Credit carried forward: from a learner's row, right or wrong, the row the rule writes next,
+// worked by hand.
+TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
+    const CarriedRow rows[] = {
+        // (20, 10)-(30, 18): 2 dMinor = 16, 2 dMajor = 20.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, startRow(20, 10), "0 6 21 11"},
+        // k = 2 p = -2 should go to (23, 12); the learner wrote (23, 13): p + 16 = 14, diagonal.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(2, -8, 23, 13), "3 14 24 14"},
+        // A wrong p carried on: p = 4 >= 0, p + 16 - 20 = 0, a tie, diagonal.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 14"},
+        {RULE_TIE_STRAIGHT, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 13"},
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(9, 24, 30, 18), ""},
+        {RULE_END_LEFT_OUT, {LINE, 20, 10, 30, 18}, row(8, 56, 29, 17), ""},
+        // Dashed, x-major: the k-th point drawn 50 k further right.
+        {RULE_OWN, {DASHED_LINE, 100, 100, 110, 103}, row(1, 8, 102, 101), "2 -12 103 101 [203]"},
+        // Circle r = 10, the learner at k = 3 with p = 6 but at (4, 10): p >= 0 drops, and the
+        // update is taken at the learner's (4, 10): 6 + 2*4 + 1 - 2*10 = -5.
+        {RULE_OWN, {CIRCLE_CASE, 0, 0, 10, 0}, row(3, 24, 4, 10), "4 -5 5 10"},
+        {RULE_OWN, {CIRCLE_CASE, 0, 0, 10, 0}, row(6, 20, 7, 7), ""},
+        {RULE_CIRCLE_PAST_DIAGONAL, {CIRCLE_CASE, 0, 0, 10, 0}, row(6, 20, 7, 7), "7 6 8 6"},
+        // Ellipse 8 x 6 (rx^2 = 64, ry^2 = 36): region 1's last row (7, 3) starts region 2
+        // afresh: f(7.5, 2) = 36 * 56.25 + 64 * 4 - 2304 = -23.
+        {RULE_OWN,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(6, 1600, 7, 3, ELLIPSE_REGION_1),
+         "7 r2 -23 8 2"},
+        {RULE_ELLIPSE_HALF_IN_INTEGERS,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(6, 1600, 7, 3, ELLIPSE_REGION_1),
+         "7 r2 -284 8 2"},
+    };
+    for (const CarriedRow &r : rows) {
+        const TraceSetup setup = setupOf(r.what);
+        WorkedRow next;
+        const bool more = nextWorkedRow(r.rule, setup, r.previous, next);
+        const std::string where = ruleInfo(r.rule).id + std::string(" ") +
+                                  ::testing::PrintToString(r.what) + " after " +
+                                  rowText(setup, r.previous);
+        ASSERT_EQ(more, std::strlen(r.next) > 0) << where;
+        if (more) {
+            EXPECT_EQ(rowText(setup, next), r.next) << where;
+        }
+    }
+}
+
+struct RuleWordsRow {
+    StepCase what;
+    int region;
+    StepRule convention;
+    const char *words;
+};
+
+// The decision's words follow a declared convention, and only the line's tie-straight
+// changes them.
+TEST(StepRules, TheDecisionRuleFollowsTheDeclaredConvention) {
+    const RuleWordsRow rows[] = {
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_OWN, "straight if p < 0, diagonal if p ≥ 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 2, 4}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_HALVES, "straight if p < 0, diagonal if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_TIE_STRAIGHT,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_FIVE_QUARTERS_MINUS_R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_THREE_MINUS_2R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{ELLIPSE_CASE, 0, 0, 8, 6},
+         ELLIPSE_REGION_2,
+         RULE_TIE_STRAIGHT,
+         "x steps if p ≤ 0, x stays if p > 0"},
+    };
+    for (const RuleWordsRow &r : rows) {
+        EXPECT_EQ(ruleText(decisionRule(setupOf(r.what), r.region, r.convention)), r.words)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what);
+    }
+}
+
+// Under each convention every step of its loop goes the way the convention's words say of
+// its value, over a sweep of its shape's cases.
+TEST(StepRules, EachConventionsStepsGoAsItsDecisionRuleSays) {
+    std::vector<StepCase> lines, circles;
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    for (int r = 0; r <= 60; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, r, 0});
+    }
+    const StepRule conventions[] = {RULE_TIE_STRAIGHT, RULE_HALVES, RULE_FIVE_QUARTERS_MINUS_R,
+                                    RULE_THREE_MINUS_2R};
+    int ties = 0;
+    for (StepRule convention : conventions) {
+        const bool line = convention == RULE_TIE_STRAIGHT || convention == RULE_HALVES;
+        for (const StepCase &c : line ? lines : circles) {
+            const TraceSetup setup = setupOf(c);
+            Collected got;
+            traceByRule(convention, setup, collector(got));
+            for (const TraceStep &step : got.steps) {
+                if (step.kind != STEP_STRAIGHT && step.kind != STEP_DIAGONAL) {
+                    continue;
+                }
+                const DecisionRule rule = decisionRule(setup, step.region, convention);
+                const bool low = step.value4 < 0 || (rule.zeroIsLow && step.value4 == 0);
+                ties += step.value4 == 0;
+                EXPECT_EQ(step.kind, low ? rule.low : rule.high)
+                    << ruleInfo(convention).id << " " << ::testing::PrintToString(c) << " k "
+                    << step.k;
+            }
+        }
+    }
+    EXPECT_GT(ties, 0); // the sweep meets the tie the conventions differ on
+}
+
+// The classic circle against the programs' midpoint circle, radius by radius: the same
+// steps to the same pixels with the same points drawn, and d = 2p + 1 at every one.
+TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept) {
+    int differing = 0;
+    for (int r = 0; r <= 2000; ++r) {
+        const Trace own = traceOf({CIRCLE_CASE, 7, -3, 7, -3 + r});
+        Collected classic;
+        traceByRule(RULE_THREE_MINUS_2R, own.setups.at(0), collector(classic));
+        bool same = classic.steps.size() == own.steps.size();
+        for (size_t i = 0; same && i < own.steps.size(); ++i) {
+            const TraceStep &a = own.steps[i], &b = classic.steps[i];
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
+                   a.pointCount == b.pointCount &&
+                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
+                same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
+            }
+        }
+        if (!same) {
+            ADD_FAILURE() << "r = " << r << ": the classic circle's steps differ";
+            if (++differing == 5) {
+                break;
+            }
+        }
+    }
+}
+
+struct RuleTable {
+    StepRule rule;
+    StepCase what;
+    const char *rows; // as rowText writes them, apart by "; "
+};
+
+void PrintTo(const RuleTable &t, std::ostream *os) {
+    *os << ruleInfo(t.rule).id << " ";
+    PrintTo(t.what, os);
+}
+
+class RuleTables : public ::testing::TestWithParam<RuleTable> {};
+
+// Each rule's whole table for a case, worked by hand.
+TEST_P(RuleTables, AreAsWorkedByHand) {
+    EXPECT_EQ(tableByRule(GetParam().rule, GetParam().what), GetParam().rows);
+}
+
+// Lines: each mistake on the case it is known by and on one other. 2 dMinor and 2 dMajor
+// are the programs' updates; a y-major line's straight step is along y.
+const RuleTable TABLES[] = {
+    // (0, 0)-(4, 2): p0 = 0, + 4 or + 4 - 8.
+    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 1; 1 -4 2 1; 2 0 3 2; 3 -4 4 2"},
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 0; 1 4 2 1; 2 0 3 1; 3 4 4 2"},
+    // (0, 0)-(2, 4), y-major: p0 = 0, + 4 or + 4 - 8.
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 2, 4}, "start 0 0; 0 0 0 1; 1 4 1 2; 2 0 1 3; 3 4 2 4"},
+    // p0 = dMinor - dMajor, the updates + 2 dMinor and + 2 dMinor - 2 dMajor kept.
+    {RULE_START_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 -1 1 0; 1 3 2 1; 2 1 3 2"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 5, 1},
+     "start 0 0; 0 -4 1 0; 1 -2 2 0; 2 0 3 1; 3 -8 4 1; 4 -6 5 1"},
+    // p0 = 2 dMinor - dMajor, then + dMinor or + dMinor - dMajor.
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 0 2 2; 2 -1 3 2"},
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 4, 1}, "start 0 0; 0 -2 1 0; 1 -1 2 0; 2 0 3 1; 3 -3 4 1"},
+    // Stepped along x: dMajor = dx = 2, dMinor = dy = 5, two steps.
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 0, 0, 2, 5}, "start 0 0; 0 8 1 1; 1 14 2 2"},
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 3, 0, 1, -6}, "start 3 0; 0 10 2 -1; 1 18 1 -2"},
+    // Stepped along y with p0 = 2 dy - dx, then y-major's + 2 dx and + 2 dx - 2 dy.
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     "start 0 0; 0 8 1 1; 1 2 2 2; 2 -4 2 3; 3 0 3 4; 4 -6 3 5"},
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, -1, -4},
+     "start 0 0; 0 7 -1 -1; 1 1 -2 -2; 2 -5 -2 -3; 3 -3 -2 -4"},
+    // dMinor = -3: p0 = -14, then - 6 each step.
+    {RULE_SIGNED_MINOR,
+     {LINE, 10, 120, 18, 117},
+     "start 10 120; 0 -14 11 120; 1 -20 12 120; 2 -26 13 120; 3 -32 14 120; 4 -38 15 120; "
+     "5 -44 16 120; 6 -50 17 120; 7 -56 18 120"},
+    // y-major with x falling: dMinor = -2, p0 = -9, then - 4.
+    {RULE_SIGNED_MINOR,
+     {LINE, 0, 0, -2, 5},
+     "start 0 0; 0 -9 0 1; 1 -13 0 2; 2 -17 0 3; 3 -21 0 4; 4 -25 0 5"},
+    // Each row shows the p after its own step's update.
+    {RULE_P_SHIFTED,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 2 21 11; 1 -2 22 12; 2 14 23 12; 3 10 24 13; 4 6 25 14; 5 2 26 15; "
+     "6 -2 27 16; 7 14 28 16; 8 10 29 17; 9 6 30 18"},
+    {RULE_P_SHIFTED, {LINE, 0, 0, 4, 2}, "start 0 0; 0 -4 1 1; 1 0 2 1; 2 -4 3 2; 3 0 4 2"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 -1 2 1"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, -3, -3}, "start 0 0; 0 3 -1 -1; 1 3 -2 -2"},
+    // The halves: p0 = dMinor - dMajor/2, then + dMinor or + dMinor - dMajor; the same pixels.
+    {RULE_HALVES, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1/2 1 1; 1 -1/2 2 1; 2 3/2 3 2"},
+    {RULE_HALVES,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 3 21 11; 1 1 22 12; 2 -1 23 12; 3 7 24 13; 4 5 25 14; 5 3 26 15; "
+     "6 1 27 16; 7 -1 28 16; 8 7 29 17; 9 5 30 18"},
+    // A dashed line under a rule: the k-th point drawn 50 k further right.
+    {RULE_TIE_STRAIGHT,
+     {DASHED_LINE, 0, 0, 4, 2},
+     "start 0 0; 0 0 1 0; 1 4 2 1 [52]; 2 0 3 1 [103]; 3 4 4 2 [154]"},
+
+    // Circles: r = 4's own table is start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 4, 0}, "start 0 4; 0 -3 1 4; 1 0 2 4; 2 5 3 3"},
+    // r = 1: p0 = 0 stays, at (1, 1), where the programs drop past the diagonal.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 1, 0}, "start 0 1; 0 0 1 1"},
+    // p + 2 (x - 1) + 1 (- 2y): the first pixel off the programs' is (6, 9) at k = 5.
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -8 2 10; 2 -5 3 10; 3 0 4 9; 4 -11 5 9; 5 -2 6 9; 6 9 7 8; "
+     "7 6 8 7"},
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 5, 0},
+     "start 0 5; 0 -4 1 5; 1 -3 2 5; 2 0 3 4; 3 -3 4 4"},
+    // p + 2x + 1 - 2 (y + 1) on a drop: (4, 5) at k = 3, where the programs go to (4, 4).
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 6, 0},
+     "start 0 6; 0 -5 1 6; 1 -2 2 6; 2 3 3 5; 3 -2 4 5; 4 7 5 4"},
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 8, 0},
+     "start 0 8; 0 -7 1 8; 1 -4 2 8; 2 1 3 7; 3 -8 4 7; 4 1 5 6; 5 -2 6 6"},
+    // d0 = 3 - 2r = -17, then the midpoint's + 2x + 1 (- 2y).
+    {RULE_CIRCLE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -14 2 10; 2 -9 3 10; 3 -2 4 10; 4 7 5 9; 5 0 6 8; 6 -3 7 8; "
+     "7 12 8 7"},
+    {RULE_CIRCLE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 0 2 2"},
+    // f(x + 1, y + 1/2): 1 + 110 1/4 - 100 = 45/4 at first.
+    {RULE_CIRCLE_MIDPOINT_ABOVE,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 45/4 1 9; 1 -23/4 2 9; 2 -3/4 3 9; 3 25/4 4 8; 4 -11/4 5 8; 5 33/4 6 7; "
+     "6 21/4 7 6"},
+    {RULE_CIRCLE_MIDPOINT_ABOVE, {CIRCLE_CASE, 0, 0, 2, 0}, "start 0 2; 0 13/4 1 1"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -6 2 10; 2 -1 3 10; 3 6 4 9; 4 -3 5 9; 5 8 6 8; 6 5 7 7; "
+     "7 6 8 6"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3; 3 6 4 2"},
+    // The conventions: 5/4 - r, the programs' p and a quarter.
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -35/4 1 10; 1 -23/4 2 10; 2 -3/4 3 10; 3 25/4 4 9; 4 -11/4 5 9; "
+     "5 33/4 6 8; 6 21/4 7 7"},
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -11/4 1 4; 1 1/4 2 3; 2 -3/4 3 3"},
+    // d0 = 3 - 2r, d + 4x + 6 or d + 4 (x - y) + 10 in the old x and y.
+    {RULE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -11 2 10; 2 -1 3 10; 3 13 4 9; 4 -5 5 9; 5 17 6 8; 6 11 7 7"},
+    {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 3 2 2"},
+
+    // Ellipses. 8 x 6: rx^2 = 64, ry^2 = 36; the programs' region 1 is
+    // -332 (1, 6), -224 (2, 6), -44 (3, 6), 208 (4, 5), -108 (5, 5), 288 (6, 4), 244 (7, 3).
+    // p1 = 36 - 384/4 + 16 = -44; region 2 afresh at (6, 3): f(6.5, 2) = -527.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -44 1 6; 1 64 2 5; 2 -396 3 5; 3 -144 4 5; 4 180 5 4; 5 64 6 3; "
+     "6 r2 -527 7 2; 7 r2 -215 8 1; 8 r2 297 8 0"},
+    // 4 x 2: p1 = 4 - 32/4 + 4 = 0; region 1 reaches y = 0 at (3, 0), the closing run ends it.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 4, 2},
+     "start 0 2; 0 0 1 1; 1 -20 2 1; 2 0 3 0; 3 closing 4 0"},
+    // Region 2 from f(7, 2) = 1764 + 256 - 2304 = -284.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -284 8 2; 8 r2 100 8 1; 9 r2 36 8 0"},
+    // 5 x 3: region 2 from f(5, 0) = 0 instead of f(5.5, 0) = 189/4, so x steps past rx.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 0 6 0"},
+    // Region 2 by p < 0 keeps x: down the column x = 7, closed by the run.
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -23 7 2; 8 r2 -215 7 1; 9 r2 -279 7 0; 10 closing 8 0"},
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 189/4 6 0"},
+    // 7 x 1: p1 = -143/4 cut to -35 meets 0 at k = 5, and the decisions end at (6, 0).
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 7, 1},
+     "start 0 1; 0 -35 1 1; 1 -32 2 1; 2 -27 3 1; 3 -20 4 1; 4 -11 5 1; 5 0 6 0; "
+     "6 closing 7 0"},
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -59 1 3; 1 -32 2 3; 2 13 3 2; 3 -24 4 2; 4 57 5 1; 5 r2 189/4 5 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worked, RuleTables, ::testing::ValuesIn(TABLES));
+
+} // namespace
