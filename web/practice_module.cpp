@@ -11,9 +11,20 @@
 //   stepsPracticeTally(right, asked): the tally's words, "3 of 5 answers right".
 //   stepsPracticeShownNote(shown): the line above a printed or copied table of which only
 //   the first `shown` rows are shown, practice holding back the rest.
+//
+//   Conventions (steps/step_rules.h, steps/convention_words.h): stepsConventions() is JSON,
+//   the choices a page offers, the programs' own rule first: [{"id": "own", "label": "The
+//   programs' own rule (...)"}, {"id": "tie-straight", "label": "tie-straight: ..."}, ...].
+//   stepsDeclareConvention(id) declares one for the traces made after it (web/
+//   steps_module.cpp runs its loop where it applies to the case, and the command it names
+//   takes --convention ID); it answers "" for a known identifier, else the note that it is
+//   not known, and declares the programs' own. stepsConventionNote() is the note on the
+//   trace last made under it, "" under the programs' own; stepsConventionDeclared() its
+//   first sentence alone, for a page of many cases (a worksheet).
 //   Each answers in text valid until the next call to any of them.
 
 #include "raster/trace.h"
+#include "steps/convention_words.h"
 #include "steps/practice_words.h"
 #include "steps/step_sentences.h"
 
@@ -28,6 +39,9 @@ const TraceSetup &shownSetup();
 const std::vector<TraceStep> &shownSteps();
 
 static std::string answer;
+static StepRule convention = RULE_OWN;
+
+StepRule declaredConvention() { return convention; }
 
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
 static std::string jsonString(const std::string &value) {
@@ -72,6 +86,40 @@ EMSCRIPTEN_KEEPALIVE const char *stepsPracticeTally(int right, int asked) {
 
 EMSCRIPTEN_KEEPALIVE const char *stepsPracticeShownNote(int shown) {
     answer = practiceShownNote(shown, int64_t(shownSteps().size()));
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsConventions() {
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    answer = "[";
+    for (int i = 0; i < count; ++i) {
+        if (rules[i].rule != RULE_OWN && !rules[i].convention) {
+            continue;
+        }
+        answer += answer.size() > 1 ? ", " : "";
+        answer += "{\"id\": " + jsonString(rules[i].id) +
+                  ", \"label\": " + jsonString(conventionLabel(rules[i])) + "}";
+    }
+    answer += "]";
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsDeclareConvention(const char *id) {
+    const RuleInfo *info = findRule(id ? id : "");
+    const bool known = info && (info->convention || info->rule == RULE_OWN);
+    convention = known ? info->rule : RULE_OWN;
+    answer = known ? "" : unknownConventionNote(id ? id : "");
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsConventionDeclared() {
+    answer = conventionDeclared(convention);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsConventionNote() {
+    answer = conventionNote(convention, shownSetup());
     return answer.c_str();
 }
 

@@ -7,7 +7,8 @@
 //   A trace: stepsTraceLine(x1, y1, x2, y2, dashed), stepsTraceCircle(xc, yc, xr, yr) or
 //   stepsTraceEllipse(xc, yc, xe, ye) runs one with the drawing function's arguments and
 //   returns its step count; it replaces the trace before. Every other call reads the trace
-//   last made.
+//   last made. Where a convention is declared (web/practice_module.cpp) and applies to the
+//   case, the trace is that convention's loop's (steps/step_rules.h traceByRule).
 //
 //   Records, read from the heap by name: stepsSetup() is the set-up (TraceSetup),
 //   stepsSteps() the steps (TraceStep, stepsCount() of them, stepSize bytes apart), and
@@ -44,7 +45,8 @@
 //       "givens", "call", "command": a worksheet case's givens ("From (20, 10) to (30,
 //                 18).", "Centre (0, 0), radius r = 10.", "Centre (0, 0), radii rx = 8 and
 //                 ry = 6."), the drawing call ("drawLine(20, 10, 30, 18)") and the command
-//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed");
+//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed",
+//                 and " --convention ID" where a declared convention's loop made the trace);
 //       "practiceDone": the practice panel's line once every step is shown;
 //       "replies": {"right": "Right.", "wrong": "Not this time."}, a practice reply's first
 //                 words.
@@ -98,6 +100,7 @@
 
 #include "raster/trace.h"
 #include "steps/step_geometry.h"
+#include "steps/step_rules.h"
 #include "steps/step_sentences.h"
 #include "steps/step_table.h"
 
@@ -135,6 +138,28 @@ static void clear() {
     setup = TraceSetup();
     facts = traceFacts(setup);
     steps.clear();
+}
+
+// The convention declared (web/practice_module.cpp): where it is not the programs' own and
+// applies to the case just traced, its loop's trace replaces the programs'.
+StepRule declaredConvention();
+
+static void followConvention() {
+    const StepRule rule = declaredConvention();
+    if (rule == RULE_OWN || !ruleAppliesTo(rule, setup)) {
+        return;
+    }
+    const TraceSetup traced = setup;
+    clear();
+    traceByRule(rule, traced, SINK);
+}
+
+// The command's option for the convention the trace follows, "" for the programs' own.
+static std::string conventionOption() {
+    const StepRule rule = declaredConvention();
+    return rule == RULE_OWN || !ruleAppliesTo(rule, setup)
+               ? ""
+               : std::string(" --convention ") + ruleInfo(rule).id;
 }
 
 // How the page reads a field of type T from the heap.
@@ -308,7 +333,7 @@ static std::string caseJson() {
     member(json, "tableNote", quoted(tableNote(setup)));
     member(json, "givens", quoted(caseGivens(setup)));
     member(json, "call", quoted(drawingCall(setup)));
-    member(json, "command", quoted(commandLine(setup)));
+    member(json, "command", quoted(commandLine(setup) + conventionOption()));
     member(json, "practiceDone", quoted(practiceDone()));
     std::string replies = "{";
     member(replies, "right", quoted(practiceRight()));
@@ -404,18 +429,21 @@ EMSCRIPTEN_KEEPALIVE const char *stepsLayout() {
 EMSCRIPTEN_KEEPALIVE int stepsTraceLine(int x1, int y1, int x2, int y2, int dashed) {
     clear();
     traceLine(x1, y1, x2, y2, dashed ? DASHED : PLAIN, SINK);
+    followConvention();
     return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceCircle(int xc, int yc, int xr, int yr) {
     clear();
     traceCircle(xc, yc, xr, yr, SINK);
+    followConvention();
     return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceEllipse(int xc, int yc, int xe, int ye) {
     clear();
     traceEllipse(xc, yc, xe, ye, SINK);
+    followConvention();
     return int(steps.size());
 }
 

@@ -220,3 +220,64 @@ TEST(StepsModule, PracticeReplies) {
 }
 
 } // namespace
+
+extern "C" {
+const char *stepsConventions();
+const char *stepsDeclareConvention(const char *id);
+const char *stepsConventionNote();
+}
+
+namespace {
+
+// The row of k = 0 of (0, 0) to (4, 2), where p = 0: diagonal by the programs' rule,
+// straight where the tie goes straight; the command names the convention it prints by.
+TEST(StepsModule, ADeclaredConventionMakesTheTrace) {
+    EXPECT_EQ(std::string(stepsDeclareConvention("tie-straight")), "");
+    ASSERT_EQ(stepsTraceLine(0, 0, 4, 2, 0), 5);
+    const std::string step = stepsStep(1);
+    EXPECT_EQ(opening(step, "{\"k\": 0, \"cells\": [\"0\", \"0\", \"1\", \"0\", \"straight\", "
+                            "\"4\"]"),
+              "{\"k\": 0, \"cells\": [\"0\", \"0\", \"1\", \"0\", \"straight\", \"4\"]")
+        << step;
+    const std::string line = stepsCase();
+    EXPECT_NE(line.find("\"command\": \"torvenne-steps line 0 0 4 2 --convention tie-straight\""),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(std::string(stepsConventionNote()),
+              "Convention declared: tie-straight, the line's p = 0 goes straight (diagonal if p "
+              "> 0). The table, the steps and Your turn follow it; the programs draw by their "
+              "own rule (p = 0 diagonal, 1 − r, p scaled by 2).");
+    // Not a circle's: the circle is the programs' own, and its command names no convention.
+    stepsTraceCircle(0, 0, 10, 0);
+    EXPECT_EQ(std::string(stepsConventionNote()),
+              "Convention declared: tie-straight, the line's p = 0 goes straight (diagonal if p "
+              "> 0). It is not a circle's rule, so this circle follows the programs' own (p = 0 "
+              "diagonal, 1 − r, p scaled by 2).");
+    EXPECT_NE(std::string(stepsCase()).find("\"command\": \"torvenne-steps circle 0 0 10 0\""),
+              std::string::npos);
+    // An unknown identifier, or a mistake's, declares the programs' own again.
+    for (const char *id : {"p-zero", "start-unscaled"}) {
+        EXPECT_EQ(std::string(stepsDeclareConvention(id)),
+                  std::string("The address declares the convention “") + id +
+                      "”, which this page does not know: the programs' own rule is followed.");
+        stepsTraceLine(0, 0, 4, 2, 0);
+        EXPECT_EQ(opening(stepsStep(1), "{\"k\": 0, \"cells\": [\"0\", \"0\", \"1\", \"1\""),
+                  "{\"k\": 0, \"cells\": [\"0\", \"0\", \"1\", \"1\"");
+        EXPECT_EQ(std::string(stepsConventionNote()), "");
+    }
+    EXPECT_EQ(std::string(stepsDeclareConvention("own")), "");
+}
+
+TEST(StepsModule, TheConventionsOffered) {
+    EXPECT_EQ(std::string(stepsConventions()),
+              "[{\"id\": \"own\", \"label\": \"The programs' own rule (p = 0 diagonal, 1 − r, p "
+              "scaled by 2)\"}, {\"id\": \"tie-straight\", \"label\": \"tie-straight: the line's "
+              "p = 0 goes straight (diagonal if p > 0)\"}, {\"id\": \"five-quarters-minus-r\", "
+              "\"label\": \"five-quarters-minus-r: the circle's p starts at 5/4 − r (the same "
+              "pixels, p a quarter higher)\"}, {\"id\": \"halves\", \"label\": \"halves: the "
+              "line's p unscaled, in halves: p₀ = dMinor − dMajor/2\"}, {\"id\": "
+              "\"three-minus-2r\", \"label\": \"three-minus-2r: the classic circle: d₀ = 3 − 2r, "
+              "d + 4x + 6 or d + 4(x − y) + 10\"}]");
+}
+
+} // namespace

@@ -918,6 +918,102 @@ async function liveOnce(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// What the page says of the convention: the control's choice, the note beside the table and
+// the address.
+function conventionShown(page) {
+    return page.evaluate(() => {
+        const note = document.getElementById('convention-note');
+        return {
+            chosen: document.getElementById('convention').value,
+            note: note.hidden ? '' : note.textContent,
+            pageNote: document.getElementById('note').hidden
+                          ? ''
+                          : document.getElementById('note').textContent,
+            hash: location.hash,
+        };
+    });
+}
+
+const TIE_STRAIGHT_NOTE = 'Convention declared: tie-straight, the line\'s p = 0 goes straight ' +
+                          '(diagonal if p > 0). The table, the steps and Your turn follow it; ' +
+                          'the programs draw by their own rule (p = 0 diagonal, 1 − r, p scaled ' +
+                          'by 2).';
+
+// A convention declared on the page: (0, 0) to (4, 2) meets p = 0 at k = 0, where the
+// programs go diagonal to (1, 1) and the tie-straight convention straight to (1, 0). The
+// control declares it, the address keeps it, the note beside the table says it, practice
+// and the printout follow it; an identifier the page does not know is said and not used.
+async function conventions(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=0,0,4,2');
+    const own = await conventionShown(page);
+    const ownRow = (await h.readStepsTable(page)).rows[1].slice(0, 5);
+    check(same(own, {chosen: 'own', note: '', pageNote: '', hash: '#line=0,0,4,2'}) &&
+              same(ownRow, ['0', '0', '1', '1', 'diagonal']),
+          `the programs' own: ${JSON.stringify(own)}, k = 0 is ${ownRow}`);
+    await page.select('#convention', 'tie-straight');
+    await expectHash(page, '#line=0,0,4,2&convention=tie-straight', 'tie-straight declared');
+    const declared = await conventionShown(page);
+    const tieRow = (await h.readStepsTable(page)).rows[1].slice(0, 5);
+    check(declared.chosen === 'tie-straight' && declared.note === TIE_STRAIGHT_NOTE &&
+              same(tieRow, ['0', '0', '1', '0', 'straight']),
+          `tie-straight: ${JSON.stringify(declared)}, k = 0 is ${tieRow}`);
+    // Printed, the handout's address keeps it and the note beside the table prints.
+    await page.emulateMediaType('print');
+    const printed = await page.evaluate(() => {
+        window.dispatchEvent(new Event('beforeprint'));
+        const seen = [
+            document.querySelector('.handout-address').textContent.replace(/^.*#/, '#'),
+            getComputedStyle(document.getElementById('convention-note')).display !== 'none',
+        ];
+        window.dispatchEvent(new Event('afterprint'));
+        return seen;
+    });
+    await page.emulateMediaType(null);
+    check(same(printed, ['#line=0,0,4,2&convention=tie-straight', true]),
+          `printed under tie-straight: ${printed}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+
+    const practice =
+        await h.openSteps(env.browser, env.url, 'line=0,0,4,2&practice&convention=tie-straight');
+    await practice.keyboard.press('s');
+    const told = await practiceShown(practice);
+    check(told.feedback.startsWith('Right.') && told.tally === '1 of 1 answer right' &&
+              same(told.current, ['0', '0', '1', '0']),
+          `practice under tie-straight, S at k = 0: "${told.feedback}", "${told.tally}"`);
+    await expectHash(practice, '#line=0,0,4,2&practice&convention=tie-straight', 'practice');
+
+    const unknown = await h.openSteps(env.browser, env.url, 'line=0,0,4,2&convention=nope');
+    await h.waitForHash(unknown, '#line=0,0,4,2');
+    const said = await conventionShown(unknown);
+    const unknownRow = (await h.readStepsTable(unknown)).rows[1].slice(0, 4);
+    check(same(said, {
+              chosen: 'own',
+              note: '',
+              pageNote:
+                  'The address declares the convention “nope”, which this page does not know: ' +
+                      'the programs\' own rule is followed.',
+              hash: '#line=0,0,4,2'
+          }) &&
+              same(unknownRow, ['0', '0', '1', '1']),
+          `an unknown convention: ${JSON.stringify(said)}, k = 0 is ${unknownRow}`);
+
+    const sheet =
+        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=tie-straight');
+    const words =
+        await sheet.evaluate(() => [document.getElementById('worksheet-convention').textContent,
+                                    document.getElementById('worksheet-address').textContent]);
+    check(same(words,
+               [
+                   'Convention declared: tie-straight, the line\'s p = 0 goes straight (diagonal ' +
+                       'if p > 0).',
+                   'steps.html#worksheet&seed=4&count=5&convention=tie-straight'
+               ]),
+          `the worksheet under tie-straight: ${JSON.stringify(words)}`);
+    for (const p of [practice, unknown, sheet]) {
+        check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+    }
+}
+
 const CASES = {
     keyboard,
     undecided,
@@ -935,6 +1031,7 @@ const CASES = {
     copy_print: copyPrint,
     worksheet_keeps: worksheetKeeps,
     live_once: liveOnce,
+    conventions,
 };
 
 h.runCase('practice_test.js', CASES);

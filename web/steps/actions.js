@@ -7,7 +7,7 @@ const Actions = (() => {
     const {runTrace, rowOfK} = Trace;
     const {shownFragment} = Address;
     const {parseAddress, practiceCase, nextSeed, PRACTICE} = Cases;
-    const {lastShownRow, startPracticeCase, randomSeed, keepPractice} = Practice;
+    const {lastShownRow, startPracticeCase, randomSeed, keepPractice, declareConvention} = Practice;
     const {layOutWorksheet} = Worksheet;
     const {render} = Render;
 
@@ -179,6 +179,13 @@ const Actions = (() => {
         return false;
     }
 
+    // Declares convention `id` and shows the case again under it, at the same row: practice
+    // starts the case afresh, since its answers were to another rule's steps.
+    function chooseConvention(id) {
+        declareConvention(id);
+        openCase(state.shown, state.current, false);
+    }
+
     // Opens the case the address names, or the default one with a note.
     function openAddress() {
         let fragment = location.hash.replace(/^#/, '');
@@ -196,13 +203,18 @@ const Actions = (() => {
                          `(${parsed.error}); here is the textbook line instead.`;
             return;
         }
-        if (openModes(parsed)) return;
+        // The convention first: the case and the worksheet are traced under it.
+        const unknown = declareConvention(parsed.convention === null ? 'own' : parsed.convention);
+        if (openModes(parsed)) {
+            state.note = unknown;
+            return;
+        }
         const asked = parsed.case;
         state.embed = Boolean(asked.embed);
         // Practice starts a case at its first row: a k is not used there.
         const k = parsed.practice ? null : asked.k;
         const found = openCase(asked, 0, true, k);
-        const notes = [];
+        const notes = unknown ? [unknown] : [];
         if (parsed.note)
             notes.push(`The address asks for more than this case has: ${parsed.note}.`);
         if (parsed.kNote) notes.push(parsed.kNote);
@@ -232,6 +244,7 @@ const Actions = (() => {
         restartPractice,
         askWorksheet,
         leaveWorksheet,
+        chooseConvention,
         openAddress
     };
 })();

@@ -23,6 +23,7 @@ const Controls = (() => {
         restartPractice,
         askWorksheet,
         leaveWorksheet,
+        chooseConvention,
         openAddress
     } = Actions;
 
@@ -193,6 +194,8 @@ const Controls = (() => {
         .addEventListener('click', onReady(() => askWorksheet(Number($('worksheet-count').value))));
     $('worksheet-print').addEventListener('click', () => window.print());
     $('worksheet-back').addEventListener('click', onReady(leaveWorksheet));
+    $('convention')
+        .addEventListener('change', onReady(event => chooseConvention(event.target.value)));
 
     window.addEventListener('beforeprint', () => {
         state.printing = true;

@@ -208,6 +208,55 @@ const Practice = (() => {
         $('practice-feedback').scrollIntoView({block: 'nearest'});
     }
 
+    // Declares the convention `id` for the traces made after it ("own" for the programs'
+    // rule): answers "" where the module knows it, else its note on the identifier, and the
+    // programs' rule is declared instead.
+    function declareConvention(id) {
+        const wasm = state.wasm;
+        const address = wasm.ccall('stepsDeclareConvention', 'number', ['string'], [id]);
+        const note = moduleText(wasm, address);
+        state.convention = note ? 'own' : id;
+        return note;
+    }
+
+    // The address's words for the convention declared, "" for the programs' own.
+    function conventionFragment() {
+        return state.convention === 'own' ? '' : `&convention=${state.convention}`;
+    }
+
+    // The module's words on the convention of the trace just made: the note beside the table
+    // (and on the handout), "" for the programs' own; the line a worksheet prints.
+    function conventionNote() {
+        const t = state.trace;
+        return moduleText(t.wasm, t.wasm._stepsConventionNote());
+    }
+
+    function conventionDeclared() {
+        const wasm = state.wasm;
+        return moduleText(wasm, wasm._stepsConventionDeclared());
+    }
+
+    // The convention's control, its choices read once from the module, and the note beside
+    // the table, read for each new trace (`fresh`).
+    function renderConvention(fresh) {
+        const select = $('convention');
+        if (!state.conventions) {
+            const wasm = state.wasm;
+            state.conventions = JSON.parse(moduleText(wasm, wasm._stepsConventions()));
+            for (const {id, label} of state.conventions) {
+                const option = document.createElement('option');
+                option.value = id;
+                option.textContent = label;
+                select.appendChild(option);
+            }
+        }
+        if (select.value !== state.convention) select.value = state.convention;
+        if (!fresh) return;
+        const note = $('convention-note');
+        setText(note, conventionNote());
+        note.hidden = !note.textContent;
+    }
+
     function randomSeed() { return Math.floor(Math.random() * PRACTICE.seeds); }
 
     return {
@@ -219,6 +268,11 @@ const Practice = (() => {
         showVerdict,
         practiceSaid,
         practiceShownNote,
+        declareConvention,
+        conventionFragment,
+        conventionNote,
+        conventionDeclared,
+        renderConvention,
 
         startPracticeCase,
         answer,

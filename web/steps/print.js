@@ -9,7 +9,7 @@ const Print = (() => {
     const {rowCells, displayCell, leftOutText, printNote} = Trace;
     const {formatCase, currentK, callText} = Address;
     const {scroller, tbody, spacer} = Table;
-    const {lastShownRow, practiceShownNote} = Practice;
+    const {lastShownRow, practiceShownNote, conventionFragment} = Practice;
 
     // A trace of up to this many rows prints whole (about ten pages); a longer one prints its
     // first and last PRINT_EDGE_ROWS rows and PRINT_AROUND_ROWS either side of the current one.
@@ -83,8 +83,9 @@ const Print = (() => {
         call.textContent = callText(state.shown, state.shown.args);
         const address = document.createElement('p');
         address.className = 'handout-address';
-        address.textContent =
-            `${location.href.replace(/#.*$/, '')}#${formatCase(state.shown, currentK(state))}`;
+        address.textContent = `${location.href.replace(/#.*$/, '')}#${
+            formatCase(state.shown, currentK(state))}${conventionFragment()}`;
+        // The convention the table follows prints beside it (#convention-note).
         header.append(call, address);
         document.querySelector('main.steps > h1').after(header);
 

@@ -8,7 +8,14 @@ const Render = (() => {
     const {shownFragment, callText} = Address;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
-    const {lastShownRow, renderPractice, practiceSaid, showVerdict} = Practice;
+    const {
+        lastShownRow,
+        renderPractice,
+        practiceSaid,
+        showVerdict,
+        conventionFragment,
+        renderConvention
+    } = Practice;
     const {renderWhy} = Why;
     const {canvas, fitView, followStep, renderGrid} = Grid;
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
@@ -132,9 +139,11 @@ const Render = (() => {
     // The address of what the page shows: a worksheet, practice, or the case at its step.
     function pageFragment(state) {
         const p = state.practice;
-        if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
-        if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
-        return shownFragment(state);
+        const convention = conventionFragment();
+        if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count) + convention;
+        if (p.on)
+            return practiceFragment({...state.shown, embed: state.embed}, p.seed) + convention;
+        return shownFragment(state) + convention;
     }
 
     // The address follows the page, at most every ADDRESS_INTERVAL_MS.
@@ -178,11 +187,13 @@ const Render = (() => {
         renderWorksheet();
         renderControls(state);
         renderFieldNotes(state);
-        if (caches.headingsVersion !== state.traceVersion) {
+        const fresh = caches.headingsVersion !== state.traceVersion;
+        if (fresh) {
             caches.headingsVersion = state.traceVersion;
             renderHeadings();
             renderRules(state);
         }
+        renderConvention(fresh);
         renderPractice();
         renderStep(state);
         const pending = state.pending;

@@ -99,6 +99,10 @@ const State = (() => {
             // The practice left for the worksheet, to come back to (practice.js), or null.
             kept: null
         },
+        // The convention declared (practice.js): its identifier, "own" for the programs' rule;
+        // the choices the module offers, [{id, label}], once read.
+        convention: 'own',
+        conventions: null,
         // The page laid out for print (print.js).
         printing: false,
     };

@@ -7,6 +7,7 @@ const Worksheet = (() => {
     const {state, $} = State;
     const {runTrace, rowCells, displayCell, caseModel} = Trace;
     const {practiceCase, nextSeed, worksheetFragment} = Cases;
+    const {conventionFragment, conventionDeclared} = Practice;
 
     // A table of `headings` with `rows` of cells.
     function worksheetTable(headings, rows) {
@@ -75,7 +76,12 @@ const Worksheet = (() => {
         ++state.traceVersion;
         $('worksheet-title').textContent =
             `Worksheet: ${count} case${count === 1 ? '' : 's'} from seed ${seed}`;
-        $('worksheet-address').textContent = `steps.html#${worksheetFragment(seed, count)}`;
+        $('worksheet-address').textContent =
+            `steps.html#${worksheetFragment(seed, count)}${conventionFragment()}`;
+        // The convention the keys follow, where it is not the programs' own.
+        const convention = $('worksheet-convention');
+        convention.textContent = conventionDeclared();
+        convention.hidden = !convention.textContent;
     }
 
     // The worksheet in place of the page, or the page; its buttons work only while it is shown.
