@@ -6,8 +6,10 @@
 //   last made: choice 1 straight, 2 diagonal, 0 none (Enter in the p field); typed the text
 //   of the p field, UTF-8, as typed. {"answered": whether the answer counts (false for Enter
 //   and for a p that cannot be read), "right": whether it was right, "reply": the words, the
-//   step's sentence after them where it answered}. A step that decides nothing, or i out of
-//   range: {"answered": false, "right": false, "reply": ""}.
+//   step's sentence after them where it answered; a wrong answer that one of the named
+//   mistakes (steps/step_check.h practiceMistake) gives is named before that sentence}. A
+//   step that decides nothing, or i out of range: {"answered": false, "right": false,
+//   "reply": ""}.
 //   stepsPracticeTally(right, asked): the tally's words, "3 of 5 answers right".
 //   stepsPracticeShownNote(shown): the line above a printed or copied table of which only
 //   the first `shown` rows are shown, practice holding back the rest.
@@ -26,6 +28,7 @@
 #include "raster/trace.h"
 #include "steps/convention_words.h"
 #include "steps/practice_words.h"
+#include "steps/step_check.h"
 #include "steps/step_sentences.h"
 
 #include <emscripten/emscripten.h>
@@ -71,7 +74,16 @@ EMSCRIPTEN_KEEPALIVE const char *stepsPracticeReply(int i, int choice, const cha
         const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
         const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
         const std::string sentence = explainStep(shownSetup(), steps[i], previous, next);
-        reply = practiceReply(steps[i], sentence, PracticeChoice(choice), typed ? typed : "", "");
+        const std::string text = typed ? typed : "";
+        reply = practiceReply(steps[i], sentence, PracticeChoice(choice), text, "");
+        // A wrong answer that a named rule gives is named: a p typed counts where it is a
+        // number of quarters, as every rule's p is.
+        const TypedP p = readTypedP(text);
+        if (reply.answered && !reply.right && (!p.given || p.quarter)) {
+            const std::string mistake = practiceMistake(shownSetup(), convention, steps[i].k,
+                                                        choice == PRACTICE_DIAGONAL, p.given, p.p4);
+            reply = practiceReply(steps[i], sentence, PracticeChoice(choice), text, mistake);
+        }
     }
     answer = std::string("{\"answered\": ") + (reply.answered ? "true" : "false") +
              ", \"right\": " + (reply.right ? "true" : "false") +

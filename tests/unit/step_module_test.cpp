@@ -161,9 +161,6 @@ const PracticeCase PRACTICE_CASES[] = {
     {1, 2, "",
      "{\"answered\": true, \"right\": true, \"reply\": \"Right. p = 6 ≥ 0: diagonal to "
      "(21, 11); p + 16 − 20 = 2\"}"},
-    {1, 1, "",
-     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. The step goes "
-     "diagonal, not straight. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2\"}"},
     // The right way with a wrong p is told so; the p quoted as typed.
     {1, 2, " 6,5 ",
      "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. Diagonal "
@@ -217,6 +214,90 @@ TEST(StepsModule, PracticeReplies) {
     }
     EXPECT_EQ(std::string(stepsPracticeTally(3, 5)), "3 of 5 answers right");
     EXPECT_EQ(std::string(stepsPracticeTally(0, 1)), "0 of 1 answer right");
+}
+
+// A wrong answer that a named mistake gives is named between the reply's opening and the
+// step's sentence, by a word the mistake's sentence must hold; one that none gives is not.
+// [the case, row, choice, typed, the opening, the word, the sentence]
+struct NamedCase {
+    int shape; // 0 line, 1 circle
+    int args[4];
+    int row, choice;
+    const char *typed, *opening, *word, *sentence;
+};
+const NamedCase NAMED_CASES[] = {
+    // r = 4, k = 1: p = 0, y drops to (2, 3); y staying is p = 0 taken as inside.
+    {1,
+     {0, 0, 4, 0},
+     2,
+     1,
+     "",
+     "Not this time. The step goes diagonal, not straight. ",
+     "inside",
+     "p = 0 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −1"},
+    {1,
+     {0, 0, 4, 0},
+     2,
+     1,
+     "0",
+     "Not this time. p = 0 is right, but the step goes diagonal, not "
+     "straight. ",
+     "inside",
+     "p = 0 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −1"},
+    // (0, 0) to (4, 2), k = 0: p = 0 goes diagonal; straight is the tie-straight convention's.
+    {0,
+     {0, 0, 4, 2},
+     1,
+     1,
+     "",
+     "Not this time. The step goes diagonal, not straight. ",
+     "tie-straight",
+     "p = 0 ≥ 0: diagonal to (1, 1); p + 4 − 8 = −4; p = 0 is a tie: the line passes through the "
+     "midpoint and the tie goes diagonal, so drawn from its other end the segment takes the "
+     "other candidate here"},
+    // The textbook line, k = 0: p = 6 goes diagonal; straight is p0 = dMinor − dMajor = −2's.
+    {0,
+     {20, 10, 30, 18},
+     1,
+     1,
+     "",
+     "Not this time. The step goes diagonal, not straight. ",
+     "dMinor − dMajor",
+     "p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2"},
+    // A p no rule gives there: nothing named.
+    {1,
+     {0, 0, 4, 0},
+     2,
+     1,
+     "5",
+     "Not this time. The step goes diagonal, not straight, and you "
+     "typed p = 5; p is 0. ",
+     "",
+     "p = 0 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −1"},
+};
+
+TEST(StepsModule, PracticeNamesTheMistake) {
+    for (const NamedCase &c : NAMED_CASES) {
+        const int *a = c.args;
+        if (c.shape == 0) {
+            stepsTraceLine(a[0], a[1], a[2], a[3], 0);
+        } else {
+            stepsTraceCircle(a[0], a[1], a[2], a[3]);
+        }
+        const std::string json = stepsPracticeReply(c.row, c.choice, c.typed);
+        const std::string head =
+            "{\"answered\": true, \"right\": false, \"reply\": \"" + std::string(c.opening);
+        const std::string tail = std::string(c.sentence) + "\"}";
+        ASSERT_GE(json.size(), head.size() + tail.size()) << json;
+        ASSERT_EQ(json.substr(0, head.size()), head) << json;
+        ASSERT_EQ(json.substr(json.size() - tail.size()), tail) << json;
+        const std::string named = json.substr(head.size(), json.size() - head.size() - tail.size());
+        if (*c.word) {
+            EXPECT_NE(named.find(c.word), std::string::npos) << json;
+        } else {
+            EXPECT_EQ(named, "") << json;
+        }
+    }
 }
 
 } // namespace

@@ -135,12 +135,11 @@ async function keyboard(env) {
     check(again.tally === '0 of 0 answers right' && again.rows.length === 1,
           `start again: "${again.tally}", ${again.rows.length} rows`);
     const replies = [
-        // Wrong way: the reason, and the step shown all the same.
+        // Wrong way: the reason, and the step shown all the same (the mistake that S follows
+        // here, p0 = dMinor − dMajor, is named after it: the case "named").
         [
-            '', 's',
-            'Not this time. The step goes diagonal, not straight. ' +
-                'p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2',
-            '0 of 1 answer', ['0', '6', '21', '11']
+            '', 's', 'Not this time. The step goes diagonal, not straight. ', '0 of 1 answer',
+            ['0', '6', '21', '11']
         ],
         // The right way with a wrong p: that the way was right, and what p is.
         [
@@ -1014,6 +1013,24 @@ async function conventions(env) {
     }
 }
 
+// A wrong answer that a named mistake gives is named in the reply, between its opening and
+// the step's sentence: at r = 4, k = 1, p = 0 and y drops to (2, 3); y staying at (2, 4) is
+// what p = 0 taken as inside gives.
+async function named(env) {
+    const page = await h.openSteps(env.browser, env.url, 'circle=0,0,4,0&practice');
+    await page.keyboard.press('s');
+    await page.keyboard.press('s');
+    const told = await practiceShown(page);
+    const opening = 'Not this time. The step goes diagonal, not straight. ';
+    const sentence = 'p = 0 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −1';
+    const named = told.feedback.startsWith(opening) && told.feedback.endsWith(sentence)
+                      ? told.feedback.slice(opening.length, -sentence.length)
+                      : '';
+    check(named.includes('inside') && told.tally === '1 of 2 answers right',
+          `r = 4, S at k = 1: "${told.feedback}", "${told.tally}"`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 const CASES = {
     keyboard,
     undecided,
@@ -1032,6 +1049,7 @@ const CASES = {
     worksheet_keeps: worksheetKeeps,
     live_once: liveOnce,
     conventions,
+    named,
 };
 
 h.runCase('practice_test.js', CASES);
