@@ -177,6 +177,10 @@ const PracticeCase PRACTICE_CASES[] = {
     {3, 1, "\u22122",
      "{\"answered\": true, \"right\": true, \"reply\": \"Right. p = −2 < 0: "
      "straight to (23, 12); p + 16 = 14\"}"},
+    // A p that is no number of quarters is no step's p, however near.
+    {3, 1, "-2.1",
+     "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. Straight is the right "
+     "way, but you typed p = -2.1; p is −2. p = −2 < 0: straight to (23, 12); p + 16 = 14\"}"},
     // Grouped thousands read as such, and a comma that could be either refused.
     {3, 1, "-1,002.25",
      "{\"answered\": true, \"right\": false, \"reply\": \"Not this time. "

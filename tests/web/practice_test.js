@@ -695,17 +695,19 @@ function inView(page, ids) {
                          ids);
 }
 
-// The verdict, the reply and the tally, is in view where the learner answers: by key on a
-// 1366 × 768 screen, the page as it opens; by a tap on a phone, the grid scrolled to.
-// [viewport, how the answer is given]
+// The verdict, the reply and the tally, is in view where the learner answers, beside the
+// grid: by key on a 1366 × 768 screen, the page as it opens; by a tap on a phone, the grid
+// scrolled to.
+// On the wide screen it is there without scrolling the page. [viewport, how the answer is
+// given, whether the page stays where it was]
 const VERDICT_VIEWS = [
-    [{width: 1366, height: 768}, 'key'],
-    [h.PHONE, 'tap'],
-    [h.PHONE, 'key'],
+    [{width: 1366, height: 768}, 'key', true],
+    [h.PHONE, 'tap', false],
+    [h.PHONE, 'key', false],
 ];
 
 async function verdictInView(env) {
-    await h.everyRow(VERDICT_VIEWS, async ([viewport, how]) => {
+    await h.everyRow(VERDICT_VIEWS, async ([viewport, how, stays]) => {
         const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice', viewport);
         const where = `${viewport.width} × ${viewport.height}, by ${how}`;
         if (how === 'tap') {
@@ -718,8 +720,13 @@ async function verdictInView(env) {
         await h.twoFrames(page);
         const told = await practiceShown(page);
         check(told.tally === '1 of 1 answer right', `${where}: the tally is "${told.tally}"`);
-        const seen = await inView(page, ['practice-feedback', 'practice-tally']);
-        check(same(seen, [true, true]), `${where}: reply and tally in view: ${seen}`);
+        // The grid stays in view too: the candidates are where the learner looks to answer.
+        const seen = await inView(page, ['practice-feedback', 'practice-tally', 'grid']);
+        check(same(seen, [true, true, true]), `${where}: reply, tally and grid in view: ${seen}`);
+        if (stays) {
+            const scrolled = await page.evaluate(() => window.scrollY);
+            check(scrolled === 0, `${where}: the page scrolled ${scrolled} px to show the verdict`);
+        }
         check(page.errors.length === 0, `${where}: errors ${page.errors.join(' | ')}`);
         await page.close();
     });
