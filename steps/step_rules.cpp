@@ -107,7 +107,6 @@ bool ruleAppliesTo(StepRule rule, const TraceSetup &setup) {
 struct Walk {
     const TraceSink *sink;
     bool oneStep;  // stop after the first step that is not the start
-    bool resumed;  // the loop was picked up from a learner's row: no set-up, no start
     int64_t nextK; // the k of the next step
     bool gotOne;
     TraceStep taken; // oneStep: that step
@@ -514,8 +513,32 @@ void traceByRule(StepRule rule, const TraceSetup &setup, const TraceSink &sink) 
         }
         return;
     }
-    Walk walk = {&sink, false, false, 0, false, {}};
+    Walk walk = {&sink, false, 0, false, {}};
     runRule(rule, setup, nullptr, walk);
+}
+
+// A sink that keeps the set-up and lets the steps go by.
+static TraceSink setupKeeper(TraceSetup &setup) {
+    return {[](void *context, const TraceSetup &s) { *static_cast<TraceSetup *>(context) = s; },
+            [](void *, const TraceStep &) {}, &setup};
+}
+
+TraceSetup lineSetup(int x1, int y1, int x2, int y2, PointPlacement placement) {
+    TraceSetup setup;
+    traceLine(x1, y1, x2, y2, placement, setupKeeper(setup));
+    return setup;
+}
+
+TraceSetup circleSetup(int xc, int yc, int xr, int yr) {
+    TraceSetup setup;
+    traceCircle(xc, yc, xr, yr, setupKeeper(setup));
+    return setup;
+}
+
+TraceSetup ellipseSetup(int xc, int yc, int xe, int ye) {
+    TraceSetup setup;
+    traceEllipse(xc, yc, xe, ye, setupKeeper(setup));
+    return setup;
 }
 
 static WorkedRow workedRow(const TraceSetup &setup, const TraceStep &step) {
@@ -541,7 +564,7 @@ bool nextWorkedRow(StepRule rule, const TraceSetup &setup, const WorkedRow &prev
     if (!ruleAppliesTo(rule, setup)) {
         rule = RULE_OWN;
     }
-    Walk walk = {nullptr, true, !previous.start, previous.start ? 0 : previous.k + 1, false, {}};
+    Walk walk = {nullptr, true, previous.start ? 0 : previous.k + 1, false, {}};
     if (previous.start) {
         runRule(rule, setup, nullptr, walk);
     } else {
@@ -561,12 +584,4 @@ bool nextWorkedRow(StepRule rule, const TraceSetup &setup, const WorkedRow &prev
     }
     next = workedRow(setup, walk.taken);
     return true;
-}
-
-std::string ruleSentence(StepRule rule, const TraceSetup &setup, const WorkedRow &previous,
-                         const WorkedRow &row) {
-    static_cast<void>(setup);
-    static_cast<void>(previous);
-    static_cast<void>(row);
-    return std::string("This row follows the rule: ") + ruleInfo(rule).brief + ".";
 }

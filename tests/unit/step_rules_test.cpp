@@ -79,6 +79,27 @@ WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
 
 TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
 
+// Field by field: the structures' padding holds whatever was there.
+bool samePoints(const TraceStep &a, const TraceStep &b) {
+    if (a.pointCount != b.pointCount) {
+        return false;
+    }
+    for (int i = 0; i < a.pointCount; ++i) {
+        const TracePoint &p = a.points[i], &q = b.points[i];
+        if (p.x != q.x || p.y != q.y || p.isFloat != q.isFloat) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameStep(const TraceStep &a, const TraceStep &b) {
+    return a.kind == b.kind && a.region == b.region && a.k == b.k && a.value4 == b.value4 &&
+           a.next4 == b.next4 && a.at.x == b.at.x && a.at.y == b.at.y &&
+           a.straight.x == b.straight.x && a.straight.y == b.straight.y &&
+           a.diagonal.x == b.diagonal.x && a.diagonal.y == b.diagonal.y && samePoints(a, b);
+}
+
 // The rule's table as the expected tables write it, its rows apart by "; ".
 std::string tableByRule(StepRule rule, const StepCase &c) {
     const TraceSetup setup = setupOf(c);
@@ -157,8 +178,7 @@ TEST(StepRules, TheOwnRuleIsTheTrace) {
         ASSERT_EQ(got.setups.size(), 1u);
         ASSERT_EQ(got.steps.size(), trace.steps.size());
         for (size_t i = 0; i < got.steps.size(); ++i) {
-            EXPECT_EQ(std::memcmp(&got.steps[i], &trace.steps[i], sizeof(TraceStep)), 0)
-                << "step " << i;
+            EXPECT_TRUE(sameStep(got.steps[i], trace.steps[i])) << "step " << i;
         }
     }
 }
@@ -255,6 +275,18 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
          "7 r2 -23 8 2"},
+        // p-shifted rows show the next p: after k = 0's 2 at (21, 11), p = 2 is tested, goes
+        // diagonal, and the row shows 2 + 16 - 20.
+        {RULE_P_SHIFTED, {LINE, 20, 10, 30, 18}, row(0, 8, 21, 11), "1 -2 22 12"},
+        {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, row(0, 4, 1, 1), "1 0 2 2"},
+        // -11 + 2*4 + 1, the old x.
+        {RULE_CIRCLE_OLD_X, {CIRCLE_CASE, 0, 0, 10, 0}, row(4, -44, 5, 9), "5 -2 6 9"},
+        {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 10, 0}, row(2, -4, 3, 10), "3 13 4 9"},
+        // Region 2 by region 1's rule: -23 < 0 keeps x, -23 + 64 - 256 = -215 keeps it too.
+        {RULE_ELLIPSE_REGION2_RULE,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(7, -92, 7, 2, ELLIPSE_REGION_2),
+         "8 r2 -215 7 1"},
         {RULE_ELLIPSE_HALF_IN_INTEGERS,
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
@@ -360,9 +392,7 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
         bool same = classic.steps.size() == own.steps.size();
         for (size_t i = 0; same && i < own.steps.size(); ++i) {
             const TraceStep &a = own.steps[i], &b = classic.steps[i];
-            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
-                   a.pointCount == b.pointCount &&
-                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y && samePoints(a, b);
             if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
                 same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
             }
@@ -374,6 +404,73 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
             }
         }
     }
+}
+
+// The conventions that keep the programs' pixels: the halves' values are half the programs',
+// 5/4 - r's a quarter above, step for step, over a sweep and out to the range's corners.
+TEST(StepRules, TheHalvesAndFiveQuartersKeepThePixelsWithTheirOwnValues) {
+    struct Convention {
+        StepRule rule;
+        int64_t (*fromOwn4)(int64_t);
+        std::vector<StepCase> cases;
+    };
+    std::vector<StepCase> lines = {{LINE, -32768, -32768, 32767, 32767},
+                                   {LINE, -32768, 32767, 32767, -32768},
+                                   {LINE, -32768, 0, 32767, 1},
+                                   {DASHED_LINE, 0, 0, 1000, 999}};
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    std::vector<StepCase> circles = {{CIRCLE_CASE, -32768, -32768, 32767, 32767}};
+    for (int r = 0; r <= 300; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, 0, r});
+    }
+    const Convention conventions[] = {
+        {RULE_HALVES, [](int64_t own4) { return own4 / 2; }, lines},
+        {RULE_FIVE_QUARTERS_MINUS_R, [](int64_t own4) { return own4 + 1; }, circles},
+    };
+    for (const Convention &convention : conventions) {
+        for (const StepCase &c : convention.cases) {
+            const Trace own = traceOf(c);
+            Collected got;
+            traceByRule(convention.rule, own.setups.at(0), collector(got));
+            ASSERT_EQ(got.steps.size(), own.steps.size()) << ::testing::PrintToString(c);
+            for (size_t i = 0; i < own.steps.size(); ++i) {
+                TraceStep expected = own.steps[i];
+                if (expected.kind == STEP_STRAIGHT || expected.kind == STEP_DIAGONAL) {
+                    expected.value4 = convention.fromOwn4(expected.value4);
+                    expected.next4 = convention.fromOwn4(expected.next4);
+                }
+                ASSERT_TRUE(sameStep(got.steps[i], expected))
+                    << ruleInfo(convention.rule).id << " " << ::testing::PrintToString(c)
+                    << " step " << i;
+            }
+        }
+    }
+}
+
+// A rule for another shape leaves the case to the programs' rule; runs decide nothing.
+TEST(StepRules, ARuleForAnotherShapeRunsTheProgramsLoop) {
+    const StepCase cases[] = {{LINE, 0, 0, 4, 2},
+                              {LINE, 0, 0, 4, 0},
+                              {CIRCLE_CASE, 0, 0, 4, 0},
+                              {ELLIPSE_CASE, 0, 0, 8, 6}};
+    const StepRule others[] = {RULE_CIRCLE_OLD_X, RULE_TIE_STRAIGHT, RULE_ELLIPSE_REGION2_RULE,
+                               RULE_HALVES};
+    for (size_t i = 0; i < 4; ++i) {
+        const Trace own = traceOf(cases[i]);
+        Collected got;
+        traceByRule(others[i], own.setups.at(0), collector(got));
+        ASSERT_EQ(got.steps.size(), own.steps.size()) << i;
+        for (size_t j = 0; j < own.steps.size(); ++j) {
+            EXPECT_TRUE(sameStep(got.steps[j], own.steps[j])) << i << " step " << j;
+        }
+    }
+    WorkedRow next;
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 0, 0, 4, 0}), startRow(0, 0), next));
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 3, 3, 3, 3}), startRow(3, 3), next));
 }
 
 struct RuleTable {
@@ -541,5 +638,250 @@ const RuleTable TABLES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Worked, RuleTables, ::testing::ValuesIn(TABLES));
+
+struct SentenceCase {
+    StepRule rule;
+    StepCase what;
+    WorkedRow previous;
+    const char *sentence;
+};
+
+void PrintTo(const SentenceCase &c, std::ostream *os) {
+    *os << ruleInfo(c.rule).id << " ";
+    PrintTo(c.what, os);
+    *os << " after k = " << c.previous.k;
+}
+
+class RuleSentences : public ::testing::TestWithParam<SentenceCase> {};
+
+// The rule's sentence for the row it gives after `previous`, with the case's numbers.
+TEST_P(RuleSentences, SayWhatTheRuleDidWithTheCasesNumbers) {
+    const SentenceCase &c = GetParam();
+    const TraceSetup setup = setupOf(c.what);
+    WorkedRow given;
+    ASSERT_TRUE(nextWorkedRow(c.rule, setup, c.previous, given));
+    EXPECT_EQ(ruleSentence(c.rule, setup, c.previous, given), c.sentence);
+}
+
+const SentenceCase SENTENCES[] = {
+    {RULE_TIE_STRAIGHT,
+     {LINE, 0, 0, 4, 2},
+     startRow(0, 0),
+     "(1, 0) is what you get if p = 0 goes straight (the test written p > 0), as some courses "
+     "teach; here p = 0 is a tie, the line passes through the midpoint, and the programs' rule "
+     "takes the diagonal, to (1, 1)"},
+    {RULE_TIE_STRAIGHT,
+     {LINE, 0, 0, 2, 4},
+     startRow(0, 0),
+     "(0, 1) is what you get if p = 0 goes straight (the test written p > 0), as some courses "
+     "teach; here p = 0 is a tie, the line passes through the midpoint, and the programs' rule "
+     "takes the diagonal, to (1, 1)"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 3, 2},
+     startRow(0, 0),
+     "p₀ = −1 is dMinor − dMajor = 2 − 3 = −1, the start without its factor 2; p₀ = 2·dMinor − "
+     "dMajor = 2·2 − 3 = 1; the step goes to (1, 1), not (1, 0)"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 5, 1},
+     startRow(0, 0),
+     "p₀ = −4 is dMinor − dMajor = 1 − 5 = −4, the start without its factor 2; p₀ = 2·dMinor − "
+     "dMajor = 2·1 − 5 = −3"},
+    {RULE_STEPS_UNSCALED,
+     {LINE, 0, 0, 3, 2},
+     row(0, 4, 1, 1),
+     "p = 0 is 1 + 2 − 3, the update without its factor 2; the update is 1 + 4 − 6 = −1; the "
+     "step goes to (2, 1), not (2, 2)"},
+    {RULE_STEEP_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     startRow(0, 0),
+     "(1, 1) is what stepping along x gives; the line is steep (dy = 5 > dx = 2), so y steps, "
+     "with dMajor = dy, dMinor = dx and p₀ = 2·2 − 5 = −1, and the line ends at (2, 5)"},
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     startRow(0, 0),
+     "p₀ = 8 is 2·dy − dx = 2·5 − 2 = 8, the start of a loop along x; this loop steps along y "
+     "(dy > dx), so p₀ = 2·dx − dy = 2·2 − 5 = −1; the step goes to (0, 1), not (1, 1)"},
+    {RULE_SIGNED_MINOR,
+     {LINE, 10, 120, 18, 117},
+     startRow(10, 120),
+     "p = −14 comes from dMinor taken with its sign, −3: p only falls, and y never changes. "
+     "dMinor is the extent 3; the direction is kept apart, for the diagonal step"},
+    {RULE_P_SHIFTED,
+     {LINE, 20, 10, 30, 18},
+     startRow(20, 10),
+     "p = 2 is the value after this step's update, written on the row of the step: row k = 0 "
+     "tests p = 6, which goes to (21, 11), and 2 is the next row's p"},
+    {RULE_END_LEFT_OUT,
+     {LINE, 0, 0, 3, 2},
+     row(0, 4, 1, 1),
+     "The loop stops one step short, at (2, 1): it must run dMajor = 3 times, k = 0 to 2, its "
+     "last step drawing the end point (3, 2)"},
+    {RULE_HALVES,
+     {LINE, 0, 0, 3, 2},
+     startRow(0, 0),
+     "p = 0.5 is in halves, from p₀ = dMinor − dMajor/2: half the programs' 1, with the same "
+     "sign, so the same pixel (1, 1)"},
+    {RULE_CIRCLE_TIE_INSIDE,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     row(0, -12, 1, 4),
+     "(2, 4) is what you get if p = 0 counts as inside; here p = 0 means f(2, 7/2) = +¼, the "
+     "midpoint is outside, so y drops to 3"},
+    {RULE_CIRCLE_TIE_INSIDE,
+     {CIRCLE_CASE, 0, 0, 1, 0},
+     startRow(0, 1),
+     "(1, 1) is what you get if p = 0 counts as inside; here p = 0 means f(1, 1/2) = +¼, the "
+     "midpoint is outside, so y drops to 0"},
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(4, -44, 5, 9),
+     "p = −2 is −11 + 2·4 + 1, the update with the old x; with the new one, −11 + 2·5 + 1 = 0; "
+     "the step goes to (6, 8), not (6, 9)"},
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 6, 0},
+     row(2, 12, 3, 5),
+     "p = −2 is 3 + 2·3 + 1 − 2·6, the update with the old y; with the new one, 3 + 2·3 + 1 − "
+     "2·5 = 0; the step goes to (4, 4), not (4, 5)"},
+    {RULE_CIRCLE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p₀ = −17 is d₀ = 3 − 2r = 3 − 2·10 = −17, the classic loop's start, which goes with the "
+     "classic updates, 4x + 6 and 4(x − y) + 10; the midpoint's updates go with its start, 1 − r "
+     "= −9"},
+    {RULE_CIRCLE_MIDPOINT_ABOVE,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p = 11.25 is f(1, 21/2), at a midpoint above the row; the candidates are y and y − 1, "
+     "whose midpoint is (1, 19/2), where p = f − ¼ = −9; the step goes to (1, 10), not (1, 9)"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(6, 20, 7, 7),
+     "Row k = 7 is one too many: the loop runs while x < y, so at (7, 7) the octant is done; "
+     "(8, 6) mirrors (6, 8), drawn already"},
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p = −8.75 is the midpoint value itself, 5/4 − r at the start: a quarter above the "
+     "programs' 1 − r form, −9, with the same sign, so the same pixel (1, 10)"},
+    {RULE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(2, -4, 3, 10),
+     "d = 13 is the classic loop's, from d₀ = 3 − 2r with 4x + 6 or 4(x − y) + 10: d = 2p + 1 = "
+     "2·6 + 1, with p's sign, so the same pixel (4, 9)"},
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     startRow(0, 6),
+     "p₁ = −44 is 36 − 384/4 + 16, with ry·rx² divided by 4 too; p₁ = f(1, ry − ½) = ry² − "
+     "rx²·ry + rx²/4 = 36 − 384 + 16 = −332"},
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     row(6, 976, 7, 3, ELLIPSE_REGION_1),
+     "p = −284 is f(7, 2): x + ½ computed in integers is 7; region 2 starts at f(15/2, 2) = −23"},
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     row(4, 225, 5, 1, ELLIPSE_REGION_1),
+     "p = 0 is f(5, 0): x + ½ computed in integers is 5; region 2 starts at f(11/2, 0) = 47.25; "
+     "the step goes to (5, 0), not (6, 0)"},
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     row(6, 976, 7, 3, ELLIPSE_REGION_1),
+     "(7, 2) is what region 1's rule gives, x stays if p < 0; in region 2 x steps if p ≤ 0 and "
+     "stays if p > 0, so p = −23 steps x, to (8, 2)"},
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 7, 1},
+     startRow(0, 1),
+     "p₁ = −35 is −35.75 cut towards zero; p₁ = ry² − rx²·ry + rx²/4 = −35.75 exactly: its "
+     "quarter is part of it"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worked, RuleSentences, ::testing::ValuesIn(SENTENCES));
+
+struct ConventionStepCase {
+    StepRule convention;
+    StepCase what;
+    size_t row; // 0 is the start
+    const char *sentence;
+};
+
+// The step sentences under a declared convention: its test, start and increments, with the
+// convention's values; where its words are the programs', the programs' sentence.
+TEST(StepRules, TheStepSentencesFollowTheDeclaredConvention) {
+    const ConventionStepCase rows[] = {
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 4 > dy = 2), and p starts at 2·dMinor − "
+         "dMajor = 2·2 − 4 = 0"},
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         1,
+         "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4; p = 0 is a tie: the line passes through the "
+         "midpoint, and this convention takes the straight step"},
+        {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, 2, "p = 4 > 0: diagonal to (2, 1); p + 4 − 8 = 0"},
+        {RULE_HALVES,
+         {LINE, 0, 0, 3, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 3 > dy = 2), and p starts at dMinor − "
+         "dMajor/2 = 2 − 3/2 = 0.5"},
+        {RULE_HALVES, {LINE, 0, 0, 3, 2}, 2, "p = −0.5 < 0: straight to (2, 1); p + 2 = 1.5"},
+        {RULE_HALVES,
+         {DASHED_LINE, 0, 0, 3, 2},
+         3,
+         "p = 1.5 ≥ 0: diagonal to (3, 2); p + 2 − 3 = 0.5; drawn 50·2 further right, at x = 103"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         0,
+         "Start at (0, 4), r = 4, drawn with its reflections on the axes; p starts at 5/4 − r = "
+         "−2.75"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         2,
+         "p = 0.25 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −0.75"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         0,
+         "Start at (0, 10), r = 10, drawn with its reflections on the axes; d starts at 3 − 2r = "
+         "−17"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         1,
+         "d = −17 < 0: y stays, so the step goes straight to (1, 10); d + 4·0 + 6 = −11"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         7,
+         "d = 11 ≥ 0: y drops to (7, 7); d + 4·(6 − 8) + 10 = 13; on the diagonal the octant ends"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 2, 0},
+         2,
+         "d = 5 ≥ 0: y drops to (2, 1), past the diagonal: it mirrors (1, 2), drawn already, so "
+         "the octant ends"},
+    };
+    for (const ConventionStepCase &r : rows) {
+        const TraceSetup setup = setupOf(r.what);
+        Collected got;
+        traceByRule(r.convention, setup, collector(got));
+        ASSERT_LT(r.row, got.steps.size());
+        const TraceStep *previous = r.row ? &got.steps[r.row - 1] : nullptr;
+        const TraceStep *next = r.row + 1 < got.steps.size() ? &got.steps[r.row + 1] : nullptr;
+        EXPECT_EQ(explainStep(setup, got.steps[r.row], previous, next, r.convention), r.sentence)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what) << " row "
+            << r.row;
+    }
+    // The programs' trace keeps its own words whatever rule is named for another shape.
+    const Trace own = traceOf({LINE, 20, 10, 30, 18});
+    EXPECT_EQ(explainStep(own.setups[0], own.steps[3], &own.steps[2], &own.steps[4],
+                          RULE_FIVE_QUARTERS_MINUS_R),
+              "p = −2 < 0: straight to (23, 12); p + 16 = 14");
+}
+
+// A run's point decides nothing, under any rule.
+TEST(StepRules, AClosingRunsSentenceSaysNoDecision) {
+    const TraceSetup setup = setupOf({ELLIPSE_CASE, 0, 0, 7, 1});
+    const WorkedRow previous = row(5, 0, 6, 0, ELLIPSE_REGION_1);
+    WorkedRow closing;
+    ASSERT_TRUE(nextWorkedRow(RULE_ELLIPSE_START_TRUNCATED, setup, previous, closing));
+    EXPECT_EQ(rowText(setup, closing), "6 closing 7 0");
+    EXPECT_EQ(ruleSentence(RULE_ELLIPSE_START_TRUNCATED, setup, previous, closing),
+              "Closing run, no decision: x steps along the axis to (7, 0)");
+}
 
 } // namespace
