@@ -131,10 +131,9 @@ struct RowState {
     WorkedRow worked; // the learner's row as the loop would pick it up
     bool hasGivenOwn; // givenOwn is the rule's row after the learner's previous row
     WorkedRow givenOwn;
-    uint64_t fromStart;  // rules whose own table has this row
+    uint64_t fromStart;  // rules whose own table has this row and every learner row before
     uint64_t fromPrev;   // rules that give this row after the learner's previous row
     WorkedRow startPrev; // the first such rule's row before it, for its sentence
-    StepRule startRule;
 };
 
 // The learner's row as a worked row at `index` of the rule's table; false where a cell the
@@ -200,24 +199,31 @@ static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
     return text;
 }
 
-static std::string conventionWords(StepRule rule, StepRule declared, bool practice) {
-    const RuleInfo &info = ruleInfo(rule);
-    if (rule == RULE_OWN) {
-        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
-               ", not the declared convention " + ruleInfo(declared).id;
-    }
-    return std::string(practice ? "Your answer" : "Your table") + " follows the " + info.id +
-           " convention (" + info.brief + "); declare it and " +
-           (practice ? "practice follows it" : "the table checks as right");
-}
+static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
 
-// The named rule's own words for the row it gives after `previous`.
+static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
+
+// The named rule's own words for the row it gives after `previous`: a convention's say too
+// that the table (or the answer) follows it, and that declared it checks as right; the
+// programs' own rule, that it is not the declared convention.
 static std::string ruleWords(StepRule rule, StepRule declared, const TraceSetup &setup,
                              const WorkedRow &previous, const WorkedRow &row, bool practice) {
-    if (rule == RULE_OWN || ruleInfo(rule).convention) {
-        return conventionWords(rule, declared, practice) + ".";
+    const RuleInfo &info = ruleInfo(rule);
+    const std::string whose = practice ? "your answer" : "your table";
+    if (rule == RULE_OWN) {
+        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
+               ", not the declared convention " + ruleInfo(declared).id + ".";
     }
-    return ruleSentence(rule, setup, previous, row);
+    std::string said = ruleSentence(rule, setup, previous, row);
+    if (!info.convention) {
+        return sentenceEnd(said);
+    }
+    if (!said.empty() && said.back() == '.') {
+        said.pop_back();
+    }
+    return said + (said.empty() ? "Y" + whose.substr(1) : "; " + whose) + " follows the " +
+           info.id + " convention (" + info.brief + "): declare it and " +
+           (practice ? "practice follows it." : "the table checks as right.");
 }
 
 static int ruleCount(uint64_t rules) {
@@ -252,10 +258,6 @@ static int firstRule(uint64_t rules) {
     }
     return -1;
 }
-
-static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
-
-static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
 
 // The page's words for the case
 
@@ -430,7 +432,6 @@ static void diagnose(Check &check) {
                     RowState &state = check.state[size_t(at)];
                     if (!state.fromStart) {
                         state.startPrev = before;
-                        state.startRule = rule;
                     }
                     state.fromStart |= uint64_t(1) << r;
                 }
@@ -574,8 +575,8 @@ static std::string rowSentence(const Check &check, size_t i) {
             const WorkedRow last = check.steps.back();
             text += "the loop ends with " + rowWords(check.setup, last) + ".";
         }
-        if (state.fromStart) {
-            text += " It is consistent with " + ruleList(state.fromStart) + ".";
+        if (const uint64_t follows = followsOf(checked, state)) {
+            text += " It is consistent with " + ruleList(follows) + ".";
         }
         return text;
     }
@@ -768,7 +769,13 @@ static void noteCells(Check &check) {
     }
 }
 
-CheckReport checkTable(const TraceSetup &setup, StepRule convention, const LearnerTable &table) {
+// A convention declared for another shape leaves the programs' own rule.
+static StepRule conventionFor(const TraceSetup &setup, StepRule convention) {
+    return ruleAppliesTo(convention, setup) ? convention : RULE_OWN;
+}
+
+CheckReport checkTable(const TraceSetup &setup, StepRule declared, const LearnerTable &table) {
+    const StepRule convention = conventionFor(setup, declared);
     Check check = {0, setup, convention, table, {}, {}, {}, {}, false, {}, {}, {}};
     for (const std::string &column : table.columns) {
         check.fields.push_back(fieldOf(column));
@@ -840,8 +847,9 @@ static bool diagonalFrom(const WorkedRow &before, const WorkedRow &row) {
     return row.x != before.x && row.y != before.y;
 }
 
-std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_t k,
+std::string practiceMistake(const TraceSetup &setup, StepRule declared, int64_t k,
                             bool tookDiagonal, bool hasP, int64_t p4) {
+    const StepRule convention = conventionFor(setup, declared);
     // The rule's rows k - 1 (or the start) and k, from its table.
     WorkedRow before, right;
     bool hasBefore = false, hasRight = false, hasStart = false;
@@ -871,7 +879,7 @@ std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_
         const StepRule rule = static_cast<StepRule>(r);
         if (candidates >> r & 1 && nextWorkedRow(rule, setup, before, next) && next.k == k &&
             answers(next)) {
-            return sentenceEnd(ruleWords(rule, convention, setup, before, next, true));
+            return ruleWords(rule, convention, setup, before, next, true);
         }
     }
     return "";

@@ -18,6 +18,8 @@ const char *const STEPS_USAGE =
     "       torvenne-steps circle XC YC XR YR [--convention ID] [--variant three-minus-2r]\n"
     "                      [--why] [--csv]\n"
     "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
+    "       torvenne-steps check CASE FILE... [--convention ID] [--decimal-comma]\n"
+    "                            [--csv | --summary]\n"
     "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
