@@ -73,7 +73,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsPracticeReply(int i, int choice, const cha
         choice <= PRACTICE_DIAGONAL) {
         const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
         const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
-        const std::string sentence = explainStep(shownSetup(), steps[i], previous, next);
+        const StepRule traced = ruleAppliesTo(convention, shownSetup()) ? convention : RULE_OWN;
+        const std::string sentence = explainStep(shownSetup(), steps[i], previous, next, traced);
         const std::string text = typed ? typed : "";
         reply = practiceReply(steps[i], sentence, PracticeChoice(choice), text, "");
         // A wrong answer that a named rule gives is named: a p typed counts where it is a

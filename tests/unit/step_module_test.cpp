@@ -324,6 +324,9 @@ TEST(StepsModule, ADeclaredConventionMakesTheTrace) {
                             "\"4\"]"),
               "{\"k\": 0, \"cells\": [\"0\", \"0\", \"1\", \"0\", \"straight\", \"4\"]")
         << step;
+    // Its sentence says its own test: p = 0 is on the straight side.
+    EXPECT_EQ(opening(stepsSentence(1), "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4"),
+              "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4");
     const std::string line = stepsCase();
     EXPECT_NE(line.find("\"command\": \"torvenne-steps line 0 0 4 2 --convention tie-straight\""),
               std::string::npos)

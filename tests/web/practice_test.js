@@ -983,8 +983,8 @@ async function conventions(env) {
         await h.openSteps(env.browser, env.url, 'line=0,0,4,2&practice&convention=tie-straight');
     await practice.keyboard.press('s');
     const told = await practiceShown(practice);
-    check(told.feedback.startsWith('Right.') && told.tally === '1 of 1 answer right' &&
-              same(told.current, ['0', '0', '1', '0']),
+    check(told.feedback.startsWith('Right. p = 0 ≤ 0: straight to (1, 0); p + 4 = 4') &&
+              told.tally === '1 of 1 answer right' && same(told.current, ['0', '0', '1', '0']),
           `practice under tie-straight, S at k = 0: "${told.feedback}", "${told.tally}"`);
     await expectHash(practice, '#line=0,0,4,2&practice&convention=tie-straight', 'practice');
 
