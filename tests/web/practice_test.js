@@ -1038,6 +1038,34 @@ async function named(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// A worksheet under a declared convention: the keys of its lines are the convention's tables,
+// each cell for cell the table of the command the key names, which declares it too; its
+// curves, which the convention is not for, keep the programs' rule and a plain command.
+// Seed 4's worksheet has two curves and then two lines (SEED_4_SHEET); under halves the
+// line (19, 9) to (31, 2) starts at p = 1, not 2.
+async function worksheetConvention(env) {
+    const page =
+        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=halves');
+    const sheet = await worksheetShown(page);
+    const commands = sheet.keys.map(key => key.command);
+    check(same(commands,
+               [
+                   'torvenne-steps ellipse 10 6 13 2', 'torvenne-steps circle 23 6 32 6',
+                   'torvenne-steps circle 0 20 0 15',
+                   'torvenne-steps line 1 30 -11 24 --convention halves',
+                   'torvenne-steps line 19 9 31 2 --convention halves'
+               ]),
+          `the keys name ${JSON.stringify(commands)}`);
+    check(same(sheet.keys[4].rows[1], ['0', '1', '20', '8', 'diagonal', '-4']),
+          `the last line's k = 0 is ${sheet.keys[4].rows[1]}`);
+    for (const key of sheet.keys) {
+        const expected = commandTable(key.command);
+        check(same(key.rows, expected.rows),
+              `${key.command}: the key is ${JSON.stringify(key.rows)}`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 const CASES = {
     keyboard,
     undecided,
@@ -1057,6 +1085,7 @@ const CASES = {
     live_once: liveOnce,
     conventions,
     named,
+    worksheet_convention: worksheetConvention,
 };
 
 h.runCase('practice_test.js', CASES);
