@@ -154,12 +154,16 @@ static void followConvention() {
     traceByRule(rule, traced, SINK);
 }
 
+// The convention the trace follows: the declared one where it applies, else the programs'.
+static StepRule tracedConvention() {
+    const StepRule rule = declaredConvention();
+    return ruleAppliesTo(rule, setup) ? rule : RULE_OWN;
+}
+
 // The command's option for the convention the trace follows, "" for the programs' own.
 static std::string conventionOption() {
-    const StepRule rule = declaredConvention();
-    return rule == RULE_OWN || !ruleAppliesTo(rule, setup)
-               ? ""
-               : std::string(" --convention ") + ruleInfo(rule).id;
+    const StepRule rule = tracedConvention();
+    return rule == RULE_OWN ? "" : std::string(" --convention ") + ruleInfo(rule).id;
 }
 
 // How the page reads a field of type T from the heap.
@@ -373,7 +377,7 @@ static std::string stepJson(size_t i) {
         cells += (cells.size() > 1 ? ", " : "") + quoted(cell);
     }
     member(json, "cells", cells + ']');
-    const std::string sentence = explainStep(setup, step, previous, next);
+    const std::string sentence = explainStep(setup, step, previous, next, tracedConvention());
     member(json, "position", quoted(stepPositionLine(step, steps.back().k)));
     member(json, "sentence", quoted(sentence));
     member(json, "heard", quoted(stepHeard(step, sentence)));
@@ -471,7 +475,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsSentence(int i) {
     }
     const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
     const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
-    text = explainStep(setup, steps[i], previous, next);
+    text = explainStep(setup, steps[i], previous, next, tracedConvention());
     return text.c_str();
 }
 
