@@ -8,10 +8,9 @@
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;
-    const {stepPosition, isDecided, stepModel, caseModel} = Trace;
+    const {stepPosition, isDecided, stepModel, caseModel, moduleText} = Trace;
     const {mapping} = Layout;
     const {PRACTICE, practiceCase, sameCase} = Cases;
-    const {moduleText} = Trace;
     // A view this wide or less is a phone's, in CSS pixels; the cell practice shows there,
     // about a fingertip, and the least at which the candidates are lettered.
     const PHONE_WIDTH = 600, TOUCH_CELL = 44, LETTERED_CELL = 16;
