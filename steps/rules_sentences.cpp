@@ -405,10 +405,16 @@ static std::string fiveQuarters(const WorkedRow &row) {
            ", with the same sign, so the same pixel " + at(row);
 }
 
+// The programs' value twice a halves value, 2p = p4/2, written without forming 2 p4.
+static std::string doubled(int64_t p4) {
+    const uint64_t magnitude = p4 < 0 ? 0 - uint64_t(p4) : uint64_t(p4);
+    return (p4 < 0 ? MINUS : "") + std::to_string(magnitude / 2) + (magnitude % 2 ? ".5" : "");
+}
+
 static std::string inHalves(const WorkedRow &row) {
     return "p = " + value(row.p4) +
            " is in halves, from p\u2080 = dMinor \u2212 dMajor/2: " + "half the programs' " +
-           value(2 * row.p4) + ", with the same sign, so the same pixel " + at(row);
+           doubled(row.p4) + ", with the same sign, so the same pixel " + at(row);
 }
 
 static std::string classicCircle(const WorkedRow &row) {

@@ -54,7 +54,8 @@ static std::string closingRunNote(const TraceSetup &setup, const TraceFacts &fac
            ": the closing run draws the rest of the row with no decision.";
 }
 
-std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts) {
+std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts,
+                                StepRule convention) {
     std::vector<CaseNote> notes;
     const bool run = setup.path == PATH_ROW || setup.path == PATH_COLUMN;
     if (setup.path == PATH_NOTHING) {
@@ -85,8 +86,10 @@ std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts
                                  "start point stays put."});
     }
     if (facts.tieP && !isCurve(setup)) {
-        notes.push_back({"tie-p", "Some step meets p = 0, the ideal line exactly through the "
-                                  "midpoint: the tie takes the diagonal step."});
+        notes.push_back({"tie-p", std::string("Some step meets p = 0, the ideal line exactly "
+                                              "through the midpoint: the tie takes the ") +
+                                      (convention == RULE_TIE_STRAIGHT ? "straight" : "diagonal") +
+                                      " step."});
     }
     if (facts.closingRun) {
         notes.push_back({"closing-run", closingRunNote(setup, facts)});

@@ -28,12 +28,19 @@
 //   region. nextWorkedRow(rule, setup, previous, next) is the row the rule's loop writes
 //   after the learner's own previous row, from that row's p, x and y (the credit carried
 //   forward): the rule's update of that p by its own test, at that x and y, then the next
-//   decision. It is false where the rule's loop ends after `previous`. A start row is
-//   followed by the rule's first step.
+//   decision (p-shifted rows show the value the next decision tests, so it is taken as it
+//   is). It is false where the rule's loop ends after `previous`. A start row is followed by
+//   the rule's first step. An ellipse row goes on in its region while the region's test
+//   holds at its x and y, region 2 starting afresh there. Any row within the reader's bounds
+//   (steps/table_reading.h) is safe to pass.
 //
 //   ruleSentence(rule, setup, previous, row) says, with the case's own numbers, what the
 //   rule did to give `row` after `previous`, in UTF-8 as the step sentences are written
-//   (steps/step_sentences.h).
+//   (steps/step_sentences.h), and where the programs' rule goes from the same row; its
+//   words fit a declared convention and an undeclared one alike. A row of a run says it
+//   decides nothing. explainStep takes a convention too (steps/step_sentences.h).
+//
+//   RuleInfo::brief is UTF-8 (−, ₀), for lists and the command's note under a table.
 #pragma once
 
 #include "raster/trace.h"

@@ -106,7 +106,9 @@ struct CaseNote {
     std::string text;
 };
 
-std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts);
+// Under a declared convention (tie-straight) the notes' words are its own.
+std::vector<CaseNote> caseNotes(const TraceSetup &setup, const TraceFacts &facts,
+                                StepRule convention = RULE_OWN);
 
 struct Paragraph {
     std::string lead; // in bold, "" for none

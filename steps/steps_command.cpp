@@ -185,6 +185,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
 struct TablePrinter {
     std::FILE *out;
     bool csv, why;
+    StepRule rule; // the notes follow a declared convention
     bool measuring;
     TraceSetup setup;
     TraceFacts facts;  // for the notes under a --why table, gathered on the printing walk
@@ -274,7 +275,7 @@ static void onTableStep(void *context, const TraceStep &step) {
 // notes, word for word.
 static void writeNotes(TablePrinter &table) {
     std::string text;
-    for (const CaseNote &note : caseNotes(table.setup, table.facts)) {
+    for (const CaseNote &note : caseNotes(table.setup, table.facts, table.rule)) {
         text += note.text;
         text += '\n';
     }
@@ -317,6 +318,7 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
     table.out = out;
     table.csv = request.csv;
     table.why = request.why;
+    table.rule = request.rule;
     // Aligned columns need their widths before the first line. They come from a first walk
     // of the same trace, measuring the very cells the second prints (measureRow follows
     // the writers' own order of cells), rather than from bounds worked out from the set-up,

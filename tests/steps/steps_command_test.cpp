@@ -259,6 +259,15 @@ TEST(StepsCommand, AnAlignedRulesTableSaysWhichRuleItFollows) {
         "4(x − y) + 10; not the programs' rule: p = 0 diagonal, 1 − r, p scaled by 2.");
 }
 
+// --why's notes under a convention's table are the convention's.
+TEST(StepsCommand, TheNotesFollowTheDeclaredConvention) {
+    const Strings lines = linesOf(
+        runSteps({"line", "0", "0", "4", "2", "--convention", "tie-straight", "--why"}).out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Some step meets p = 0, the ideal line exactly through the "
+                                       "midpoint: the tie takes the straight step.");
+}
+
 // --convention own is the table the command prints without it, aligned or not.
 TEST(StepsCommand, TheOwnConventionIsThePrograms) {
     for (const Strings &args : {Strings{"ellipse", "0", "0", "8", "6"},

@@ -261,6 +261,8 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
         {RULE_OWN, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 14"},
         {RULE_TIE_STRAIGHT, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 13"},
         {RULE_OWN, {LINE, 20, 10, 30, 18}, row(9, 24, 30, 18), ""},
+        // A k far past the loop's last, as a learner may type it, ends the line there too.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(2147483647, 24, 30, 18), ""},
         {RULE_END_LEFT_OUT, {LINE, 20, 10, 30, 18}, row(8, 56, 29, 17), ""},
         // Dashed, x-major: the k-th point drawn 50 k further right.
         {RULE_OWN, {DASHED_LINE, 100, 100, 110, 103}, row(1, 8, 102, 101), "2 -12 103 101 [203]"},
@@ -871,6 +873,66 @@ TEST(StepRules, TheStepSentencesFollowTheDeclaredConvention) {
     EXPECT_EQ(explainStep(own.setups[0], own.steps[3], &own.steps[2], &own.steps[4],
                           RULE_FIVE_QUARTERS_MINUS_R),
               "p = −2 < 0: straight to (23, 12); p + 16 = 14");
+}
+
+// Every rule after any row a learner's table can hold (values to the reader's bounds: p to
+// 2^60, a curve's x and y to 92682, k to 2^31 - 1) gives a row with its sentence, or none;
+// the sanitizer build watches the arithmetic.
+TEST(StepRules, AnyReadableRowIsFollowedByARowAndItsSentenceOrByNone) {
+    const StepCase cases[] = {{LINE, -32768, 32767, 32767, -32768},
+                              {DASHED_LINE, 0, 0, 9, 4},
+                              {CIRCLE_CASE, -32768, -32768, 32767, 32767},
+                              {ELLIPSE_CASE, -32768, -32768, 32767, 32767},
+                              {ELLIPSE_CASE, 0, 0, 8, 6}};
+    const int64_t p4s[] = {-(int64_t(1) << 62), -1, 0, 3, int64_t(1) << 62};
+    const int coordinates[] = {-92682, -1, 0, 7, 92682};
+    const int64_t ks[] = {0, 5, 2147483647};
+    int rows = 0;
+    for (const StepCase &c : cases) {
+        const TraceSetup setup = setupOf(c);
+        for (int r = 0; r < RULE_COUNT; ++r) {
+            for (int64_t p4 : p4s) {
+                for (int x : coordinates) {
+                    for (int y : coordinates) {
+                        for (int64_t k : ks) {
+                            for (TraceRegion region :
+                                 {ELLIPSE_REGION_1, ELLIPSE_REGION_2, ELLIPSE_CLOSING_RUN}) {
+                                const WorkedRow previous = row(k, p4, x, y, region);
+                                WorkedRow next;
+                                if (nextWorkedRow(StepRule(r), setup, previous, next)) {
+                                    ++rows;
+                                    EXPECT_EQ(next.k, k + 1);
+                                    EXPECT_FALSE(
+                                        ruleSentence(StepRule(r), setup, previous, next).empty());
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
+// The note on a tie says which way the declared convention takes it.
+TEST(StepRules, TheTieNoteFollowsTheDeclaredConvention) {
+    const TraceSetup setup = setupOf({LINE, 0, 0, 4, 2});
+    for (StepRule convention : {RULE_OWN, RULE_TIE_STRAIGHT}) {
+        Collected got;
+        traceByRule(convention, setup, collector(got));
+        TraceFacts facts = traceFacts(setup);
+        for (const TraceStep &step : got.steps) {
+            noteStep(facts, step);
+        }
+        std::string tie;
+        for (const CaseNote &note : caseNotes(setup, facts, convention)) {
+            tie += std::string(note.name) == "tie-p" ? note.text : "";
+        }
+        EXPECT_EQ(tie, std::string("Some step meets p = 0, the ideal line exactly through the "
+                                   "midpoint: the tie takes the ") +
+                           (convention == RULE_OWN ? "diagonal" : "straight") + " step.");
+    }
 }
 
 // A run's point decides nothing, under any rule.
