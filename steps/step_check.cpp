@@ -178,14 +178,16 @@ static bool learnerWorked(const TraceSetup &setup, const std::vector<Field> &fie
 // Sentences
 
 // "k = 3, p = −2, (23, 12)", with the region and the dashed line's drawn x where the case has
-// them; the start as "the start, (20, 10)".
-static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
+// them; the start as "the start, (20, 10)". The classic circle's value is d, as its table
+// heads it.
+static std::string rowWords(const TraceSetup &setup, StepRule convention, const WorkedRow &row) {
     if (row.start) {
         return "the start, " + point({row.x, row.y});
     }
     std::string text = "k = " + number(row.k) + ", ";
     if (row.hasP) {
-        text += "p = " + quarterText(row.p4, MINUS) + ", ";
+        text += std::string(convention == RULE_THREE_MINUS_2R ? "d" : "p") + " = " +
+                quarterText(row.p4, MINUS) + ", ";
     }
     text += point({row.x, row.y});
     if (isDashedLine(setup)) {
@@ -525,7 +527,8 @@ static void explainSteps(Check &check) {
     size_t wanted = 0;
     const auto explain = [&](int64_t index, const TraceStep *before, const TraceStep *after) {
         if (wanted < check.explained.size() && check.explained[wanted] == index) {
-            check.explanations[wanted++] = explainStep(check.setup, window[1], before, after);
+            check.explanations[wanted++] =
+                explainStep(check.setup, window[1], before, after, check.convention);
         }
     };
     int64_t count = 0;
@@ -555,8 +558,8 @@ static std::string rightWords(const Check &check, const RowState &state) {
         return check.explanations[size_t(at - check.explained.begin())];
     }
     if (state.hasGivenOwn) {
-        return "after your row (" + rowWords(check.setup, previous->worked) + ") it is " +
-               rowWords(check.setup, state.givenOwn);
+        return "after your row (" + rowWords(check.setup, check.convention, previous->worked) +
+               ") it is " + rowWords(check.setup, check.convention, state.givenOwn);
     }
     return "";
 }
@@ -573,7 +576,7 @@ static std::string rowSentence(const Check &check, size_t i) {
             text += "this case has no steps at all.";
         } else {
             const WorkedRow last = check.steps.back();
-            text += "the loop ends with " + rowWords(check.setup, last) + ".";
+            text += "the loop ends with " + rowWords(check.setup, check.convention, last) + ".";
         }
         if (const uint64_t follows = followsOf(checked, state)) {
             text += " It is consistent with " + ruleList(follows) + ".";
@@ -590,7 +593,7 @@ static std::string rowSentence(const Check &check, size_t i) {
         return lead +
                "Right given your own previous row (the credit carried forward); from the "
                "start this row is " +
-               rowWords(check.setup, expected) + ".";
+               rowWords(check.setup, check.convention, expected) + ".";
     }
     const std::string right = rightWords(check, state);
     const uint64_t follows = followsOf(checked, state);
@@ -649,7 +652,7 @@ static void noteMissing(Check &check) {
                            indexRange(check, at, end) + (one ? " is" : " are") + " missing";
         if (end == n - 1) {
             const WorkedRow last = check.steps.back();
-            text += ": the loop ends with " + rowWords(check.setup, last);
+            text += ": the loop ends with " + rowWords(check.setup, check.convention, last);
             const int before = at > 0 ? check.firstAt[size_t(at - 1)] : -1;
             if (one && before >= 0 && check.report.rows[size_t(before)].rightGivenOwn &&
                 ruleAppliesTo(RULE_END_LEFT_OUT, check.setup) &&
@@ -693,8 +696,8 @@ static void noteRows(Check &check) {
         }
     }
     if (extra) {
-        const std::string end =
-            n ? rowWords(check.setup, check.steps.back()) : std::string("no step at all");
+        const std::string end = n ? rowWords(check.setup, check.convention, check.steps.back())
+                                  : std::string("no step at all");
         check.report.tableNotes.push_back(
             (extra == 1 ? "An extra row, on line " + number(firstExtraLine)
                         : number(extra) + " extra rows, from line " + number(firstExtraLine)) +

@@ -225,7 +225,7 @@ const CheckCase CASES[] = {
      {7, 3, 3, false, 3, 3},
      "own",
      "own",
-     {"not the declared convention tie-straight", "straight to (3, 1)"},
+     {"not the declared convention tie-straight", "p = 0 \u2264 0: straight to (3, 1)"},
      {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
     // The line's convention declared for a circle: the circle is checked by its own rule.
     {"tie-straight declared for a circle",
@@ -287,6 +287,16 @@ const CheckCase CASES[] = {
      "",
      {},
      {}},
+    // d + 4x + 6 with the new x at k = 2, and its next row left out.
+    {"three-minus-2r, declared, a slip",
+     {CIRCLE_CASE, 0, 0, 5, 0},
+     "three-minus-2r",
+     ",,0,5\n0,-7,1,5\n1,-1,2,5\n2,8,3,4\n",
+     {5, 3, 3, false, 3, 1},
+     "",
+     "",
+     {"the right one is d = 9 \u2265 0: y drops to (3, 4)"},
+     {"The row for k = 3 is missing: the loop ends with k = 3, d = 7, (4, 3)."}},
     {"five-quarters-minus-r, undeclared",
      {CIRCLE_CASE, 0, 0, 5, 0},
      "own",
@@ -575,6 +585,34 @@ TEST(CheckTable, AConventionForAnotherShapeLeavesTheProgramsRule) {
     const TraceSetup line = setupOf({LINE, 0, 0, 6, 3});
     EXPECT_EQ(checkTable(line, RULE_TIE_STRAIGHT, tableOf(line, ",,0,0\n")).convention,
               RULE_TIE_STRAIGHT);
+}
+
+// The longest segment the page draws, its 65,536 rows as the step table writes them, with y
+// one too high from k = 2 on: a slip that the credit carried forward keeps to one row.
+TEST(CheckTable, ASlipInTheLongestSegmentsTableCostsOneRow) {
+    const TraceSetup setup = setupOf({LINE, -32768, -32768, 32767, 10000});
+    struct Rows {
+        const TraceSetup *setup;
+        std::string text;
+    } rows = {&setup, ""};
+    const TraceSink sink = {[](void *, const TraceSetup &) {},
+                            [](void *at, const TraceStep &step) {
+                                Rows &rows = *static_cast<Rows *>(at);
+                                std::vector<std::string> cells = tableRow(*rows.setup, step);
+                                cells.resize(4);
+                                if (step.k >= 2) {
+                                    cells[3] = std::to_string(step.at.y + 1);
+                                }
+                                rows.text += csvLine(cells) + "\n";
+                            },
+                            &rows};
+    traceLine(-32768, -32768, 32767, 10000, PLAIN, sink);
+    const CheckReport report = checkTable(setup, RULE_OWN, tableOf(setup, rows.text.c_str()));
+    EXPECT_EQ(report.summary,
+              "3 of 65536 rows right; 65535 of 65536 right given your own previous row.");
+    EXPECT_EQ(report.firstWrongRow, 3);
+    EXPECT_EQ(report.firstWrongCell, 3);
+    EXPECT_TRUE(report.mistakes.empty());
 }
 
 // After a wrong row, the right one is the row the rule gives after the learner's own.
