@@ -344,7 +344,7 @@ static std::string caseJson() {
     member(replies, "wrong", quoted(practiceNotRight()));
     member(json, "replies", replies + '}');
     std::string notes = "[";
-    for (const CaseNote &note : caseNotes(setup, facts)) {
+    for (const CaseNote &note : caseNotes(setup, facts, tracedConvention())) {
         std::string one = "{";
         member(one, "name", quoted(note.name));
         member(one, "text", quoted(note.text));

@@ -328,6 +328,10 @@ TEST(StepsModule, ADeclaredConventionMakesTheTrace) {
     EXPECT_EQ(opening(stepsSentence(1), "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4"),
               "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4");
     const std::string line = stepsCase();
+    EXPECT_NE(line.find("{\"name\": \"tie-p\", \"text\": \"Some step meets p = 0, the ideal line "
+                        "exactly through the midpoint: the tie takes the straight step.\"}"),
+              std::string::npos)
+        << line;
     EXPECT_NE(line.find("\"command\": \"torvenne-steps line 0 0 4 2 --convention tie-straight\""),
               std::string::npos)
         << line;
