@@ -33,7 +33,8 @@
 //   The page's words around a step, numbers as the table writes them ('-' for minus):
 //   stepPositionLine ("Step k = 3 (k runs from 0 to 9)", "The start (the only step)", lastK
 //   the last step's k), stepHeard (what a screen reader hears: "Step k = 3: " and the
-//   sentence, and for a decided step ". The other candidate, (24, 12), is not drawn."),
+//   sentence, and for a decided step ". The other candidate, (24, 12), is not drawn."; the
+//   start's sentence alone, which names it),
 //   stepGridLabel ("The magnified grid at step k = 3: this step's pixel (24, 13), the other
 //   candidate (24, 12)."), practiceQuestion, practiceWrongWay ("The step goes diagonal, not
 //   straight.") and practiceWrongP ("You typed p = {typed}; p is 14.", {typed} for what the

@@ -23,6 +23,10 @@ std::string stepPositionLine(const TraceStep &step, int64_t lastK) {
 }
 
 std::string stepHeard(const TraceStep &step, const std::string &sentence) {
+    // The start's sentence names it already ("Start at (0, 10), ...").
+    if (step.kind == STEP_START) {
+        return sentence;
+    }
     std::string name = stepName(step);
     name[0] = char(name[0] - 'a' + 'A');
     std::string text = name + ": " + sentence;

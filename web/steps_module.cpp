@@ -7,7 +7,8 @@
 //   A trace: stepsTraceLine(x1, y1, x2, y2, dashed), stepsTraceCircle(xc, yc, xr, yr) or
 //   stepsTraceEllipse(xc, yc, xe, ye) runs one with the drawing function's arguments and
 //   returns its step count; it replaces the trace before. Every other call reads the trace
-//   last made.
+//   last made. Where a convention is declared (web/practice_module.cpp) and applies to the
+//   case, the trace is that convention's loop's (steps/step_rules.h traceByRule).
 //
 //   Records, read from the heap by name: stepsSetup() is the set-up (TraceSetup),
 //   stepsSteps() the steps (TraceStep, stepsCount() of them, stepSize bytes apart), and
@@ -44,7 +45,8 @@
 //       "givens", "call", "command": a worksheet case's givens ("From (20, 10) to (30,
 //                 18).", "Centre (0, 0), radius r = 10.", "Centre (0, 0), radii rx = 8 and
 //                 ry = 6."), the drawing call ("drawLine(20, 10, 30, 18)") and the command
-//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed");
+//                 that prints its table ("torvenne-steps line 20 10 30 18", with " --dashed",
+//                 and " --convention ID" where a declared convention's loop made the trace);
 //       "practiceDone": the practice panel's line once every step is shown;
 //       "replies": {"right": "Right.", "wrong": "Not this time."}, a practice reply's first
 //                 words.
@@ -98,6 +100,7 @@
 
 #include "raster/trace.h"
 #include "steps/step_geometry.h"
+#include "steps/step_rules.h"
 #include "steps/step_sentences.h"
 #include "steps/step_table.h"
 
@@ -127,10 +130,40 @@ static void onStep(void *, const TraceStep &step) {
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
+// The trace last made, for the module's other files (web/practice_module.cpp).
+const TraceSetup &shownSetup() { return setup; }
+const std::vector<TraceStep> &shownSteps() { return steps; }
+
 static void clear() {
     setup = TraceSetup();
     facts = traceFacts(setup);
     steps.clear();
+}
+
+// The convention declared (web/practice_module.cpp): where it is not the programs' own and
+// applies to the case just traced, its loop's trace replaces the programs'.
+StepRule declaredConvention();
+
+static void followConvention() {
+    const StepRule rule = declaredConvention();
+    if (rule == RULE_OWN || !ruleAppliesTo(rule, setup)) {
+        return;
+    }
+    const TraceSetup traced = setup;
+    clear();
+    traceByRule(rule, traced, SINK);
+}
+
+// The convention the trace follows: the declared one where it applies, else the programs'.
+static StepRule tracedConvention() {
+    const StepRule rule = declaredConvention();
+    return ruleAppliesTo(rule, setup) ? rule : RULE_OWN;
+}
+
+// The command's option for the convention the trace follows, "" for the programs' own.
+static std::string conventionOption() {
+    const StepRule rule = tracedConvention();
+    return rule == RULE_OWN ? "" : std::string(" --convention ") + ruleInfo(rule).id;
 }
 
 // How the page reads a field of type T from the heap.
@@ -304,14 +337,14 @@ static std::string caseJson() {
     member(json, "tableNote", quoted(tableNote(setup)));
     member(json, "givens", quoted(caseGivens(setup)));
     member(json, "call", quoted(drawingCall(setup)));
-    member(json, "command", quoted(commandLine(setup)));
+    member(json, "command", quoted(commandLine(setup) + conventionOption()));
     member(json, "practiceDone", quoted(practiceDone()));
     std::string replies = "{";
     member(replies, "right", quoted(practiceRight()));
     member(replies, "wrong", quoted(practiceNotRight()));
     member(json, "replies", replies + '}');
     std::string notes = "[";
-    for (const CaseNote &note : caseNotes(setup, facts)) {
+    for (const CaseNote &note : caseNotes(setup, facts, tracedConvention())) {
         std::string one = "{";
         member(one, "name", quoted(note.name));
         member(one, "text", quoted(note.text));
@@ -344,7 +377,7 @@ static std::string stepJson(size_t i) {
         cells += (cells.size() > 1 ? ", " : "") + quoted(cell);
     }
     member(json, "cells", cells + ']');
-    const std::string sentence = explainStep(setup, step, previous, next);
+    const std::string sentence = explainStep(setup, step, previous, next, tracedConvention());
     member(json, "position", quoted(stepPositionLine(step, steps.back().k)));
     member(json, "sentence", quoted(sentence));
     member(json, "heard", quoted(stepHeard(step, sentence)));
@@ -400,18 +433,21 @@ EMSCRIPTEN_KEEPALIVE const char *stepsLayout() {
 EMSCRIPTEN_KEEPALIVE int stepsTraceLine(int x1, int y1, int x2, int y2, int dashed) {
     clear();
     traceLine(x1, y1, x2, y2, dashed ? DASHED : PLAIN, SINK);
+    followConvention();
     return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceCircle(int xc, int yc, int xr, int yr) {
     clear();
     traceCircle(xc, yc, xr, yr, SINK);
+    followConvention();
     return int(steps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int stepsTraceEllipse(int xc, int yc, int xe, int ye) {
     clear();
     traceEllipse(xc, yc, xe, ye, SINK);
+    followConvention();
     return int(steps.size());
 }
 
@@ -439,7 +475,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsSentence(int i) {
     }
     const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
     const TraceStep *next = size_t(i) + 1 < steps.size() ? &steps[i + 1] : nullptr;
-    text = explainStep(setup, steps[i], previous, next);
+    text = explainStep(setup, steps[i], previous, next, tracedConvention());
     return text.c_str();
 }
 

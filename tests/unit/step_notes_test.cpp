@@ -373,7 +373,7 @@ TEST(StepViews, TheWordsAroundAStep) {
               "Step k = 2: a sentence. The other candidate, (23, 13), is not drawn.");
     EXPECT_EQ(stepHeard(line.steps.at(4), "a sentence"),
               "Step k = 3: a sentence. The other candidate, (24, 12), is not drawn.");
-    EXPECT_EQ(stepHeard(line.steps.at(0), "a sentence"), "The start: a sentence");
+    EXPECT_EQ(stepHeard(line.steps.at(0), "Start: a sentence"), "Start: a sentence");
     EXPECT_EQ(stepGridLabel(line.steps.at(4)),
               "The magnified grid at step k = 3: this step's pixel (24, 13), the other candidate "
               "(24, 12).");

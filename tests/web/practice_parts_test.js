@@ -101,6 +101,20 @@ const ADDRESSES = [
     ['practice&practice', 'it gives practice twice'],
     ['practice&seed=1&seed=2', 'it gives seed twice'],
     ['circle=0,0,99999,0&practice', '99999 is outside'],
+    // A convention is read with any mode, its identifier the module's to know.
+    [
+        'line=0,0,4,2&convention=tie-straight', {practice: false, convention: 'tie-straight'},
+        {shape: 'line', args: [0, 0, 4, 2]}
+    ],
+    [
+        'practice&seed=42&convention=halves', {practice: true, seed: 42, convention: 'halves'},
+        'seed'
+    ],
+    ['worksheet&seed=7&count=4&convention=own', {worksheet: true, convention: 'own'}, null],
+    ['line=20,10,30,18', {convention: null}, {args: [20, 10, 30, 18]}],
+    ['line=0,0,4,2&convention=', '“convention=” names no convention'],
+    ['line=0,0,4,2&convention=Tie Straight', '“convention=Tie Straight” names no convention'],
+    ['practice&convention=halves&convention=own', 'it gives convention twice'],
 ];
 
 function checkAddresses(p) {

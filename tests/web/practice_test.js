@@ -119,43 +119,42 @@ async function keyboard(env) {
               `k = ${n}: the reply is "${told.feedback}", the step's sentence "${told.sentence}"`);
         check(same(told.current, row) && same(told.rows[n + 1], row),
               `k = ${n}: the row shown is ${told.current}, expected ${row}`);
-        check(told.tally === `${n + 1} of ${n + 1} right first time`,
+        check(told.tally === `${n + 1} of ${n + 1} answer${n ? 's' : ''} right`,
               `k = ${n}: the tally is "${told.tally}"`);
     }
     const done = await practiceShown(page);
     check(done.question === 'The case is done: every step is shown. New case for another.',
           `at the end: "${done.question}"`);
-    check(done.tally === '10 of 10 right first time', `at the end: "${done.tally}"`);
+    check(done.tally === '10 of 10 answers right', `at the end: "${done.tally}"`);
     check(done.marked === 0 && done.rows.length === 11, `at the end: ${JSON.stringify(done)}`);
     check(done.feedback === 'Right. p = 10 ≥ 0: diagonal to (30, 18); p + 16 − 20 = 6',
           `the last reply: "${done.feedback}"`);
 
     await pressButton(page, 'practice-again');
     const again = await practiceShown(page);
-    check(again.tally === '0 of 0 right first time' && again.rows.length === 1,
+    check(again.tally === '0 of 0 answers right' && again.rows.length === 1,
           `start again: "${again.tally}", ${again.rows.length} rows`);
     const replies = [
-        // Wrong way: the reason, and the step shown all the same.
+        // Wrong way: the reason, and the step shown all the same (the mistake that S follows
+        // here, p0 = dMinor − dMajor, is named after it: the case "named").
         [
-            '', 's',
-            'Not this time. The step goes diagonal, not straight. ' +
-                'p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2',
-            '0 of 1', ['0', '6', '21', '11']
+            '', 's', 'Not this time. The step goes diagonal, not straight. ', '0 of 1 answer',
+            ['0', '6', '21', '11']
         ],
-        // The right way with a wrong p: what p is.
+        // The right way with a wrong p: that the way was right, and what p is.
         [
             '5', 'd',
-            'Not this time. You typed p = 5; p is 2. ' +
+            'Not this time. Diagonal is the right way, but you typed p = 5; p is 2. ' +
                 'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
-            '0 of 2', ['1', '2', '22', '12']
+            '0 of 2 answers', ['1', '2', '22', '12']
         ],
         // Both right, the minus typed as a hyphen.
         [
-            '-2', 's', 'Right. p = −2 < 0: straight to (23, 12); p + 16 = 14', '1 of 3',
+            '-2', 's', 'Right. p = −2 < 0: straight to (23, 12); p + 16 = 14', '1 of 3 answers',
             ['2', '-2', '23', '12']
         ],
         // Not a number: no answer taken.
-        ['x', 'd', '“x” is not a number', '1 of 3', ['2', '-2', '23', '12']],
+        ['x', 'd', '“x” is not a number', '1 of 3 answers', ['2', '-2', '23', '12']],
     ];
     for (const [typed, key, reply, tally, row] of replies) {
         if (typed) {
@@ -166,7 +165,7 @@ async function keyboard(env) {
         const told = await practiceShown(page);
         const what = `p "${typed}" and ${key.toUpperCase()}`;
         check(told.feedback.startsWith(reply), `${what}: the reply is "${told.feedback}"`);
-        check(told.tally === `${tally} right first time`, `${what}: the tally is "${told.tally}"`);
+        check(told.tally === `${tally} right`, `${what}: the tally is "${told.tally}"`);
         check(same(told.current, row), `${what}: the row shown is ${told.current}`);
     }
     await pressButton(page, 'practice-switch');
@@ -184,7 +183,7 @@ async function undecided(env) {
     const whole = await practiceShown(run);
     check(whole.rows.length === 5 && whole.marked === 0 &&
               whole.question.startsWith('The case is done') &&
-              whole.tally === '0 of 0 right first time',
+              whole.tally === '0 of 0 answers right',
           `a row run: ${JSON.stringify(whole)}`);
     const page = await h.openSteps(env.browser, env.url, 'ellipse=0,0,10,1&practice');
     await page.bringToFront();
@@ -199,15 +198,15 @@ async function undecided(env) {
     await page.keyboard.press('d');
     const done = await practiceShown(page);
     check(done.rows.length === 11 && same(done.current, ['9', '', '10', '0']) &&
-              done.question.startsWith('The case is done') &&
-              done.tally === '9 of 9 right first time',
+              done.question.startsWith('The case is done') && done.tally === '9 of 9 answers right',
           `the thin ellipse at its end: ${JSON.stringify(done)}`);
     for (const p of [run, page]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
 // On a phone, a tap on a candidate square answers: the diagonal one at k = 0, right; the
 // straight one at k = 1, wrong, with its reason. A tap on a square that is neither answers
-// nothing; where squares are small, a tap beside a candidate still picks it.
+// nothing, the square just drawn among them; practice shows the candidates lettered, at
+// least a fingertip wide.
 async function touch(env) {
     const viewport =
         {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -215,19 +214,19 @@ async function touch(env) {
     await page.$eval('#grid', grid => grid.scrollIntoView());
     const taps = [
         // [cells right of and below the current pixel, the reply, the tally]
-        [1, 1, 'Right. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2', '1 of 1'],
+        [1, 1, 'Right. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2', '1 of 1 answer'],
         [
             1, 0,
             'Not this time. The step goes diagonal, not straight. ' +
                 'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
-            '1 of 2'
+            '1 of 2 answers'
         ],
         // Two cells on: no candidate there.
         [
             2, 0,
             'Not this time. The step goes diagonal, not straight. ' +
                 'p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2',
-            '1 of 2'
+            '1 of 2 answers'
         ],
     ];
     for (const [dx, dy, reply, tally] of taps) {
@@ -237,22 +236,35 @@ async function touch(env) {
         const told = await practiceShown(page);
         const what = `a tap ${dx} right, ${dy} down`;
         check(told.feedback === reply, `${what}: the reply is "${told.feedback}"`);
-        check(told.tally === `${tally} right first time`, `${what}: the tally is "${told.tally}"`);
+        check(told.tally === `${tally} right`, `${what}: the tally is "${told.tally}"`);
     }
-    // Where the squares are small, a tap beside a candidate picks it: at r = 12 a cell is about
-    // 13 CSS pixels on this phone, and the tap goes 0.9 of one below the straight candidate,
-    // outside its square.
-    const circle = await h.openSteps(env.browser, env.url, 'circle=0,0,12,0&practice', viewport);
+    // A case that fits the phone only at small cells is shown at a fingertip's cell, its
+    // candidates lettered: r = 12 fits at about 13 CSS pixels a cell. A tap on the square
+    // just drawn answers nothing; a tap on the straight candidate answers.
+    const circle =
+        await h.openStepsRecordingTexts(env.browser, env.url, 'circle=0,0,12,0&practice', viewport);
     await circle.$eval('#grid', grid => grid.scrollIntoView());
     const start = await h.colourBox(circle, CHOSEN);
-    check(start.cell < 20, `the circle's cells are ${start.cell} CSS pixels`);
-    await circle.touchscreen.tap(start.cx + start.cell, start.cy + 0.9 * start.cell);
-    const told = await practiceShown(circle);
-    check(
-        told.feedback ===
-                'Right. p = −11 < 0: y stays, so the step goes straight to (1, 12); p + 2·1 + 1 = −8' &&
-            told.tally === '1 of 1 right first time',
-        `a tap beside the straight candidate: "${told.feedback}", "${told.tally}"`);
+    const letters =
+        (await h.gridTexts(circle)).map(t => t.text).filter(t => t === 'S' || t === 'D');
+    check(start.cell >= 44 && same(letters, ['S', 'D']),
+          `the circle's cells are ${start.cell} CSS pixels, lettered ${letters}`);
+    const circleTaps = [
+        // [cells right of and below the current pixel, the reply, the tally]
+        [0, 0, '', '0 of 0 answers right'],
+        [
+            1, 0,
+            'Right. p = −11 < 0: y stays, so the step goes straight to (1, 12); p + 2·1 + 1 = −8',
+            '1 of 1 answer right'
+        ],
+    ];
+    for (const [dx, dy, reply, tally] of circleTaps) {
+        const at = await h.colourBox(circle, CHOSEN);
+        await circle.touchscreen.tap(at.cx + dx * at.cell, at.cy + dy * at.cell);
+        const told = await practiceShown(circle);
+        check(told.feedback === reply && told.tally === tally,
+              `the circle, a tap ${dx} right, ${dy} down: "${told.feedback}", "${told.tally}"`);
+    }
     for (const p of [page, circle]) check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
 }
 
@@ -333,17 +345,37 @@ const TYPED_P = [
     ['6,0', 'd', 'Right. p = 6 ≥ 0'],
     ['+2', 'd', 'Right. p = 2 ≥ 0'],
     ['\u22122', 's', 'Right. p = −2 < 0'],
-    ['14,5', 'd', 'Not this time. You typed p = 14.5; p is 14. p = 14 ≥ 0'],
+    // A wrong p is quoted as it was typed.
+    ['14,5', 'd', 'Not this time. Diagonal is the right way, but you typed p = 14,5; p is 14.'],
     ['10.0', 'd', 'Right. p = 10 ≥ 0'],
-    ['\u22125,25', 'd', 'Not this time. You typed p = −5.25; p is 6. p = 6 ≥ 0'],
+    [
+        '\u22125,25', 'd',
+        'Not this time. Diagonal is the right way, but you typed p = −5,25; p is 6.'
+    ],
     ['2', 'd', 'Right. p = 2 ≥ 0'],
-    // A p below 0 is said with a true minus, as the table shows it.
-    ['3', 's', 'Not this time. You typed p = 3; p is −2. p = −2 < 0'],
+    // A wrong p is quoted as typed; the p below 0 said with a true minus, as the table
+    // shows it.
+    [
+        '3', 's',
+        'Not this time. Straight is the right way, but you typed p = 3; p is −2. p = −2 < 0'
+    ],
+    // Thousands grouped by threes with a decimal point after them are read; a comma before
+    // three digits alone could be either, and is refused, answering nothing.
+    [
+        '-1,002.5', 'd',
+        'Not this time. Diagonal is the right way, but you typed p = -1,002.5; p is 14.'
+    ],
+    [
+        '-1,571', 'd',
+        '“-1,571” could be read two ways: as −1571 or as −1.571. Type p without a ' +
+            'thousands separator, or with a decimal point.'
+    ],
 ];
 
 async function typedP(env) {
     const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
     await h.everyRow(TYPED_P, async ([typed, key, reply]) => {
+        await page.$eval('#practice-p', input => { input.value = ''; });
         await page.focus('#practice-p');
         await page.keyboard.type(typed);
         await page.keyboard.press(key);
@@ -352,7 +384,7 @@ async function typedP(env) {
               `p typed "${typed}", then ${key.toUpperCase()}: the reply is "${told.feedback}"`);
     });
     const told = await practiceShown(page);
-    check(told.tally === '5 of 8 right first time', `the tally is "${told.tally}"`);
+    check(told.tally === '5 of 9 answers right', `the tally is "${told.tally}"`);
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
@@ -673,6 +705,386 @@ async function worksheetCases(env) {
     check(sheet.errors.length === 0, `errors: ${sheet.errors.join(' | ')}`);
 }
 
+// Where an element lies in the window: whether it is displayed and wholly inside it.
+function inView(page, ids) {
+    return page.evaluate(list => list.map(id => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight;
+    }),
+                         ids);
+}
+
+// The verdict, the reply and the tally, is in view where the learner answers, beside the
+// grid: by key on a 1366 × 768 screen, the page as it opens; by a tap on a phone, the grid
+// scrolled to.
+// On the wide screen it is there without scrolling the page. [viewport, how the answer is
+// given, whether the page stays where it was]
+const VERDICT_VIEWS = [
+    [{width: 1366, height: 768}, 'key', true],
+    [h.PHONE, 'tap', false],
+    [h.PHONE, 'key', false],
+];
+
+async function verdictInView(env) {
+    await h.everyRow(VERDICT_VIEWS, async ([viewport, how, stays]) => {
+        const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice', viewport);
+        const where = `${viewport.width} × ${viewport.height}, by ${how}`;
+        if (how === 'tap') {
+            await page.$eval('#grid', grid => grid.scrollIntoView());
+            const chosen = await h.colourBox(page, CHOSEN);
+            await page.touchscreen.tap(chosen.cx + chosen.cell, chosen.cy + chosen.cell);
+        } else {
+            await page.keyboard.press('d');
+        }
+        await h.twoFrames(page);
+        const told = await practiceShown(page);
+        check(told.tally === '1 of 1 answer right', `${where}: the tally is "${told.tally}"`);
+        // The grid stays in view too: the candidates are where the learner looks to answer.
+        const seen = await inView(page, ['practice-feedback', 'practice-tally', 'grid']);
+        check(same(seen, [true, true, true]), `${where}: reply, tally and grid in view: ${seen}`);
+        if (stays) {
+            const scrolled = await page.evaluate(() => window.scrollY);
+            check(scrolled === 0, `${where}: the page scrolled ${scrolled} px to show the verdict`);
+        }
+        check(page.errors.length === 0, `${where}: errors ${page.errors.join(' | ')}`);
+        await page.close();
+    });
+}
+
+// A held S or D answers once: the key's repeats answer no step the learner has not seen.
+async function heldKey(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    for (let n = 0; n < 4; ++n) await page.keyboard.down('d');
+    await page.keyboard.up('d');
+    const told = await practiceShown(page);
+    check(told.tally === '1 of 1 answer right' && told.rows.length === 2,
+          `d held down: "${told.tally}", ${told.rows.length} rows shown`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// Enter in the p field answers nothing and says what is needed, keeping what was typed,
+// which S or D then answers with. [typed, key, the reply, the tally]
+const ENTER_P = [
+    [
+        '', 'Enter',
+        'Enter alone does not say which way the step goes: press S for straight or D for ' +
+            'diagonal, or tap S or D on the grid.',
+        '0 of 0 answers right'
+    ],
+    [
+        '6', 'Enter',
+        'p = 6 is kept: now press S or D, or tap S or D on the grid, for the way the step goes.',
+        '0 of 0 answers right'
+    ],
+    ['', 'd', 'Right. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2', '1 of 1 answer right'],
+];
+
+async function enterP(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    await page.focus('#practice-p');
+    for (const [typed, key, reply, tally] of ENTER_P) {
+        if (typed) await page.keyboard.type(typed);
+        await page.keyboard.press(key);
+        const told = await practiceShown(page);
+        check(told.feedback === reply && told.tally === tally,
+              `"${typed}" then ${key}: "${told.feedback}", "${told.tally}"`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// Copy and print in practice hand over the rows shown and no more: after two answers on the
+// textbook line, the start and k = 0 and 1.
+async function copyPrint(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    await page.evaluate(() => {
+        window.copied = null;
+        navigator.clipboard.writeText = async text => { window.copied = text; };
+    });
+    await page.keyboard.press('d');
+    await page.keyboard.press('d');
+    await page.click('#copy');
+    await page.waitForFunction(() => window.copied !== null, {timeout: 5000});
+    const copied = await page.evaluate(
+        () => [window.copied, document.getElementById('copy-status').textContent]);
+    check(same(copied,
+               [
+                   'k,p,x,y,step,next p\n,,20,10,start,\n0,6,21,11,diagonal,2\n' +
+                       '1,2,22,12,diagonal,-2\n',
+                   'Copied the table (3 rows) as CSV.'
+               ]),
+          `copied in practice: ${JSON.stringify(copied)}`);
+    const printed = await page.evaluate(() => {
+        window.dispatchEvent(new Event('beforeprint'));
+        const text = cell => cell.textContent.trim().replace(/\u2212/g, '-');
+        const seen = {
+            rows: [...document.querySelectorAll('#steps tbody tr')].map(
+                row => [...row.cells].map(text)),
+            note: document.getElementById('table-note').textContent,
+        };
+        window.dispatchEvent(new Event('afterprint'));
+        return seen;
+    });
+    const expected = {
+        rows: [
+            ['', '', '20', '10', 'start', ''], ['0', '6', '21', '11', 'diagonal', '2'],
+            ['► 1', '2', '22', '12', 'diagonal', '-2']
+        ],
+        note: 'Your turn is on: only the 3 rows shown so far are here, of 11; the rest stay ' +
+                  'hidden until they are answered. ► marks the current one.',
+    };
+    check(same(printed, expected), `printed in practice: ${JSON.stringify(printed)}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// The worksheet and back keeps the practice, by its own button and by the browser's Back;
+// practice moves are pages of their own for Back, which goes back through them and stays on
+// the page. [what is done, the address after it, the switch, the tally, the rows shown]
+async function worksheetKeeps(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18');
+    const back = () => page.evaluate(() => { history.back(); });
+    const steps = [
+        [
+            () => pressButton(page, 'practice-switch'), '#line=20,10,30,18&practice', 'true',
+            '0 of 0 answers right', 1
+        ],
+        [
+            async () => {
+                await page.keyboard.press('d');
+                await page.keyboard.press('s');
+            },
+            '#line=20,10,30,18&practice', 'true', '1 of 2 answers right', 3
+        ],
+        [() => page.click('#worksheet-open'), /^#worksheet&seed=[0-9]+&count=4$/, null, null, 0],
+        [
+            () => page.click('#worksheet-back'), '#line=20,10,30,18&practice', 'true',
+            '1 of 2 answers right', 3
+        ],
+        [back, /^#worksheet&seed=[0-9]+&count=4$/, null, null, 0],
+        [back, '#line=20,10,30,18&practice', 'true', '1 of 2 answers right', 3],
+        [back, '#line=20,10,30,18', 'false', null, 11],
+    ];
+    for (const [n, [act, hash, on, tally, rows]] of steps.entries()) {
+        await act();
+        const where = `move ${n + 1}`;
+        await page
+            .waitForFunction(expected => expected.startsWith('^')
+                                             ? new RegExp(expected).test(location.hash)
+                                             : location.hash === expected,
+                             {timeout: 5000}, typeof hash === 'string' ? hash : hash.source)
+            .catch(() => {});
+        await h.twoFrames(page);
+        const seen =
+            await page.evaluate(() => ({
+                                    page: location.pathname.replace(/^.*\//, ''),
+                                    hash: location.hash,
+                                    worksheet: !document.getElementById('worksheet').hidden,
+                                }));
+        const hashRight = typeof hash === 'string' ? seen.hash === hash : hash.test(seen.hash);
+        check(seen.page === 'steps.html' && hashRight && seen.worksheet === (on === null),
+              `${where}: ${JSON.stringify(seen)}, expected ${hash}`);
+        if (on === null) continue;
+        const told = await practiceShown(page);
+        check(told.on === on && (tally === null || told.tally === tally) &&
+                  told.rows.length === rows,
+              `${where}: the switch ${told.on}, "${told.tally}", ${told.rows.length} rows`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// An answer is said once, in one live region, with the question after it; the other live
+// regions stay as they were. [key, what is said]
+const SAID = [
+    [
+        'd',
+        'Right. p = 6 ≥ 0: diagonal to (21, 11); p + 16 − 20 = 2 Step k = 1: straight to ' +
+            '(22, 11) or diagonal to (22, 12)? Press S or D, or tap S or D on the grid; type p ' +
+            'first if you like.'
+    ],
+    // The same reply again is said again.
+    [
+        'd',
+        'Right. p = 2 ≥ 0: diagonal to (22, 12); p + 16 − 20 = −2 Step k = 2: straight to ' +
+            '(23, 12) or diagonal to (23, 13)? Press S or D, or tap S or D on the grid; type p ' +
+            'first if you like.'
+    ],
+];
+
+async function liveOnce(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&practice');
+    await page.evaluate(() => {
+        window.said = [];
+        const live = document.querySelectorAll('[aria-live], [role="status"], [role="alert"]');
+        const observer = new MutationObserver(records => {
+            for (const record of records) {
+                const region =
+                    record.target.nodeType === 1 ? record.target : record.target.parentElement;
+                const owner = region.closest('[aria-live], [role="status"], [role="alert"]');
+                window.said.push({id: owner.id, text: owner.textContent});
+            }
+        });
+        for (const region of live) {
+            observer.observe(region, {childList: true, characterData: true, subtree: true});
+        }
+        window.takeSaid = () => {
+            observer.takeRecords();
+            const seen = window.said;
+            window.said = [];
+            return seen;
+        };
+    });
+    await h.everyRow(SAID, async ([key, words]) => {
+        await page.keyboard.press(key);
+        await h.twoFrames(page);
+        const said = await page.evaluate(() => window.takeSaid());
+        const texts = [...new Set(said.map(s => `${s.id}: ${s.text}`))];
+        check(texts.length === 1 && texts[0].endsWith(`: ${words}`),
+              `${key}: said ${JSON.stringify(texts)}`);
+    });
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// What the page says of the convention: the control's choice, the note beside the table and
+// the address.
+function conventionShown(page) {
+    return page.evaluate(() => {
+        const note = document.getElementById('convention-note');
+        return {
+            chosen: document.getElementById('convention').value,
+            note: note.hidden ? '' : note.textContent,
+            pageNote: document.getElementById('note').hidden
+                          ? ''
+                          : document.getElementById('note').textContent,
+            hash: location.hash,
+        };
+    });
+}
+
+const TIE_STRAIGHT_NOTE = 'Convention declared: tie-straight, the line\'s p = 0 goes straight ' +
+                          '(diagonal if p > 0). The table, the steps and Your turn follow it; ' +
+                          'the programs draw by their own rule (p = 0 diagonal, 1 − r, p scaled ' +
+                          'by 2).';
+
+// A convention declared on the page: (0, 0) to (4, 2) meets p = 0 at k = 0, where the
+// programs go diagonal to (1, 1) and the tie-straight convention straight to (1, 0). The
+// control declares it, the address keeps it, the note beside the table says it, practice
+// and the printout follow it; an identifier the page does not know is said and not used.
+async function conventions(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=0,0,4,2');
+    const own = await conventionShown(page);
+    const ownRow = (await h.readStepsTable(page)).rows[1].slice(0, 5);
+    check(same(own, {chosen: 'own', note: '', pageNote: '', hash: '#line=0,0,4,2'}) &&
+              same(ownRow, ['0', '0', '1', '1', 'diagonal']),
+          `the programs' own: ${JSON.stringify(own)}, k = 0 is ${ownRow}`);
+    await page.select('#convention', 'tie-straight');
+    await expectHash(page, '#line=0,0,4,2&convention=tie-straight', 'tie-straight declared');
+    const declared = await conventionShown(page);
+    const tieRow = (await h.readStepsTable(page)).rows[1].slice(0, 5);
+    check(declared.chosen === 'tie-straight' && declared.note === TIE_STRAIGHT_NOTE &&
+              same(tieRow, ['0', '0', '1', '0', 'straight']),
+          `tie-straight: ${JSON.stringify(declared)}, k = 0 is ${tieRow}`);
+    // Printed, the handout's address keeps it and the note beside the table prints.
+    await page.emulateMediaType('print');
+    const printed = await page.evaluate(() => {
+        window.dispatchEvent(new Event('beforeprint'));
+        const seen = [
+            document.querySelector('.handout-address').textContent.replace(/^.*#/, '#'),
+            getComputedStyle(document.getElementById('convention-note')).display !== 'none',
+        ];
+        window.dispatchEvent(new Event('afterprint'));
+        return seen;
+    });
+    await page.emulateMediaType(null);
+    check(same(printed, ['#line=0,0,4,2&convention=tie-straight', true]),
+          `printed under tie-straight: ${printed}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+
+    const practice =
+        await h.openSteps(env.browser, env.url, 'line=0,0,4,2&practice&convention=tie-straight');
+    await practice.keyboard.press('s');
+    const told = await practiceShown(practice);
+    check(told.feedback.startsWith('Right. p = 0 ≤ 0: straight to (1, 0); p + 4 = 4') &&
+              told.tally === '1 of 1 answer right' && same(told.current, ['0', '0', '1', '0']),
+          `practice under tie-straight, S at k = 0: "${told.feedback}", "${told.tally}"`);
+    await expectHash(practice, '#line=0,0,4,2&practice&convention=tie-straight', 'practice');
+
+    const unknown = await h.openSteps(env.browser, env.url, 'line=0,0,4,2&convention=nope');
+    await h.waitForHash(unknown, '#line=0,0,4,2');
+    const said = await conventionShown(unknown);
+    const unknownRow = (await h.readStepsTable(unknown)).rows[1].slice(0, 4);
+    check(same(said, {
+              chosen: 'own',
+              note: '',
+              pageNote:
+                  'The address declares the convention “nope”, which this page does not know: ' +
+                      'the programs\' own rule is followed.',
+              hash: '#line=0,0,4,2'
+          }) &&
+              same(unknownRow, ['0', '0', '1', '1']),
+          `an unknown convention: ${JSON.stringify(said)}, k = 0 is ${unknownRow}`);
+
+    const sheet =
+        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=tie-straight');
+    const words =
+        await sheet.evaluate(() => [document.getElementById('worksheet-convention').textContent,
+                                    document.getElementById('worksheet-address').textContent]);
+    check(same(words,
+               [
+                   'Convention declared: tie-straight, the line\'s p = 0 goes straight (diagonal ' +
+                       'if p > 0).',
+                   'steps.html#worksheet&seed=4&count=5&convention=tie-straight'
+               ]),
+          `the worksheet under tie-straight: ${JSON.stringify(words)}`);
+    for (const p of [practice, unknown, sheet]) {
+        check(p.errors.length === 0, `errors: ${p.errors.join(' | ')}`);
+    }
+}
+
+// A wrong answer that a named mistake gives is named in the reply, between its opening and
+// the step's sentence: at r = 4, k = 1, p = 0 and y drops to (2, 3); y staying at (2, 4) is
+// what p = 0 taken as inside gives.
+async function named(env) {
+    const page = await h.openSteps(env.browser, env.url, 'circle=0,0,4,0&practice');
+    await page.keyboard.press('s');
+    await page.keyboard.press('s');
+    const told = await practiceShown(page);
+    const opening = 'Not this time. The step goes diagonal, not straight. ';
+    const sentence = 'p = 0 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −1';
+    const named = told.feedback.startsWith(opening) && told.feedback.endsWith(sentence)
+                      ? told.feedback.slice(opening.length, -sentence.length)
+                      : '';
+    check(named.includes('inside') && told.tally === '1 of 2 answers right',
+          `r = 4, S at k = 1: "${told.feedback}", "${told.tally}"`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+// A worksheet under a declared convention: the keys of its lines are the convention's tables,
+// each cell for cell the table of the command the key names, which declares it too; its
+// curves, which the convention is not for, keep the programs' rule and a plain command.
+// Seed 4's worksheet has two curves and then two lines (SEED_4_SHEET); under halves the
+// line (19, 9) to (31, 2) starts at p = 1, not 2.
+async function worksheetConvention(env) {
+    const page =
+        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=halves');
+    const sheet = await worksheetShown(page);
+    const commands = sheet.keys.map(key => key.command);
+    check(same(commands,
+               [
+                   'torvenne-steps ellipse 10 6 13 2', 'torvenne-steps circle 23 6 32 6',
+                   'torvenne-steps circle 0 20 0 15',
+                   'torvenne-steps line 1 30 -11 24 --convention halves',
+                   'torvenne-steps line 19 9 31 2 --convention halves'
+               ]),
+          `the keys name ${JSON.stringify(commands)}`);
+    check(same(sheet.keys[4].rows[1], ['0', '1', '20', '8', 'diagonal', '-4']),
+          `the last line's k = 0 is ${sheet.keys[4].rows[1]}`);
+    for (const key of sheet.keys) {
+        const expected = commandTable(key.command);
+        check(same(key.rows, expected.rows),
+              `${key.command}: the key is ${JSON.stringify(key.rows)}`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 const CASES = {
     keyboard,
     undecided,
@@ -684,6 +1096,15 @@ const CASES = {
     typed_p: typedP,
     seeds,
     worksheet_cases: worksheetCases,
+    verdict_in_view: verdictInView,
+    held_key: heldKey,
+    enter_p: enterP,
+    copy_print: copyPrint,
+    worksheet_keeps: worksheetKeeps,
+    live_once: liveOnce,
+    conventions,
+    named,
+    worksheet_convention: worksheetConvention,
 };
 
 h.runCase('practice_test.js', CASES);

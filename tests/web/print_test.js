@@ -503,9 +503,11 @@ async function embedModes(env) {
             seen => seen.live.startsWith(start) && seen.note === '' && seen.practice === 'false',
             '#line=20,10,30,18&k=0&embed'
         ],
+        // An answer is heard as its reply, the step's own sentence in it.
         [
             'line=20,10,30,18&practice&embed', 'd',
-            seen => seen.live.startsWith(start) && seen.question && seen.practice === 'true',
+            seen => seen.live.startsWith('Right. p = 6 ≥ 0: diagonal to (21, 11)') &&
+                    seen.question && seen.practice === 'true',
             '#line=20,10,30,18&practice&embed'
         ],
         // Seed 5 is the circle drawCircle(23, 6, 32, 6).

@@ -185,7 +185,7 @@ async function screenReader(env) {
         ],
         [
             'Home',
-            'The start: Start: (20, 10) is drawn first; x steps (dx = 10 > dy = 8), and p ' +
+            'Start: (20, 10) is drawn first; x steps (dx = 10 > dy = 8), and p ' +
                 'starts at 2·dMinor − dMajor = 2·8 − 10 = 6',
             'The magnified grid at the start: this step\'s pixel (20, 10).'
         ],

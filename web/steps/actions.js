@@ -7,7 +7,7 @@ const Actions = (() => {
     const {runTrace, rowOfK} = Trace;
     const {shownFragment} = Address;
     const {parseAddress, practiceCase, nextSeed, PRACTICE} = Cases;
-    const {lastShownRow, startPracticeCase, randomSeed} = Practice;
+    const {lastShownRow, startPracticeCase, randomSeed, keepPractice, declareConvention} = Practice;
     const {layOutWorksheet} = Worksheet;
     const {render} = Render;
 
@@ -123,8 +123,11 @@ const Actions = (() => {
         p.on = on;
         p.seed = on ? seed : null;
         startPracticeCase();
+        // Practice shows the question at a cell of its own size.
+        state.pending.fit = true;
         state.pending.reveal = true;
         state.pending.follow = true;
+        caches.pushAddress = true;
     }
 
     // The next case of the seed's run, or of a new run when the case was the learner's own.
@@ -134,6 +137,7 @@ const Actions = (() => {
         p.seed = p.seed === null ? randomSeed() : nextSeed(p.seed);
         openCase(practiceCase(p.seed), 0, true);
         state.note = '';
+        caches.pushAddress = true;
     }
 
     // The learner's case again from its first row, no answers yet.
@@ -147,6 +151,7 @@ const Actions = (() => {
     // says so, with the mix and student the address gives (Cases: parseAddress).
     function openWorksheet(seed, count, sheet = {key: false}) {
         state.playing = false;
+        if (!state.practice.worksheet) keepPractice();
         state.practice.worksheet = {...sheet, seed, count, students: ''};
         layOutWorksheet();
         state.note = '';
@@ -161,6 +166,7 @@ const Actions = (() => {
         if (!fits) return;
         openWorksheet(state.practice.seed === null ? randomSeed() : state.practice.seed, count,
                       {key});
+        caches.pushAddress = true;
     }
 
     // The key again, for each student of the pasted list (none: the key of the sheet).
@@ -169,10 +175,11 @@ const Actions = (() => {
         layOutWorksheet();
     }
 
-    // Leaves the worksheet for the case the page showed before it.
+    // Leaves the worksheet for the case the page showed before it, and its practice as it was.
     function leaveWorksheet() {
         state.practice.worksheet = null;
         openCase(state.shown, state.current, true);
+        caches.pushAddress = true;
     }
 
     // Where the address asks for practice or a worksheet (parseAddress): the worksheet
@@ -189,6 +196,13 @@ const Actions = (() => {
         state.practice.on = parsed.practice;
         state.practice.seed = parsed.seed;
         return false;
+    }
+
+    // Declares convention `id` and shows the case again under it, at the same row: practice
+    // starts the case afresh, since its answers were to another rule's steps.
+    function chooseConvention(id) {
+        declareConvention(id);
+        openCase(state.shown, state.current, false);
     }
 
     // Opens the case the address names, or the default one with a note.
@@ -208,13 +222,18 @@ const Actions = (() => {
                          `(${parsed.error}); here is the textbook line instead.`;
             return;
         }
-        if (openModes(parsed)) return;
+        // The convention first: the case and the worksheet are traced under it.
+        const unknown = declareConvention(parsed.convention === null ? 'own' : parsed.convention);
+        if (openModes(parsed)) {
+            state.note = unknown;
+            return;
+        }
         const asked = parsed.case;
         state.embed = Boolean(asked.embed);
         // Practice starts a case at its first row: a k is not used there.
         const k = parsed.practice ? null : asked.k;
         const found = openCase(asked, 0, true, k);
-        const notes = [];
+        const notes = unknown ? [unknown] : [];
         if (parsed.note)
             notes.push(`The address asks for more than this case has: ${parsed.note}.`);
         if (parsed.kNote) notes.push(parsed.kNote);
@@ -246,6 +265,7 @@ const Actions = (() => {
         askWorksheet,
         keysForStudents,
         leaveWorksheet,
+        chooseConvention,
         openAddress
     };
 })();

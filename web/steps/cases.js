@@ -31,18 +31,26 @@ const Cases = (() => {
     // Case `c`, embedded when `embed` says so.
     function withEmbed(c, embed) { return embed ? {...c, embed: true} : c; }
 
-    // {case, practice, worksheet, seed, count} or {error} for an address's fragment (without
-    // '#'): the practice and worksheet keys taken out, the rest read by parseCase. Practice
+    // {case, practice, worksheet, seed, count, convention} or {error} for an address's fragment
+    // (without '#'): the practice, worksheet and convention keys taken out, the rest read by
+    // parseCase. Practice
     // takes its case from the seed when there is one, else from the rest (the textbook line
     // when that is empty); a worksheet takes no case.
     function parseAddress(fragment, range) {
-        const found = {practice: false, worksheet: false, seed: null, count: null, embed: false};
+        const found = {
+            practice: false,
+            worksheet: false,
+            seed: null,
+            count: null,
+            embed: false,
+            convention: null
+        };
         // A worksheet's own keys: its key view, and the values the module reads (readMix).
         const sheet = {key: false, mix: null, octants: null, size: null, student: null};
         const rest = [];
         for (const part of fragment === '' ? [] : fragment.split('&')) {
             const [, key, value] =
-                /^(practice|worksheet|seed|count|embed|key|mix|octants|size|student)(?:=(.*))?$/
+                /^(practice|worksheet|seed|count|embed|convention|key|mix|octants|size|student)(?:=(.*))?$/
                     .exec(part) ||
                 [];
             if (!key) {
@@ -65,6 +73,12 @@ const Cases = (() => {
                 }
             } else if (found[key] !== false && found[key] !== null) {
                 return {error: `it gives ${key} twice`};
+            } else if (key === 'convention') {
+                // Its identifier is the module's to know (practice.js: declareConvention).
+                if (!/^[a-z0-9-]{1,40}$/.test(value || '')) {
+                    return {error: `“${part}” names no convention`};
+                }
+                found.convention = value;
             } else if (key === 'seed' || key === 'count') {
                 if (!/^[0-9]{1,10}$/.test(value)) return {error: `“${part}” is not a whole ${key}`};
                 found[key] = Number(value);

@@ -6,7 +6,7 @@
 const Controls = (() => {
     const {START_SPEED, MAX_SPEED, SHAPES, state, $} = State;
     const {readLayout, traceCsv} = Trace;
-    const {practiceInput, answer} = Practice;
+    const {practiceInput, answer, lastShownRow} = Practice;
     const {scroller, tbody} = Table;
     const {zoom, fitView} = Grid;
     const {inputs, renderColours, render} = Render;
@@ -24,6 +24,7 @@ const Controls = (() => {
         askWorksheet,
         keysForStudents,
         leaveWorksheet,
+        chooseConvention,
         openAddress
     } = Actions;
 
@@ -100,28 +101,37 @@ const Controls = (() => {
         render(state);
     }
 
-    // S and D answer, anywhere but in another text field; in the p field too, after typing p.
+    // S and D answer, anywhere but in another text field; in the p field too, after typing p,
+    // where Enter is told what it needs. A key held down answers once: its repeats are not
+    // answers to steps never shown.
     function onAnswerKey(event) {
         const p = state.practice;
         if (!state.trace || !p.on || p.worksheet || event.altKey || event.ctrlKey ||
             event.metaKey) {
             return;
         }
-        const key = event.key.toLowerCase();
-        if (key !== 's' && key !== 'd') return;
         const target = event.target;
+        const key = event.key.toLowerCase();
+        const choice = key === 's'                                   ? 'straight'
+                       : key === 'd'                                 ? 'diagonal'
+                       : key === 'enter' && target === practiceInput ? 'none'
+                                                                     : null;
+        if (!choice) return;
         const field = target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
         if (field && target !== practiceInput) return;
         event.preventDefault();
-        answer(key === 's' ? 'straight' : 'diagonal');
+        if (event.repeat) return;
+        answer(choice);
         render(state);
     }
 
     // The table as CSV on the clipboard, or where the browser refuses, as a download.
     async function copyTable() {
         const t = state.trace;
-        const csv = traceCsv(t);
-        const rows = `${t.count} row${t.count === 1 ? '' : 's'}`;
+        // In practice, the rows shown and no more: the headings' line and a line a row.
+        const shown = lastShownRow() + 1;
+        const csv = traceCsv(t).split('\n').slice(0, shown + 1).join('\n') + '\n';
+        const rows = `${shown} row${shown === 1 ? '' : 's'}`;
         try {
             if (!navigator.clipboard || !navigator.clipboard.writeText) {
                 throw new Error('no clipboard');
@@ -195,6 +205,8 @@ const Controls = (() => {
                           onReady(() => keysForStudents($('worksheet-students-list').value)));
     $('worksheet-print').addEventListener('click', () => window.print());
     $('worksheet-back').addEventListener('click', onReady(leaveWorksheet));
+    $('convention')
+        .addEventListener('change', onReady(event => chooseConvention(event.target.value)));
 
     window.addEventListener('beforeprint', () => {
         state.printing = true;

@@ -17,15 +17,16 @@ const Grid = (() => {
         fitBox
     } = Layout;
     const {embedGridHeight} = Embed;
-    const {lastShownRow, questionShown, drawQuestion} = Practice;
+    const {lastShownRow, questionShown, drawQuestion, practiceCell} = Practice;
     const {drawWhy} = Why;
     const {drawCompared} = Compare;
 
     const canvas = $('grid');
     const context = canvas.getContext('2d');
 
-    // Room the first screen keeps below the grid for the step's position and its sentence.
-    const SENTENCE_ROOM = 128;
+    // Room the first screen keeps below the grid for the step's position and its sentence;
+    // in practice, for the question, the answer's controls, the reply and the tally.
+    const SENTENCE_ROOM = 128, PRACTICE_ROOM = 300;
 
     // The canvas's backing store in whole device pixels: its CSS size is that over the ratio, so
     // the browser never scales it and every square keeps sharp edges. It is as high as fits in
@@ -35,7 +36,7 @@ const Grid = (() => {
         const box = $('grid-box');
         const available = box.clientWidth;
         const top = box.getBoundingClientRect().top + window.scrollY;
-        const fits = window.innerHeight - top - SENTENCE_ROOM;
+        const fits = window.innerHeight - top - (practiceCell() ? PRACTICE_ROOM : SENTENCE_ROOM);
         const cssHeight = state.embed
                               ? embedGridHeight(available)
                               : Math.round(Math.max(200, Math.min(480, available * 0.7, fits)));
@@ -81,10 +82,11 @@ const Grid = (() => {
     function fitView() {
         layoutGrid();
         const fit = fitBox(caseBox(), caches.gridSize);
-        if (fit) {
+        const least = practiceCell();
+        if (fit && fit.cell >= least) {
             Object.assign(state.view, fit);
         } else {
-            state.view.cell = FOLLOW_CELL;
+            state.view.cell = Math.max(FOLLOW_CELL, least);
             centreOnStep();
         }
     }
@@ -105,8 +107,10 @@ const Grid = (() => {
         const at = stepPosition(t, state.current, 'at');
         const left = ox + at.x * cellPx, top = oy + at.y * cellPx;
         const size = caches.gridSize;
-        if (left < cellPx / 2 || top < cellPx / 2 || left + 1.5 * cellPx > size.width ||
-            top + 1.5 * cellPx > size.height) {
+        // A question's candidates lie a cell either way: they are kept in view too.
+        const room = questionShown() ? 1.5 : 0.5;
+        if (left < room * cellPx || top < room * cellPx ||
+            left + (1 + room) * cellPx > size.width || top + (1 + room) * cellPx > size.height) {
             centreOnStep();
         }
     }
@@ -130,8 +134,10 @@ const Grid = (() => {
     function zoom(factor) {
         const view = state.view, t = state.trace;
         const before = currentMapping().cellPx;
+        // Practice keeps the candidates lettered, and on a phone big enough to touch.
+        const least = Math.max(MIN_CELL, practiceCell());
         view.cell =
-            Math.max(MIN_CELL, Math.min(MAX_CELL * 2, Math.round(view.cell * factor) || MIN_CELL));
+            Math.max(least, Math.min(MAX_CELL * 2, Math.round(view.cell * factor) || least));
         const after = currentMapping().cellPx;
         if (t.count) {
             const at = stepPosition(t, state.current, 'at');

@@ -1,19 +1,23 @@
 // "Your turn": the learner decides each step before the page shows it. The next decided step
 // stays hidden, with its two candidates marked; S or D, the buttons, or a tap on a candidate
-// answer, after typing p if the learner likes. The answer is checked against the trace's own
-// choice and value, the page says why in the step's own sentence, then shows the step.
+// answer, after typing p if the learner likes. The module checks the answer against the
+// trace's own choice and value and words the reply, the step's own sentence in it; then the
+// page shows the step.
 // Steps that decide nothing (the start, runs, the closing run) are shown as they come. The
 // keys and buttons that answer are controls.js's; the tap on the grid pointer.js's.
 
 const Practice = (() => {
     const {COLOURS, state, caches, $, setText} = State;
-    const {stepField, stepPosition, isDecided, displayCell, stepModel, caseModel} = Trace;
+    const {stepPosition, isDecided, stepModel, caseModel, moduleText} = Trace;
     const {mapping} = Layout;
     const {PRACTICE, practiceCase, sameCase} = Cases;
+    // A view this wide or less is a phone's, in CSS pixels; the cell practice shows there,
+    // about a fingertip, and the least at which the candidates are lettered.
+    const PHONE_WIDTH = 600, TOUCH_CELL = 44, LETTERED_CELL = 16;
 
     const practiceInput = $('practice-p');
-    // How far from a candidate's centre a tap still picks it, in CSS pixels.
-    const FINGERTIP = 20;
+    // The module's answers for practice, by choice: none (Enter), straight, diagonal.
+    const CHOICES = {none: 0, straight: 1, diagonal: 2};
 
     // The last row the page shows: every row, unless the learner is deciding.
     function lastShownRow() {
@@ -40,12 +44,20 @@ const Practice = (() => {
         state.current = p.shown;
     }
 
-    // The case opened afresh: from its first row, no answers yet. A case other than the seed's
-    // (an edited one) is the learner's own.
+    // The case opened afresh: from its first row, no answers yet; or, coming back to the case
+    // that was left for the worksheet, as it was left. A case other than the seed's (an
+    // edited one) is the learner's own.
     function startPracticeCase() {
         const p = state.practice;
+        const kept = p.kept;
+        p.kept = null;
         if (!p.on) return;
         if (p.seed !== null && !sameCase(practiceCase(p.seed), state.shown)) p.seed = null;
+        if (kept && kept.seed === p.seed && sameCase(kept.shown, state.shown)) {
+            Object.assign(p, {asked: kept.asked, right: kept.right, feedback: kept.feedback});
+            revealTo(kept.row);
+            return;
+        }
         p.asked = 0;
         p.right = 0;
         p.feedback = '';
@@ -53,64 +65,73 @@ const Practice = (() => {
         revealTo(0);
     }
 
-    // The p the learner typed: {} for none, {value4} for a number, {error} otherwise.
-    function typedP() {
-        const text = practiceInput.value.trim().replace(/\u2212/g, '-').replace(',', '.');
-        if (text === '') return {};
-        if (!/^[+-]?[0-9]+(\.[0-9]+)?$/.test(text)) return {error: text};
-        return {value4: Number(text) * 4, text: displayCell(text)};
+    // Keeps the practice as it is, to come back to from the worksheet.
+    function keepPractice() {
+        const p = state.practice;
+        p.kept = p.on ? {
+            seed: p.seed,
+            shown: {...state.shown},
+            row: p.shown,
+            asked: p.asked,
+            right: p.right,
+            feedback: p.feedback
+        }
+                      : null;
+    }
+
+    // The module's reply to `choice` at row i with what the p field holds.
+    function moduleReply(i, choice) {
+        const wasm = state.wasm;
+        const address = wasm.ccall('stepsPracticeReply', 'number', ['number', 'number', 'string'],
+                                   [i, CHOICES[choice], practiceInput.value]);
+        return JSON.parse(moduleText(wasm, address));
     }
 
     // Answers the question with `choice`, 'straight' or 'diagonal', and shows the step: the
-    // next render follows it on the grid and in the table.
+    // next render follows it on the grid and in the table. 'none' (Enter) answers nothing,
+    // and is told what is needed, as is a p that cannot be read.
     function answer(choice) {
-        const t = state.trace, i = questionRow();
+        const i = questionRow();
         if (i < 0) return;
-        const typed = typedP();
         const p = state.practice;
-        if (typed.error !== undefined) {
-            p.feedback = `“${typed.error}” is not a number: type p as the table writes it ` +
-                         '(−2, 14, −5.75), or leave it empty.';
-            ++p.replies;
-            return;
-        }
-        state.playing = false;
-        const taken = stepField(t, i, 'kind') === t.layout.kinds.diagonal ? 'diagonal' : 'straight';
-        const rightWay = choice === taken;
-        const rightP = typed.value4 === undefined || typed.value4 === stepField(t, i, 'value4');
-        ++p.asked;
-        if (rightWay && rightP) ++p.right;
-        const step = stepModel(t, i), replies = caseModel(t).replies;
-        const parts = [rightWay && rightP ? replies.right : replies.wrong];
-        if (!rightWay) parts.push(step.wrongWay);
-        // What the learner typed, put in as typed (with a true minus).
-        if (!rightP) parts.push(step.wrongP.replace('{typed}', () => typed.text));
-        parts.push(step.sentence);
-        p.feedback = parts.join(' ');
+        const reply = moduleReply(i, choice);
+        p.feedback = reply.reply;
         ++p.replies;
+        if (!reply.answered) return;
+        state.playing = false;
+        ++p.asked;
+        if (reply.right) ++p.right;
         practiceInput.value = '';
         revealTo(i);
         state.pending.follow = true;
         state.pending.reveal = true;
+        state.pending.answered = true;
     }
 
-    // Answers with the candidate nearest a tap or click at device position `position`, when it
-    // is near enough: on its square, or on a grid of small squares within a fingertip of it.
-    // Says whether it answered.
+    // Answers with the candidate whose square a tap or click at device position `position`
+    // is on; a tap anywhere else (the square just drawn) answers nothing. Says whether it
+    // answered.
     function answerAt(position) {
         if (!questionShown()) return false;
         const t = state.trace, i = questionRow();
         const {cellPx, ox, oy} = mapping(state.view, caches.gridSize);
-        const reach = Math.max(cellPx * Math.SQRT1_2, FINGERTIP * caches.gridSize.ratio);
-        let best = null;
+        const x = Math.floor((position.x - ox) / cellPx),
+              y = Math.floor((position.y - oy) / cellPx);
         for (const which of ['straight', 'diagonal']) {
             const at = stepPosition(t, i, which);
-            const distance = Math.hypot(position.x - ox - (at.x + 0.5) * cellPx,
-                                        position.y - oy - (at.y + 0.5) * cellPx);
-            if (distance <= reach && (!best || distance < best.distance)) best = {which, distance};
+            if (at.x !== x || at.y !== y) continue;
+            answer(which);
+            return true;
         }
-        if (best) answer(best.which);
-        return best !== null;
+        return false;
+    }
+
+    // The smallest cell practice shows the question at, in CSS pixels: big enough to touch on
+    // a phone-size or touch view, and lettered everywhere.
+    function practiceCell() {
+        if (!state.practice.on || state.practice.worksheet) return 0;
+        const touch = window.innerWidth <= PHONE_WIDTH || matchMedia('(pointer: coarse)').matches;
+        return touch ? TOUCH_CELL : LETTERED_CELL;
     }
 
     // The question's two candidates outlined and lettered, and the midpoint between them.
@@ -119,12 +140,12 @@ const Practice = (() => {
         const t = state.trace, i = questionRow();
         const {ctx, cellPx, ratio, line} = frame;
         const straight = stepPosition(t, i, 'straight'), diagonal = stepPosition(t, i, 'diagonal');
-        ctx.font = `bold ${Math.round(Math.min(cellPx * 0.6, 16 * ratio))}px sans-serif`;
+        ctx.font = `bold ${Math.round(Math.min(cellPx * 0.6, 24 * ratio))}px sans-serif`;
         ctx.textAlign = 'center';
         ctx.textBaseline = 'middle';
         for (const [at, letter] of [[straight, 'S'], [diagonal, 'D']]) {
             frame.outline(at.x, at.y, COLOURS.question, 3 * line);
-            if (cellPx < 14 * ratio) continue;
+            if (cellPx < LETTERED_CELL * ratio) continue;
             ctx.fillStyle = COLOURS.question;
             ctx.fillText(letter, ...frame.centre(at.x, at.y));
         }
@@ -154,15 +175,85 @@ const Practice = (() => {
         if (!p.on) return;
         const question = i >= 0 ? stepModel(t, i).question : caseModel(t).practiceDone;
         setText($('practice-question'), question);
-        // Each reply is said, though its words are those of the last.
         const feedback = $('practice-feedback');
-        if (caches.repliesSaid !== p.replies) {
-            caches.repliesSaid = p.replies;
-            feedback.textContent = p.feedback;
-        }
         setText(feedback, p.feedback);
-        $('practice-feedback').hidden = !p.feedback;
-        setText($('practice-tally'), `${p.right} of ${p.asked} right first time`);
+        feedback.hidden = !p.feedback;
+        setText($('practice-tally'),
+                moduleText(t.wasm, t.wasm._stepsPracticeTally(p.right, p.asked)));
+    }
+
+    // What the page's live line says for a reply not yet said: the reply and the question
+    // that follows it (or that the case is done), in place of the step's own words, which the
+    // reply holds; null when every reply has been said. Each is said, though its words be
+    // those of the last.
+    function practiceSaid() {
+        const p = state.practice, t = state.trace;
+        if (!p.on || caches.repliesSaid === p.replies) return null;
+        caches.repliesSaid = p.replies;
+        const i = questionRow();
+        return `${p.feedback} ${i >= 0 ? stepModel(t, i).question : caseModel(t).practiceDone}`;
+    }
+
+    // What a printout or a copy of the table says while rows after the question are hidden.
+    function practiceShownNote(shown) {
+        const t = state.trace;
+        return moduleText(t.wasm, t.wasm._stepsPracticeShownNote(shown));
+    }
+
+    // Keeps the reply and the tally in view where the learner answered, after an answer.
+    function showVerdict() {
+        if (!state.practice.on || !state.practice.feedback) return;
+        $('practice-tally').scrollIntoView({block: 'nearest'});
+        $('practice-feedback').scrollIntoView({block: 'nearest'});
+    }
+
+    // Declares the convention `id` for the traces made after it ("own" for the programs'
+    // rule): answers "" where the module knows it, else its note on the identifier, and the
+    // programs' rule is declared instead.
+    function declareConvention(id) {
+        const wasm = state.wasm;
+        const address = wasm.ccall('stepsDeclareConvention', 'number', ['string'], [id]);
+        const note = moduleText(wasm, address);
+        state.convention = note ? 'own' : id;
+        return note;
+    }
+
+    // The address's words for the convention declared, "" for the programs' own.
+    function conventionFragment() {
+        return state.convention === 'own' ? '' : `&convention=${state.convention}`;
+    }
+
+    // The module's words on the convention of the trace just made: the note beside the table
+    // (and on the handout), "" for the programs' own; the line a worksheet prints.
+    function conventionNote() {
+        const t = state.trace;
+        return moduleText(t.wasm, t.wasm._stepsConventionNote());
+    }
+
+    function conventionDeclared() {
+        const wasm = state.wasm;
+        return moduleText(wasm, wasm._stepsConventionDeclared());
+    }
+
+    // The convention's control, its choices read once from the module, and the note beside
+    // the table, read for each new trace (`fresh`).
+    function renderConvention(fresh) {
+        const select = $('convention');
+        if (!state.conventions) {
+            const wasm = state.wasm;
+            state.conventions = JSON.parse(moduleText(wasm, wasm._stepsConventions()));
+            for (const {id, label} of state.conventions) {
+                const option = document.createElement('option');
+                option.value = id;
+                option.textContent = label;
+                select.appendChild(option);
+            }
+        }
+        if (select.value !== state.convention) select.value = state.convention;
+        if (!fresh) return;
+        const note = $('convention-note');
+        setText(note, conventionNote());
+        note.hidden = !note.textContent;
     }
 
     function randomSeed() { return Math.floor(Math.random() * PRACTICE.seeds); }
@@ -171,6 +262,16 @@ const Practice = (() => {
         lastShownRow,
 
         questionShown,
+        practiceCell,
+        keepPractice,
+        showVerdict,
+        practiceSaid,
+        practiceShownNote,
+        declareConvention,
+        conventionFragment,
+        conventionNote,
+        conventionDeclared,
+        renderConvention,
 
         startPracticeCase,
         answer,

@@ -10,6 +10,7 @@ const Print = (() => {
     const {rowCells, displayCell, leftOutText, printNote} = Trace;
     const {formatCase, currentK, callText} = Address;
     const {scroller, tbody, spacer} = Table;
+    const {lastShownRow, practiceShownNote, conventionFragment} = Practice;
 
     // A trace of up to this many rows prints whole (about ten pages); a longer one prints its
     // first and last PRINT_EDGE_ROWS rows and PRINT_AROUND_ROWS either side of the current one.
@@ -85,12 +86,15 @@ const Print = (() => {
         call.textContent = callText(state.shown, state.shown.args);
         const address = document.createElement('p');
         address.className = 'handout-address';
-        address.textContent =
-            `${location.href.replace(/#.*$/, '')}#${formatCase(state.shown, currentK(state))}`;
+        address.textContent = `${location.href.replace(/#.*$/, '')}#${
+            formatCase(state.shown, currentK(state))}${conventionFragment()}`;
+        // The convention the table follows prints beside it (#convention-note).
         header.append(call, address);
         document.querySelector('main.steps > h1').after(header);
 
-        const ranges = printedRanges(t.count, state.current);
+        // In practice the rows not yet answered stay hidden in print too.
+        const count = lastShownRow() + 1;
+        const ranges = printedRanges(count, state.current);
         const fragment = document.createDocumentFragment();
         let printed = 0, upTo = 0;
         for (const [first, end] of ranges) {
@@ -99,7 +103,7 @@ const Print = (() => {
             printed += end - first;
             upTo = end;
         }
-        if (upTo < t.count) fragment.appendChild(leftOutRow(t, upTo, t.count));
+        if (upTo < count) fragment.appendChild(leftOutRow(t, upTo, count));
         tbody.textContent = '';
         tbody.appendChild(fragment);
         // The case atop the table's head, which print repeats on every page the table reaches.
@@ -113,8 +117,9 @@ const Print = (() => {
         scroller.classList.toggle('print-columns', printed > PRINT_COLUMN_ROWS);
         // The mark is the page's own, and so is what it says.
         const current = t.count ? ` ${CURRENT_MARK} marks the current one.` : '';
-        $('table-note').textContent =
-            printNote(t, printed, PRINT_EDGE_ROWS, PRINT_AROUND_ROWS) + current;
+        const note = count < t.count ? practiceShownNote(count)
+                                     : printNote(t, printed, PRINT_EDGE_ROWS, PRINT_AROUND_ROWS);
+        $('table-note').textContent = note + current;
     }
 
     // The page as it was before print, once it was laid out for print; the table's rows are

@@ -8,7 +8,14 @@ const Render = (() => {
     const {shownFragment, callText} = Address;
     const {practiceFragment, worksheetFragment} = Cases;
     const {renderEmbed} = Embed;
-    const {lastShownRow, renderPractice} = Practice;
+    const {
+        lastShownRow,
+        renderPractice,
+        practiceSaid,
+        showVerdict,
+        conventionFragment,
+        renderConvention
+    } = Practice;
     const {renderWhy} = Why;
     const {renderLoop} = Loop;
     const {renderDdaChoices} = Dda;
@@ -116,9 +123,13 @@ const Render = (() => {
         renderWhy();
         renderLoop();
         renderCompare();
-        // A step gone to is heard, though it be the step shown (Forward at the last one);
-        // another render leaves the live text as it is.
-        if (state.pending.reveal)
+        // A practice reply is heard with the question after it, in place of the step it
+        // shows; a step gone to is heard, though it be the step shown (Forward at the last
+        // one); another render leaves the live text as it is.
+        const said = practiceSaid();
+        if (said !== null)
+            $('spoken').textContent = said;
+        else if (state.pending.reveal)
             $('spoken').textContent = heard;
         else
             setText($('spoken'), heard);
@@ -134,9 +145,11 @@ const Render = (() => {
     // The address of what the page shows: a worksheet, practice, or the case at its step.
     function pageFragment(state) {
         const p = state.practice;
-        if (p.worksheet) return worksheetFragment(p.worksheet);
-        if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
-        return shownFragment(state);
+        const convention = conventionFragment();
+        if (p.worksheet) return worksheetFragment(p.worksheet) + convention;
+        if (p.on)
+            return practiceFragment({...state.shown, embed: state.embed}, p.seed) + convention;
+        return shownFragment(state) + convention;
     }
 
     // The address follows the page, at most every ADDRESS_INTERVAL_MS.
@@ -151,7 +164,12 @@ const Render = (() => {
             caches.addressWritten = performance.now();
             const fragment = pageFragment(state);
             caches.addressShown = fragment;
-            if (location.hash.slice(1) !== fragment) history.replaceState(null, '', `#${fragment}`);
+            // A change of mode or practice case is a page of its own for Back; the rest
+            // (steps, drags) is not.
+            const push = caches.pushAddress;
+            caches.pushAddress = false;
+            if (location.hash.slice(1) !== fragment)
+                history[push ? 'pushState' : 'replaceState'](null, '', `#${fragment}`);
         };
         if (caches.addressTimer !== null) return;
         // A render that changed nothing the address says writes nothing.
@@ -175,20 +193,23 @@ const Render = (() => {
         renderWorksheet();
         renderControls(state);
         renderFieldNotes(state);
-        if (caches.headingsVersion !== state.traceVersion) {
+        const fresh = caches.headingsVersion !== state.traceVersion;
+        if (fresh) {
             caches.headingsVersion = state.traceVersion;
             renderHeadings();
             renderRules(state);
         }
+        renderConvention(fresh);
         renderPractice();
         renderStep(state);
         const pending = state.pending;
         if (pending.fit) fitView();
         if (pending.follow) followStep();
         if (pending.reveal) ensureRowVisible(state.current);
-        state.pending = {fit: false, follow: false, reveal: false};
+        state.pending = {fit: false, follow: false, reveal: false, answered: false};
         renderTable();
         renderGrid();
+        if (pending.answered) showVerdict();
         updateAddress(state);
     }
 

@@ -83,8 +83,9 @@ const State = (() => {
         // The grid: the world position at its centre and a cell's CSS size.
         view: {cx: 0, cy: 0, cell: 16},
         // What the next render does once: fit the grid to the case, keep the current step
-        // in the grid's view, scroll the table to the current row.
-        pending: {fit: false, follow: false, reveal: false},
+        // in the grid's view, scroll the table to the current row, bring a practice reply
+        // into view.
+        pending: {fit: false, follow: false, reveal: false, answered: false},
         // The note above the case, the notes beside the inputs (by the note's id) and beside
         // the worksheet's count, the copy button's status and the download it offers (null
         // for none).
@@ -109,8 +110,14 @@ const State = (() => {
             right: 0,
             feedback: '',
             replies: 0,
-            worksheet: null
+            worksheet: null,
+            // The practice left for the worksheet, to come back to (practice.js), or null.
+            kept: null
         },
+        // The convention declared (practice.js): its identifier, "own" for the programs' rule;
+        // the choices the module offers, [{id, label}], once read.
+        convention: 'own',
+        conventions: null,
         // The page laid out for print (print.js).
         printing: false,
     };
@@ -132,7 +139,9 @@ const State = (() => {
         // The side panel: the trace it is laid out for and the step update it shows.
         panelVersion: -1,
         panelUpdate: null,
-        // The address: a write waiting, when the last was written, and what it says.
+        // The address: a write waiting, when the last was written, and what it says; whether
+        // the next write is a new history entry (a practice move) rather than a replacement.
+        pushAddress: false,
         addressTimer: null,
         addressWritten: 0,
         addressShown: null,

@@ -216,6 +216,7 @@ const Trace = (() => {
     return {
         readLayout,
         call,
+        moduleText,
 
         runTrace,
         stepField,

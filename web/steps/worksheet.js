@@ -9,6 +9,7 @@
 const Worksheet = (() => {
     const {state, $} = State;
     const {runTrace, displayCell} = Trace;
+    const {conventionFragment, conventionDeclared} = Practice;
 
     // Rows in one block of a long table: what fits a printed page's height.
     const BLOCK_ROWS = 40;
@@ -77,7 +78,8 @@ const Worksheet = (() => {
         }
         const address = element('p', 'worksheet-address');
         address.appendChild(
-            element('code', '', `steps.html#${key ? sheet.keyAddress : sheet.address}`));
+            element('code', '',
+                    `steps.html#${key ? sheet.keyAddress : sheet.address}${conventionFragment()}`));
         part.appendChild(address);
         sheet.cases.forEach(c => {
             const content = [element('p', '', key ? c.givens : `${c.givens} ${sheet.fillIn}`)];
@@ -116,6 +118,10 @@ const Worksheet = (() => {
         }
         state.trace = runTrace(state.wasm, state.layout, state.shown);
         ++state.traceVersion;
+        // The convention the keys follow, where it is not the programs' own.
+        const convention = $('worksheet-convention');
+        convention.textContent = conventionDeclared();
+        convention.hidden = !convention.textContent;
     }
 
     // The worksheet in place of the page, or the page; its buttons work only while it is shown,
