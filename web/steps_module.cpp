@@ -127,6 +127,9 @@ static void onStep(void *, const TraceStep &step) {
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
+// The set-up of the trace last made, for the check of a learner's table (check_module.cpp).
+const TraceSetup &stepsShownSetup() { return setup; }
+
 static void clear() {
     setup = TraceSetup();
     facts = traceFacts(setup);

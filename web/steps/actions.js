@@ -10,6 +10,7 @@ const Actions = (() => {
     const {lastShownRow, startPracticeCase, randomSeed} = Practice;
     const {layOutWorksheet} = Worksheet;
     const {render} = Render;
+    const {openMine} = Check;
 
     // Shows case `shown` at row `row` (kept within the trace), or at the row of table k `k`
     // when given and there is one; fit says to fit the grid to it. Answers whether such a k
@@ -195,6 +196,7 @@ const Actions = (() => {
         // Practice starts a case at its first row: a k is not used there.
         const k = parsed.practice ? null : asked.k;
         const found = openCase(asked, 0, true, k);
+        openMine(asked);
         const notes = [];
         if (parsed.note)
             notes.push(`The address asks for more than this case has: ${parsed.note}.`);

@@ -185,6 +185,8 @@ const Controls = (() => {
     $('worksheet-print').addEventListener('click', () => window.print());
     $('worksheet-back').addEventListener('click', onReady(leaveWorksheet));
 
+    Check.listen(render);
+
     window.addEventListener('beforeprint', () => {
         state.printing = true;
         render(state);

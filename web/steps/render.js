@@ -14,6 +14,7 @@ const Render = (() => {
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
     const {renderWorksheet} = Worksheet;
     const {layOutPrint, endPrint} = Print;
+    const {renderCheck, checkFragment} = Check;
 
     const inputs = Array.from(document.querySelectorAll('#arguments input'));
 
@@ -130,7 +131,7 @@ const Render = (() => {
         const p = state.practice;
         if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
         if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
-        return shownFragment(state);
+        return shownFragment(state) + checkFragment();
     }
 
     // The address follows the page, at most every ADDRESS_INTERVAL_MS.
@@ -182,6 +183,7 @@ const Render = (() => {
         if (pending.reveal) ensureRowVisible(state.current);
         state.pending = {fit: false, follow: false, reveal: false};
         renderTable();
+        renderCheck();
         renderGrid();
         updateAddress(state);
     }

@@ -206,6 +206,7 @@ const Trace = (() => {
 
     return {
         readLayout,
+        moduleText,
 
         runTrace,
         stepField,
