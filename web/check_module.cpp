@@ -187,15 +187,17 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         judged += checked.right ? 'r' : checked.rightGivenOwn ? 'g' : 'w';
         // The reader's notes, by the row's place in the table (the checker keeps its order).
         const LearnerRow *row = r < table.rows.size() ? &table.rows[r] : nullptr;
-        std::vector<std::string> notes;
         bool anyNote = false;
         for (size_t c = 0; row && c < row->cells.size(); ++c) {
-            notes.push_back(row->cells[c].note);
             anyNote = anyNote || !row->cells[c].note.empty();
         }
         const bool rowNote = row && !row->note.empty();
         if (checked.sentence.empty() && !rowNote && !anyNote) {
             continue;
+        }
+        std::vector<std::string> notes;
+        for (size_t c = 0; anyNote && c < row->cells.size(); ++c) {
+            notes.push_back(row->cells[c].note);
         }
         said += said.empty() ? "" : ", ";
         said += "{\"row\": " + std::to_string(r);
