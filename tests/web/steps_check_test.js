@@ -155,7 +155,8 @@ async function typed(env) {
 }
 
 // A spreadsheet's copy, tab separated with its header row and the page's own extra columns,
-// pasted into the start row's first cell, fills the table; a true minus sign reads as one.
+// pasted into a cell of the start row, fills the table by its header's columns; a true
+// minus sign reads as one.
 async function paste(env) {
     const page = await openCheck(env.browser, env.url, TEXTBOOK);
     const copied =
@@ -168,7 +169,8 @@ async function paste(env) {
             '9\t10\t30\t18\tdiagonal\t6'
         ].join('\r\n') +
         '\r\n';
-    await pasteInto(page, 0, 0, copied);
+    // Pasted into the start row's x: its header row places the columns, from the row's first.
+    await pasteInto(page, 0, 2, copied);
     let seen = await readCheck(page);
     check(seen.cells.length === 11 && same(seen.cells[3], ['2', '\u22122', '23', '12']) &&
               same(seen.cells[0], ['', '', '20', '10']),
