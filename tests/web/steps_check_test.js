@@ -345,8 +345,12 @@ async function longTable(env) {
     check(seen.addressNote.length > 0 && seen.download, `the notice: "${seen.addressNote}"`);
     const hash = await page.evaluate(() => location.hash);
     check(hash === '#line=0,0,1999,0', `the address: ${hash.slice(0, 80)}`);
+    // The link followed, its download held back: the CSV is what it leads to.
     const csv = await page.evaluate(async () => {
-        const response = await fetch(document.getElementById('check-download').href);
+        const link = document.getElementById('check-download');
+        document.addEventListener('click', event => event.preventDefault(), {capture: true});
+        link.click();
+        const response = await fetch(link.href);
         return response.text();
     });
     const lines = csv.split('\n');

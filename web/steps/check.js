@@ -366,12 +366,16 @@ const Check = (() => {
     }
 
     function renderDownload(w, tooLong) {
-        const link = $('check-download');
-        const c = state.check;
         setText($('check-address-note'), tooLong ? w.tooLong : '');
         $('check-address-note').hidden = !tooLong;
-        link.hidden = !tooLong;
-        if (!tooLong || drawn.download.version === c.version) return;
+        $('check-download').hidden = !tooLong;
+    }
+
+    // The table's CSV, made when its link is followed (a table this long costs a reading),
+    // before the browser follows it.
+    function makeDownload() {
+        const c = state.check, link = $('check-download');
+        if (drawn.download.version === c.version) return;
         if (drawn.download.url) URL.revokeObjectURL(drawn.download.url);
         putText(0, tableText());
         const csv = moduleText(state.wasm, state.wasm._stepsCheckCsv(decimalComma() ? 1 : 0));
@@ -470,6 +474,9 @@ const Check = (() => {
             if (state.trace) moveKey(event);
         });
         scroller.addEventListener('scroll', ready(() => {}));
+        $('check-download').addEventListener('click', () => {
+            if (state.trace) makeDownload();
+        });
     }
 
     return {renderCheck, checkFragment, openMine, listen};
