@@ -265,9 +265,13 @@ async function keyboard(env) {
         if (!same(seen, to)) failures.push(`${shift ? 'Shift+' : ''}${key}: ${seen}, not ${to}`);
     }
     check(failures.length === 0, failures.join('; '));
-    // Inside a cell's text the arrows move the caret, not the focus.
+    // Inside a cell's text the arrows move the caret, not the focus. Typing keeps the very
+    // box typed into (a phone's keyboard composes a word in it).
     await page.focus('#check-cell-1-1');
+    await page.evaluate(() => { window.typedBox = document.getElementById('check-cell-1-1'); });
     await page.keyboard.type('14');
+    check(await page.evaluate(() => window.typedBox === document.activeElement),
+          'typing "14" replaced the box typed into');
     await page.keyboard.press('ArrowLeft');
     let seen = await readCheck(page);
     check(same(seen.focus, [1, 1]), `ArrowLeft inside "14": ${seen.focus}`);

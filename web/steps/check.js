@@ -17,11 +17,18 @@ const Check = (() => {
     const MARKS = {r: 'right', w: 'wrong', b: 'blank', u: 'unread'};
 
     // rows: the cells typed, by row then column (the case's columns); version counts every
-    // change to them; report: stepsCheck's answer for them, null until checked (an edit
-    // clears it); checkedTrace: the trace it was checked against; pasteNotes: what the
-    // reader said of the last paste.
-    state.check =
-        {open: false, rows: [], version: 0, report: null, checkedTrace: -1, pasteNotes: []};
+    // change to them, layout those that lay the rows out again; report: stepsCheck's answer for
+    // them, null until checked (an edit clears it); checkedTrace: the trace it was checked against;
+    // pasteNotes: what the reader said of the last paste.
+    state.check = {
+        open: false,
+        rows: [],
+        version: 0,
+        layout: 0,
+        report: null,
+        checkedTrace: -1,
+        pasteNotes: []
+    };
     // What the page keeps only to draw: the module's words for the trace, the rows in the
     // document, the encoded table and the CSV download, each for the version it was made for.
     const drawn = {
@@ -70,23 +77,29 @@ const Check = (() => {
     }
 
     // The table as the module reads it: the columns' line, then a line per row up to the last
-    // with anything typed in it, cells separated by tabs (which no typed cell holds). Row i is
-    // on line i + 2.
+    // with anything typed in it, cells separated by tabs (which no typed cell holds), as many
+    // as the case has columns (a shape with fewer leaves the others' cells out). Row i is on
+    // line i + 2.
     function tableText() {
         const rows = state.check.rows;
         let end = rows.length;
         while (end > 0 && rows[end - 1].every(cell => cell === '')) --end;
+        const columns = words().columns.length;
         const lines = [words().columns.join('\t')];
-        for (let i = 0; i < end; ++i) lines.push(rows[i].join('\t'));
+        for (let i = 0; i < end; ++i) {
+            lines.push(Array.from({length: columns}, (_, j) => cellText(i, j)).join('\t'));
+        }
         return `${lines.join('\n')}\n`;
     }
 
     // Rows shown: every row typed, at least the case's own count, and one empty row more.
     function shownRows() { return Math.max(state.check.rows.length, state.trace.count) + 1; }
 
+    // The table changed: its marks go, and its rows are laid out again.
     function changed() {
         const c = state.check;
         ++c.version;
+        ++c.layout;
         c.report = null;
     }
 
@@ -106,9 +119,15 @@ const Check = (() => {
 
     function toggleOpen() { state.check.open = !state.check.open; }
 
+    // A cell typed into keeps its input: the rows are laid out again only where marks go or
+    // a row is added, so a phone's keyboard composing a word keeps its box.
     function typeCell(row, column, text) {
+        const c = state.check;
+        const relaid = c.report !== null || row + 1 >= shownRows();
         setCell(row, column, text);
-        changed();
+        ++c.version;
+        c.report = null;
+        if (relaid) ++c.layout;
     }
 
     function clearTable() {
@@ -305,7 +324,7 @@ const Check = (() => {
         const last =
             Math.min(count, Math.ceil((top + scroller.clientHeight) / rowHeight) + OVERSCAN_ROWS);
         const key = [
-            first, last, state.check.version, state.traceVersion, state.check.report ? 1 : 0
+            first, last, state.check.layout, state.traceVersion, state.check.report ? 1 : 0
         ].join();
         if (drawn.window.key === key) return;
         drawn.window = {first, last, key};
