@@ -8,6 +8,7 @@
 #include "steps/number_text.h"
 #include "steps/step_parts.h"
 
+#include <algorithm>
 #include <cstdint>
 
 static_assert(RULE_COUNT <= 64, "a row's rules are kept as bits of a 64-bit mask");
@@ -177,13 +178,13 @@ static bool learnerWorked(const TraceSetup &setup, const std::vector<Field> &fie
 
 // Sentences
 
-// "k = 3: p = −2, (23, 12)", with the region and the dashed line's drawn x where the case has
+// "k = 3, p = −2, (23, 12)", with the region and the dashed line's drawn x where the case has
 // them; the start as "the start, (20, 10)".
 static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
     if (row.start) {
         return "the start, " + point({row.x, row.y});
     }
-    std::string text = "k = " + number(row.k) + ": ";
+    std::string text = "k = " + number(row.k) + ", ";
     if (row.hasP) {
         text += "p = " + quarterText(row.p4, MINUS) + ", ";
     }
@@ -199,24 +200,31 @@ static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
     return text;
 }
 
-static std::string conventionWords(StepRule rule, StepRule declared, bool practice) {
-    const RuleInfo &info = ruleInfo(rule);
-    if (rule == RULE_OWN) {
-        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
-               ", not the declared convention " + ruleInfo(declared).id;
-    }
-    return std::string(practice ? "Your answer" : "Your table") + " follows the " + info.id +
-           " convention (" + info.brief + "); declare it and " +
-           (practice ? "practice follows it" : "the table checks as right");
-}
+static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
 
-// The named rule's own words for the row it gives after `previous`.
+static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
+
+// The named rule's own words for the row it gives after `previous`: a convention's say too
+// that the table (or the answer) follows it, and that declared it checks as right; the
+// programs' own rule, that it is not the declared convention.
 static std::string ruleWords(StepRule rule, StepRule declared, const TraceSetup &setup,
                              const WorkedRow &previous, const WorkedRow &row, bool practice) {
-    if (rule == RULE_OWN || ruleInfo(rule).convention) {
-        return conventionWords(rule, declared, practice) + ".";
+    const RuleInfo &info = ruleInfo(rule);
+    const std::string whose = practice ? "your answer" : "your table";
+    if (rule == RULE_OWN) {
+        return std::string(practice ? "Your answer" : "This row") + " follows " + info.brief +
+               ", not the declared convention " + ruleInfo(declared).id + ".";
     }
-    return ruleSentence(rule, setup, previous, row);
+    std::string said = ruleSentence(rule, setup, previous, row);
+    if (!info.convention) {
+        return sentenceEnd(said);
+    }
+    if (!said.empty() && said.back() == '.') {
+        said.pop_back();
+    }
+    return said + (said.empty() ? "Y" + whose.substr(1) : "; " + whose) + " follows the " +
+           info.id + " convention (" + info.brief + "): declare it and " +
+           (practice ? "practice follows it." : "the table checks as right.");
 }
 
 static int ruleCount(uint64_t rules) {
@@ -251,10 +259,6 @@ static int firstRule(uint64_t rules) {
     }
     return -1;
 }
-
-static bool endsWithStop(const std::string &text) { return !text.empty() && text.back() == '.'; }
-
-static std::string sentenceEnd(std::string text) { return endsWithStop(text) ? text : text + "."; }
 
 // The page's words for the case
 
@@ -295,7 +299,11 @@ struct Check {
     StepRule convention;
     const LearnerTable &table;
     std::vector<Field> fields;
-    std::vector<TraceStep> steps; // the rule's table
+    std::vector<WorkedRow> steps; // the rule's table
+    // The step sentences the rows' words need, by index in the table, sorted: made by one
+    // more walk of the rule's loop once the rows are known, so no step is kept.
+    std::vector<int64_t> explained;
+    std::vector<std::string> explanations;
     bool hasStart;
     std::vector<RowState> state; // one per learner row
     std::vector<int> firstAt;    // the first learner row of each index, -1 for none
@@ -303,9 +311,10 @@ struct Check {
 };
 
 static void makeTable(Check &check) {
-    walkRule(check.convention, check.setup,
-             [&](int64_t, const TraceStep &step) { check.steps.push_back(step); });
-    check.hasStart = !check.steps.empty() && check.steps[0].kind == STEP_START;
+    walkRule(check.convention, check.setup, [&](int64_t, const TraceStep &step) {
+        check.steps.push_back(workedOf(check.setup, step));
+    });
+    check.hasStart = !check.steps.empty() && check.steps[0].start;
 }
 
 // Each row's index in the rule's table: by its k, or the one after the row before it.
@@ -313,6 +322,7 @@ static void matchRows(Check &check) {
     const std::vector<LearnerRow> &rows = check.table.rows;
     const int64_t n = static_cast<int64_t>(check.steps.size());
     check.firstAt.assign(size_t(n) + rows.size() + 2, -1);
+    check.state.reserve(rows.size());
     int64_t previous = -1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const LearnerCell *k = cellOf(check.fields, rows[i], FIELD_K);
@@ -326,7 +336,7 @@ static void matchRows(Check &check) {
             check.firstAt[size_t(index)] = static_cast<int>(i);
             state.first = true;
         }
-        const bool wantsP = index < n && isDecided(check.steps[size_t(index)]);
+        const bool wantsP = index < n && check.steps[size_t(index)].hasP;
         state.usable = learnerWorked(check.setup, check.fields, rows[i], index, check.hasStart,
                                      wantsP, state.worked);
         check.state.push_back(state);
@@ -345,13 +355,13 @@ static const RowState *previousOf(const Check &check, const RowState &state) {
 static void markRows(Check &check) {
     const std::vector<LearnerRow> &rows = check.table.rows;
     const size_t n = check.steps.size();
+    check.report.rows.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         RowState &state = check.state[i];
         CheckedRow checked;
         checked.line = rows[i].line;
         const bool inTable = state.index < int64_t(n);
-        const WorkedRow expected =
-            inTable ? workedOf(check.setup, check.steps[size_t(state.index)]) : WorkedRow();
+        const WorkedRow expected = inTable ? check.steps[size_t(state.index)] : WorkedRow();
         bool right = inTable && state.first;
         for (size_t c = 0; c < rows[i].cells.size(); ++c) {
             const LearnerCell &cell = rows[i].cells[c];
@@ -383,9 +393,10 @@ static void markRows(Check &check) {
 // once, and their rows after the learner's previous row.
 static void diagnose(Check &check) {
     const std::vector<LearnerRow> &rows = check.table.rows;
+    // A row right given the learner's previous one names nothing: only the others are tried.
     bool anyWrong = false;
     for (const CheckedRow &row : check.report.rows) {
-        anyWrong = anyWrong || !row.right;
+        anyWrong = anyWrong || !row.rightGivenOwn;
     }
     if (!anyWrong) {
         return;
@@ -405,6 +416,9 @@ static void diagnose(Check &check) {
         // row only happens to equal one of the learner's is not the one they ran.
         bool agrees = true;
         walkRule(rule, check.setup, [&](int64_t index, const TraceStep &step) {
+            if (!agrees && rule != RULE_OWN) {
+                return;
+            }
             const WorkedRow worked = workedOf(check.setup, step);
             if (rule == RULE_OWN) {
                 ownRows.push_back(worked);
@@ -415,7 +429,7 @@ static void diagnose(Check &check) {
                 agrees = sameRow(check.fields, rows[size_t(at)], worked);
                 const bool asOwn = rule != RULE_OWN && index < int64_t(ownRows.size()) &&
                                    sameWorked(check.setup, ownRows[size_t(index)], worked);
-                if (agrees && !check.report.rows[size_t(at)].right && !asOwn) {
+                if (agrees && !check.report.rows[size_t(at)].rightGivenOwn && !asOwn) {
                     RowState &state = check.state[size_t(at)];
                     if (!state.fromStart) {
                         state.startPrev = before;
@@ -484,21 +498,66 @@ static std::string cellTrouble(const Check &check, size_t i) {
     return text;
 }
 
-// The right rule's row, in the step's own words where the learner's previous row is the
-// rule's (the first wrong row), else as the row after the learner's own.
-static std::string rightWords(const Check &check, const RowState &state) {
-    const size_t n = check.steps.size();
+// Whether a row's words give the rule's step in its own words: where the learner's previous
+// row is the rule's (the first wrong row), or the row after it cannot be told.
+static bool wantsExplained(const Check &check, const RowState &state) {
     const RowState *previous = previousOf(check, state);
     const bool previousRight =
         !previous || check.report.rows[size_t(previous - check.state.data())].right;
-    if (state.index < int64_t(n) && (previousRight || !state.hasGivenOwn)) {
-        const size_t at = size_t(state.index);
-        const TraceStep *before = at > 0 ? &check.steps[at - 1] : nullptr;
-        const TraceStep *after = at + 1 < n ? &check.steps[at + 1] : nullptr;
-        return explainStep(check.setup, check.steps[at], before, after);
+    return state.index < int64_t(check.steps.size()) && (previousRight || !state.hasGivenOwn);
+}
+
+// The step sentences of the rows that want them, from one walk of the rule's loop with the
+// steps either side of each.
+static void explainSteps(Check &check) {
+    for (size_t i = 0; i < check.state.size(); ++i) {
+        if (!check.report.rows[i].right && check.state[i].first &&
+            wantsExplained(check, check.state[i])) {
+            check.explained.push_back(check.state[i].index);
+        }
+    }
+    if (check.explained.empty()) {
+        return;
+    }
+    std::sort(check.explained.begin(), check.explained.end());
+    check.explained.erase(std::unique(check.explained.begin(), check.explained.end()),
+                          check.explained.end());
+    check.explanations.resize(check.explained.size());
+    TraceStep window[3] = {};
+    size_t wanted = 0;
+    const auto explain = [&](int64_t index, const TraceStep *before, const TraceStep *after) {
+        if (wanted < check.explained.size() && check.explained[wanted] == index) {
+            check.explanations[wanted++] = explainStep(check.setup, window[1], before, after);
+        }
+    };
+    int64_t count = 0;
+    walkRule(check.convention, check.setup, [&](int64_t index, const TraceStep &step) {
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = step;
+        if (index > 0) {
+            explain(index - 1, index > 1 ? &window[0] : nullptr, &window[2]);
+        }
+        count = index + 1;
+    });
+    if (count > 0) {
+        window[0] = window[1];
+        window[1] = window[2];
+        explain(count - 1, count > 1 ? &window[0] : nullptr, nullptr);
+    }
+}
+
+// The right rule's row, in the step's own words where the learner's previous row is the
+// rule's (the first wrong row), else as the row after the learner's own.
+static std::string rightWords(const Check &check, const RowState &state) {
+    const RowState *previous = previousOf(check, state);
+    if (wantsExplained(check, state)) {
+        const auto at =
+            std::lower_bound(check.explained.begin(), check.explained.end(), state.index);
+        return check.explanations[size_t(at - check.explained.begin())];
     }
     if (state.hasGivenOwn) {
-        return "after your " + rowWords(check.setup, previous->worked) + ", it is " +
+        return "after your row (" + rowWords(check.setup, previous->worked) + ") it is " +
                rowWords(check.setup, state.givenOwn);
     }
     return "";
@@ -515,7 +574,7 @@ static std::string rowSentence(const Check &check, size_t i) {
         if (n == 0) {
             text += "this case has no steps at all.";
         } else {
-            const WorkedRow last = workedOf(check.setup, check.steps.back());
+            const WorkedRow last = check.steps.back();
             text += "the loop ends with " + rowWords(check.setup, last) + ".";
         }
         if (state.fromStart) {
@@ -523,7 +582,7 @@ static std::string rowSentence(const Check &check, size_t i) {
         }
         return text;
     }
-    const WorkedRow expected = workedOf(check.setup, check.steps[size_t(state.index)]);
+    const WorkedRow &expected = check.steps[size_t(state.index)];
     if (!state.first) {
         return lead + "This row repeats " +
                (expected.start ? "the start" : "k = " + number(expected.k)) +
@@ -591,7 +650,7 @@ static void noteMissing(Check &check) {
         std::string text = std::string(one ? "The row for " : "The rows for ") +
                            indexRange(check, at, end) + (one ? " is" : " are") + " missing";
         if (end == n - 1) {
-            const WorkedRow last = workedOf(check.setup, check.steps.back());
+            const WorkedRow last = check.steps.back();
             text += ": the loop ends with " + rowWords(check.setup, last);
             const int before = at > 0 ? check.firstAt[size_t(at - 1)] : -1;
             if (one && before >= 0 && check.report.rows[size_t(before)].rightGivenOwn &&
@@ -636,8 +695,8 @@ static void noteRows(Check &check) {
         }
     }
     if (extra) {
-        const std::string end = n ? rowWords(check.setup, workedOf(check.setup, check.steps.back()))
-                                  : std::string("no step at all");
+        const std::string end =
+            n ? rowWords(check.setup, check.steps.back()) : std::string("no step at all");
         check.report.tableNotes.push_back(
             (extra == 1 ? "An extra row, on line " + number(firstExtraLine)
                         : number(extra) + " extra rows, from line " + number(firstExtraLine)) +
@@ -713,7 +772,7 @@ static void noteCells(Check &check) {
 }
 
 CheckReport checkTable(const TraceSetup &setup, StepRule convention, const LearnerTable &table) {
-    Check check = {0, setup, convention, table, {}, {}, false, {}, {}, {}};
+    Check check = {0, setup, convention, table, {}, {}, {}, {}, false, {}, {}, {}};
     for (const std::string &column : table.columns) {
         check.fields.push_back(fieldOf(column));
     }
@@ -723,6 +782,7 @@ CheckReport checkTable(const TraceSetup &setup, StepRule convention, const Learn
     matchRows(check);
     markRows(check);
     diagnose(check);
+    explainSteps(check);
 
     report.expectedRows = static_cast<int>(check.steps.size());
     report.rowsRight = report.rowsRightGivenOwn = 0;
@@ -814,7 +874,7 @@ std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_
         const StepRule rule = static_cast<StepRule>(r);
         if (candidates >> r & 1 && nextWorkedRow(rule, setup, before, next) && next.k == k &&
             answers(next)) {
-            return sentenceEnd(ruleWords(rule, convention, setup, before, next, true));
+            return ruleWords(rule, convention, setup, before, next, true);
         }
     }
     return "";

@@ -149,6 +149,24 @@ static SidePanel linePanel(const TraceSetup &setup) {
                   "positive outside."}}};
 }
 
+// The classic variant beside 1 - r: d = f(x + 1, y) + f(x + 1, y - 1) = 2f + 1/2 at the
+// midpoint, so d = 2p + 1 at every step, odd, and its sign is p's.
+static Paragraph classicCircle(const TraceSetup &setup, const TraceFacts &facts) {
+    const std::string p = quarterText(facts.first4, MINUS);
+    const std::string firstD =
+        facts.hasFirst ? " (here d starts at 3 \u2212 2\u00b7" + number(setup.radius) + " = " +
+                             number(3 - 2 * int64_t(setup.radius)) + " = 2\u00b7" +
+                             (facts.first4 < 0 ? "(" + p + ")" : p) + " + 1)"
+                       : "";
+    return {"The classic 3 \u2212 2r.",
+            " Some books start d at 3 \u2212 2r and add 4x + 6, or 4(x \u2212 y) + 10 with a "
+            "drop, x and y being the old ones. That d is f at the two candidates added, "
+            "f(x + 1, y) + f(x + 1, y \u2212 1), and is 2p + 1 at every step" +
+                firstD +
+                ": odd, so never 0, and below 0 just where p is. It draws the same pixels at "
+                "every radius."};
+}
+
 static SidePanel circlePanel(const TraceSetup &setup, const TraceFacts &facts) {
     // p = f − ¼ at every midpoint, so f is p and a quarter.
     const std::string firstF =
@@ -179,7 +197,8 @@ static SidePanel circlePanel(const TraceSetup &setup, const TraceFacts &facts) {
              {"The two updates.",
               " The next midpoint is one further along x, which adds 2x + 1 to f, x being the "
               "new x. A diagonal step also moves it one down, which takes 2y more away, y being "
-              "the new y. So a straight step adds 2x + 1 and a diagonal one 2x + 1 \u2212 2y."}}};
+              "the new y. So a straight step adds 2x + 1 and a diagonal one 2x + 1 \u2212 2y."},
+             classicCircle(setup, facts)}};
 }
 
 static SidePanel ellipsePanel(const TraceSetup &setup, const TraceFacts &facts) {

@@ -518,6 +518,30 @@ void traceByRule(StepRule rule, const TraceSetup &setup, const TraceSink &sink) 
     runRule(rule, setup, nullptr, walk);
 }
 
+// A sink that keeps the set-up and lets the steps go by.
+static TraceSink setupKeeper(TraceSetup &setup) {
+    return {[](void *context, const TraceSetup &s) { *static_cast<TraceSetup *>(context) = s; },
+            [](void *, const TraceStep &) {}, &setup};
+}
+
+TraceSetup lineSetup(int x1, int y1, int x2, int y2, PointPlacement placement) {
+    TraceSetup setup;
+    traceLine(x1, y1, x2, y2, placement, setupKeeper(setup));
+    return setup;
+}
+
+TraceSetup circleSetup(int xc, int yc, int xr, int yr) {
+    TraceSetup setup;
+    traceCircle(xc, yc, xr, yr, setupKeeper(setup));
+    return setup;
+}
+
+TraceSetup ellipseSetup(int xc, int yc, int xe, int ye) {
+    TraceSetup setup;
+    traceEllipse(xc, yc, xe, ye, setupKeeper(setup));
+    return setup;
+}
+
 static WorkedRow workedRow(const TraceSetup &setup, const TraceStep &step) {
     WorkedRow row;
     row.start = step.kind == STEP_START;
@@ -561,12 +585,4 @@ bool nextWorkedRow(StepRule rule, const TraceSetup &setup, const WorkedRow &prev
     }
     next = workedRow(setup, walk.taken);
     return true;
-}
-
-std::string ruleSentence(StepRule rule, const TraceSetup &setup, const WorkedRow &previous,
-                         const WorkedRow &row) {
-    static_cast<void>(setup);
-    static_cast<void>(previous);
-    static_cast<void>(row);
-    return std::string("This row follows the rule: ") + ruleInfo(rule).brief + ".";
 }

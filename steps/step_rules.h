@@ -90,6 +90,12 @@ bool ruleAppliesTo(StepRule rule, const TraceSetup &setup);
 
 void traceByRule(StepRule rule, const TraceSetup &setup, const TraceSink &sink);
 
+// The set-up the trace of a drawing call's arguments starts with, as the trace itself gives
+// it (so traceByRule can be asked for a case without a trace at hand).
+TraceSetup lineSetup(int x1, int y1, int x2, int y2, PointPlacement placement);
+TraceSetup circleSetup(int xc, int yc, int xr, int yr);
+TraceSetup ellipseSetup(int xc, int yc, int xe, int ye);
+
 // One row of a worked table, as a learner writes it: start row (no k, no p) or a step.
 struct WorkedRow {
     bool start = false;

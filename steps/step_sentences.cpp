@@ -8,7 +8,10 @@
 
 // The rules
 
-DecisionRule decisionRule(const TraceSetup &setup, int region) {
+DecisionRule decisionRule(const TraceSetup &setup, int region, StepRule convention) {
+    if (convention == RULE_TIE_STRAIGHT && isLine(setup)) {
+        return {STEP_STRAIGHT, STEP_DIAGONAL, true, "straight", "diagonal"};
+    }
     if (setup.path == PATH_ELLIPSE && region == ELLIPSE_REGION_2) {
         return {STEP_DIAGONAL, STEP_STRAIGHT, true, "x steps", "x stays"};
     }

@@ -49,6 +49,7 @@
 #pragma once
 
 #include "raster/trace.h"
+#include "steps/step_rules.h"
 
 #include <cstdint>
 #include <string>
@@ -62,14 +63,16 @@ std::string explainEmptyTrace();
 // How a path decides: the step it takes if p is below 0 (or at 0, where zeroIsLow) and
 // if above, in the words the sentences use. Lines: straight if p < 0, diagonal if
 // p ≥ 0; circles and the ellipse's region 1: y stays if p < 0, y drops if p ≥ 0; the
-// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0.
+// ellipse's region 2: x steps if p ≤ 0, x stays if p > 0. Under a declared convention the
+// rule is the convention's: the line's tie-straight is straight if p ≤ 0, diagonal if p > 0
+// (the others decide as the programs do).
 struct DecisionRule {
     StepKind low, high;
     bool zeroIsLow;
     const char *lowWords, *highWords;
 };
 
-DecisionRule decisionRule(const TraceSetup &setup, int region);
+DecisionRule decisionRule(const TraceSetup &setup, int region, StepRule convention = RULE_OWN);
 
 // The rule in one line of UTF-8: "straight if p < 0, diagonal if p ≥ 0".
 std::string ruleText(const DecisionRule &rule);

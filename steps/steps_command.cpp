@@ -14,8 +14,9 @@
 #include <vector>
 
 const char *const STEPS_USAGE =
-    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--why] [--csv]\n"
-    "       torvenne-steps circle XC YC XR YR [--why] [--csv]\n"
+    "usage: torvenne-steps line X1 Y1 X2 Y2 [--dashed] [--convention ID] [--why] [--csv]\n"
+    "       torvenne-steps circle XC YC XR YR [--convention ID] [--variant three-minus-2r]\n"
+    "                      [--why] [--csv]\n"
     "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
     "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
@@ -23,7 +24,10 @@ const char *const STEPS_USAGE =
     "(XR, YR), or the ellipse about (XC, YC) whose radii reach (XE, YE). Values are\n"
     "integers in -32768..32767. --dashed moves the loop points as kelvash does; --why\n"
     "adds the midpoint and where the ideal curve passes, and the notes on the case under\n"
-    "the table; --csv prints comma-separated values under a header line.\n";
+    "the table; --csv prints comma-separated values under a header line. --convention ID\n"
+    "follows a course's convention instead of the programs' rule: tie-straight or halves\n"
+    "for a line, five-quarters-minus-r for a circle; --variant three-minus-2r prints the\n"
+    "classic circle's table (d0 = 3 - 2r).\n";
 
 const char *const STEPS_VERSION = "torvenne-steps (torvenne-lines) " TORVENNE_VERSION "\n";
 
@@ -76,6 +80,12 @@ static std::string quoted(const char *text) {
     return out;
 }
 
+// --convention and --variant, in steps/rules_command.cpp.
+bool isRuleOption(const char *arg);
+bool ruleOption(const char *option, const char *id, StepsRequest &request, std::string &error);
+bool ruleFitsCurve(const StepsRequest &request, std::string &error);
+void traceRuleRequest(const StepsRequest &request, const TraceSink &sink);
+
 bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
                          std::string &error) {
     request = StepsRequest{};
@@ -102,6 +112,14 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
             request.dashed = true;
         } else if (std::strcmp(arg, "--why") == 0) {
             request.why = true;
+        } else if (isRuleOption(arg)) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs an identifier";
+                return false;
+            }
+            if (!ruleOption(arg, argv[++i], request, error)) {
+                return false;
+            }
         } else {
             error = "unknown option " + quoted(arg);
             return false;
@@ -145,6 +163,9 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
     }
     if (positional.size() > 5) {
         error = name + ": extra argument " + quoted(positional[5]);
+        return false;
+    }
+    if (!ruleFitsCurve(request, error)) {
         return false;
     }
     if (request.dashed && request.curve != STEPS_LINE) {
@@ -268,6 +289,10 @@ static void writeNotes(TablePrinter &table) {
 
 static void traceRequest(const StepsRequest &request, TablePrinter &table) {
     const TraceSink sink = {onTableSetup, onTableStep, &table};
+    if (request.rule != RULE_OWN) {
+        traceRuleRequest(request, sink);
+        return;
+    }
     const int *v = request.values;
     switch (request.curve) {
     case STEPS_LINE:

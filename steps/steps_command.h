@@ -5,6 +5,8 @@
 //   parseStepsArguments reads the command's arguments (without the command's own name):
 //     line X1 Y1 X2 Y2 [--dashed] [--why] [--csv] | circle XC YC XR YR [--why] [--csv]
 //     | ellipse XC YC XE YE [--why] [--csv] | --help | --version
+//   [--convention ID] (a convention of steps/step_rules.h for the shape) or, for a circle,
+//   [--variant three-minus-2r] print that rule's table instead of the programs' own.
 //   Options go anywhere; "-5" is a number, not an option. Each value is an integer in the X11
 //   coordinate range -32768..32767. --help (or -h) anywhere asks for the usage, whatever
 //   else is there; --version, anywhere, for the version, unless help is asked for too. On
@@ -17,6 +19,8 @@
 //   --why adds the geometry's columns (steps/step_table.h).
 //   It stops writing at the first write error and returns its errno, or 0.
 #pragma once
+
+#include "steps/step_rules.h"
 
 #include <cstdio>
 #include <string>
@@ -31,6 +35,7 @@ struct StepsRequest {
     bool csv;
     bool help;
     bool version;
+    StepRule rule; // --convention ID or --variant ID: the rule whose table is printed
 };
 
 extern const char *const STEPS_USAGE;

@@ -201,6 +201,61 @@ TEST(StepsCommand, DashedShowsBothPositions) {
     EXPECT_NE(linesOf(aligned.out).at(0).find("x drawn"), std::string::npos) << aligned.out;
 }
 
+struct RuleCase {
+    Strings args;
+    Strings lines; // the CSV, worked by hand
+};
+
+void PrintTo(const RuleCase &c, std::ostream *os) {
+    for (const std::string &arg : c.args) {
+        *os << arg << " ";
+    }
+}
+
+const RuleCase RULE_CASES[] = {
+    // p = 0 goes straight; p + 4, or p + 4 - 8.
+    {{"line", "0", "0", "4", "2", "--convention", "tie-straight", "--csv"},
+     {"k,p,x,y,step,next p", ",,0,0,start,", "0,0,1,0,straight,4", "1,4,2,1,diagonal,0",
+      "2,0,3,1,straight,4", "3,4,4,2,diagonal,0"}},
+    // p0 = 2 - 3/2, then + 2 or + 2 - 3.
+    {{"--convention", "halves", "line", "0", "0", "3", "2", "--csv"},
+     {"k,p,x,y,step,next p", ",,0,0,start,", "0,0.5,1,1,diagonal,-0.5", "1,-0.5,2,1,straight,1.5",
+      "2,1.5,3,2,diagonal,0.5"}},
+    // 5/4 - 4, then + 2x + 1 (- 2y) at the new x and y.
+    {{"circle", "0", "0", "4", "0", "--csv", "--convention", "five-quarters-minus-r"},
+     {"k,p,x,y,step,next p,points", ",,0,4,start,,4", "0,-2.75,1,4,straight,0.25,8",
+      "1,0.25,2,3,diagonal,-0.75,8", "2,-0.75,3,3,straight,6.25,4"}},
+    // d0 = 3 - 20, then + 4x + 6 or + 4(x - y) + 10 at the old x and y.
+    {{"circle", "0", "0", "10", "0", "--variant", "three-minus-2r", "--csv"},
+     {"k,p,x,y,step,next p,points", ",,0,10,start,,4", "0,-17,1,10,straight,-11,8",
+      "1,-11,2,10,straight,-1,8", "2,-1,3,10,straight,13,8", "3,13,4,9,diagonal,-5,8",
+      "4,-5,5,9,straight,17,8", "5,17,6,8,diagonal,11,8", "6,11,7,7,diagonal,13,4"}},
+};
+
+class StepsRuleTable : public ::testing::TestWithParam<RuleCase> {};
+
+// --convention and --variant print that rule's table.
+TEST_P(StepsRuleTable, IsTheRulesTableWorkedByHand) {
+    const ChildRun ran = runSteps(GetParam().args);
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(linesOf(ran.out), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepsRuleTable, ::testing::ValuesIn(RULE_CASES));
+
+// --convention own is the table the command prints without it, aligned or not.
+TEST(StepsCommand, TheOwnConventionIsThePrograms) {
+    for (const Strings &args : {Strings{"ellipse", "0", "0", "8", "6"},
+                                Strings{"line", "20", "10", "30", "18", "--dashed", "--csv"}}) {
+        Strings own = args;
+        own.insert(own.end(), {"--convention", "own"});
+        const ChildRun plain = runSteps(args), declared = runSteps(own);
+        EXPECT_EQ(declared.exitCode, 0) << declared.err;
+        EXPECT_EQ(declared.out, plain.out);
+    }
+}
+
 struct BadInput {
     Strings args;
     const char *message; // what the one-line error must say
@@ -243,6 +298,25 @@ const BadInput BAD_INPUT[] = {
     {{"-x", "line", "1", "2", "3", "4"}, "unknown option '-x'"},
     {{"circle", "0", "0", "1", "1", "--dashed"}, "--dashed applies to a line only"},
     {{"ellipse", "0", "0", "1", "1", "--dashed"}, "--dashed applies to a line only"},
+    {{"line", "0", "0", "4", "2", "--convention", "bogus"},
+     "unknown convention 'bogus' (own, tie-straight, five-quarters-minus-r, halves)"},
+    {{"line", "0", "0", "4", "2", "--convention", "start-unscaled"},
+     "unknown convention 'start-unscaled'"},
+    {{"circle", "0", "0", "4", "0", "--convention", "three-minus-2r"},
+     "unknown convention 'three-minus-2r'"},
+    {{"circle", "0", "0", "4", "0", "--variant", "halves"},
+     "unknown variant 'halves' (three-minus-2r)"},
+    {{"line", "0", "0", "4", "2", "--convention"}, "--convention needs an identifier"},
+    {{"circle", "0", "0", "4", "0", "--variant"}, "--variant needs an identifier"},
+    {{"circle", "0", "0", "4", "0", "--convention", "halves"},
+     "halves applies to a line only, not to a circle"},
+    {{"ellipse", "0", "0", "8", "6", "--convention", "five-quarters-minus-r"},
+     "five-quarters-minus-r applies to a circle only, not to an ellipse"},
+    {{"line", "0", "0", "4", "2", "--variant", "three-minus-2r"},
+     "three-minus-2r applies to a circle only, not to a line"},
+    {{"circle", "0", "0", "4", "0", "--convention", "five-quarters-minus-r", "--variant",
+      "three-minus-2r"},
+     "--variant three-minus-2r: another rule is already given"},
 };
 
 class StepsBadInput : public ::testing::TestWithParam<BadInput> {};

@@ -114,7 +114,7 @@ const CheckCase CASES[] = {
      "steep-not-swapped start-not-swapped",
      "steep-not-swapped start-not-swapped",
      {"consistent with both", "p = 1 \u2265 0: diagonal to (1, 1)"},
-     {"The row for k = 2 is missing: the loop ends with k = 2: p = 3, (2, 3)."}},
+     {"The row for k = 2 is missing: the loop ends with k = 2, p = 3, (2, 3)."}},
     // (0, 0) -> (3, 4) along y with p0 = 2*4 - 3 = 5; the rows after it follow from it.
     {"start-not-swapped",
      {LINE, 0, 0, 3, 4},
@@ -154,7 +154,7 @@ const CheckCase CASES[] = {
      "",
      "end-left-out",
      {},
-     {"The row for k = 3 is missing: the loop ends with k = 3: p = 4, (4, 3), the end point, and "
+     {"The row for k = 3 is missing: the loop ends with k = 3, p = 4, (4, 3), the end point, and "
       "your table stops one step short (end-left-out)."}},
     // (0, 0) -> (5, 2) halved: p0 = 2 - 5/2.
     {"halves, undeclared",
@@ -185,6 +185,17 @@ const CheckCase CASES[] = {
      "own",
      {"not the declared convention tie-straight", "straight to (1, 0)"},
      {}},
+    // The same, declared, with the programs' tie at k = 2 after two rows of the convention's:
+    // only the programs' rule is named, not the mistakes that make the same step there.
+    {"own tie after the convention's rows, tie-straight declared",
+     {LINE, 0, 0, 6, 3},
+     "tie-straight",
+     ",,0,0\n0,0,1,0\n1,6,2,1\n2,0,3,2\n",
+     {7, 3, 3, false, 3, 3},
+     "own",
+     "own",
+     {"not the declared convention tie-straight", "straight to (3, 1)"},
+     {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
     // r = 9: ties at k = 2 and k = 4, taken as inside.
     {"circle-tie-inside",
      {CIRCLE_CASE, 0, 0, 9, 0},
@@ -204,7 +215,7 @@ const CheckCase CASES[] = {
      "circle-old-x",
      "circle-old-x",
      {"p = \u22123 < 0: y stays, so the step goes straight to (2, 7)"},
-     {"An extra row, on line 7: the loop ends with k = 4: p = 6, (5, 5)."}},
+     {"An extra row, on line 7: the loop ends with k = 4, p = 6, (5, 5)."}},
     // r = 7: the drop takes 2 (y + 1).
     {"circle-old-y",
      {CIRCLE_CASE, 0, 0, 7, 0},
@@ -270,8 +281,8 @@ const CheckCase CASES[] = {
      {3, 3, 3, false, 3, 0},
      "circle-past-diagonal",
      "circle-past-diagonal",
-     {"An extra row", "k = 1: p = 1, (2, 2)"},
-     {"An extra row, on line 4: the loop ends with k = 1: p = 1, (2, 2)."}},
+     {"An extra row", "k = 1, p = 1, (2, 2)"},
+     {"An extra row, on line 4: the loop ends with k = 1, p = 1, (2, 2)."}},
     // 4 x 2: p1 = 4 - 16*2/4 + 4 = 0 for -24.
     {"ellipse-start-quarter",
      {ELLIPSE_CASE, 0, 0, 4, 2},
@@ -339,8 +350,8 @@ const CheckCase CASES[] = {
      {6, 6, 6, false, 6, 0},
      "",
      "",
-     {"An extra row: the loop ends with k = 4: p = \u22125, (5, 2)."},
-     {"An extra row, on line 7: the loop ends with k = 4: p = \u22125, (5, 2)."}},
+     {"An extra row: the loop ends with k = 4, p = \u22125, (5, 2)."},
+     {"An extra row, on line 7: the loop ends with k = 4, p = \u22125, (5, 2)."}},
     {"rows out of order",
      {LINE, 0, 0, 5, 2},
      "own",
@@ -451,9 +462,21 @@ TEST(CheckTable, OneSlipAtKEquals2CostsOneRowGivenYourOwnPreviousRow) {
     EXPECT_FALSE(after.right);
     EXPECT_TRUE(after.rightGivenOwn);
     EXPECT_EQ(after.sentence, "Right given your own previous row (the credit carried forward); "
-                              "from the start this row is k = 3: p = 14, (24, 13).");
+                              "from the start this row is k = 3, p = 14, (24, 13).");
     EXPECT_TRUE(report.mistakes.empty());
     EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+}
+
+// After a wrong row, the right one is the row the rule gives after the learner's own.
+TEST(CheckTable, AfterAWrongRowTheRightRowIsTheOneAfterTheLearnersOwn) {
+    const TraceSetup setup = setupOf({LINE, 0, 0, 6, 3});
+    const CheckReport report =
+        checkTable(setup, RULE_OWN, tableOf(setup, ",,0,0\n0,0,1,0\n1,6,2,1\n"));
+    const std::string &sentence = report.rows.at(2).sentence;
+    const std::string end =
+        " The right one: after your row (k = 0, p = 0, (1, 0)) it is k = 1, p = \u22126, (2, 0).";
+    ASSERT_GE(sentence.size(), end.size()) << sentence;
+    EXPECT_EQ(sentence.substr(sentence.size() - end.size()), end);
 }
 
 // The practice reply names the rule that gives the learner's answer at step k: a convention

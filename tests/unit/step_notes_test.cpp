@@ -167,7 +167,13 @@ TEST(SidePanel, TheCirclesPanelHasTheCasesNumbers) {
             "¼), so p = f − ¼ has f's sign and stays whole: p starts at 1 − r = −9.",
             "The two updates. The next midpoint is one further along x, which adds 2x + 1 to f, x "
             "being the new x. A diagonal step also moves it one down, which takes 2y more away, y "
-            "being the new y. So a straight step adds 2x + 1 and a diagonal one 2x + 1 − 2y."}));
+            "being the new y. So a straight step adds 2x + 1 and a diagonal one 2x + 1 − 2y.",
+            // d = 2p + 1: −17 = 2·(−9) + 1, as the classic loop's table has it.
+            "The classic 3 − 2r. Some books start d at 3 − 2r and add 4x + 6, or 4(x − y) + 10 "
+            "with a drop, x and y being the old ones. That d is f at the two candidates added, "
+            "f(x + 1, y) + f(x + 1, y − 1), and is 2p + 1 at every step (here d starts at 3 − "
+            "2·10 = −17 = 2·(−9) + 1): odd, so never 0, and below 0 just where p is. It draws the "
+            "same pixels at every radius."}));
 }
 
 // The line's panel says what p's offset is measured towards; its rule is the line's.
@@ -246,7 +252,7 @@ TEST(SidePanel, TheNumbersAreExactAtTheRangesCorners) {
     }
     const std::vector<std::string> circle =
         paragraphsOf(panelOf({CIRCLE_CASE, -32768, -32768, 32767, 32767}));
-    ASSERT_EQ(circle.size(), 4u);
+    ASSERT_EQ(circle.size(), 5u);
     EXPECT_EQ(circle[0].substr(0, 64),
               "The loop walks one eighth of the circle of radius r = 92680, fro");
     EXPECT_EQ(circle[2],
@@ -254,6 +260,9 @@ TEST(SidePanel, TheNumbersAreExactAtTheRangesCorners) {
               "r² = 5/4 − r, here −92678.75. At every midpoint f is a whole number plus ¼ (here "
               "−92679 + ¼), so p = f − ¼ has f's sign and stays whole: p starts at 1 − r = "
               "−92679.");
+    EXPECT_EQ(circle[4].substr(circle[4].find("(here")),
+              "(here d starts at 3 − 2·92680 = −185357 = 2·(−92679) + 1): odd, so never 0, and "
+              "below 0 just where p is. It draws the same pixels at every radius.");
 }
 
 struct UpdateRow {

@@ -3,6 +3,7 @@
 // next row a rule writes after a learner's own row.
 
 #include "steps/step_rules.h"
+#include "steps/step_sentences.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>
@@ -78,14 +79,14 @@ WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
 
 TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
 
-// The rule's table as the expected tables write it, one row a line.
+// The rule's table as the expected tables write it, its rows apart by "; ".
 std::string tableByRule(StepRule rule, const StepCase &c) {
     const TraceSetup setup = setupOf(c);
     Collected got;
     traceByRule(rule, setup, collector(got));
     std::string text;
     for (const TraceStep &step : got.steps) {
-        text += rowText(setup, rowOf(setup, step)) + "\n";
+        text += (text.empty() ? "" : "; ") + rowText(setup, rowOf(setup, step));
     }
     return text;
 }
@@ -254,6 +255,18 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
          "7 r2 -23 8 2"},
+        // p-shifted rows show the next p: after k = 0's 2 at (21, 11), p = 2 is tested, goes
+        // diagonal, and the row shows 2 + 16 - 20.
+        {RULE_P_SHIFTED, {LINE, 20, 10, 30, 18}, row(0, 8, 21, 11), "1 -2 22 12"},
+        {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, row(0, 4, 1, 1), "1 0 2 2"},
+        // -11 + 2*4 + 1, the old x.
+        {RULE_CIRCLE_OLD_X, {CIRCLE_CASE, 0, 0, 10, 0}, row(4, -44, 5, 9), "5 -2 6 9"},
+        {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 10, 0}, row(2, -4, 3, 10), "3 13 4 9"},
+        // Region 2 by region 1's rule: -23 < 0 keeps x, -23 + 64 - 256 = -215 keeps it too.
+        {RULE_ELLIPSE_REGION2_RULE,
+         {ELLIPSE_CASE, 0, 0, 8, 6},
+         row(7, -92, 7, 2, ELLIPSE_REGION_2),
+         "8 r2 -215 7 1"},
         {RULE_ELLIPSE_HALF_IN_INTEGERS,
          {ELLIPSE_CASE, 0, 0, 8, 6},
          row(6, 1600, 7, 3, ELLIPSE_REGION_1),
@@ -273,10 +286,112 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
     }
 }
 
+struct RuleWordsRow {
+    StepCase what;
+    int region;
+    StepRule convention;
+    const char *words;
+};
+
+// The decision's words follow a declared convention, and only the line's tie-straight
+// changes them.
+TEST(StepRules, TheDecisionRuleFollowsTheDeclaredConvention) {
+    const RuleWordsRow rows[] = {
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_OWN, "straight if p < 0, diagonal if p ≥ 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 2, 4}, NO_REGION, RULE_TIE_STRAIGHT, "straight if p ≤ 0, diagonal if p > 0"},
+        {{LINE, 0, 0, 4, 2}, NO_REGION, RULE_HALVES, "straight if p < 0, diagonal if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_TIE_STRAIGHT,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_FIVE_QUARTERS_MINUS_R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{CIRCLE_CASE, 0, 0, 4, 0},
+         NO_REGION,
+         RULE_THREE_MINUS_2R,
+         "y stays if p < 0, y drops if p ≥ 0"},
+        {{ELLIPSE_CASE, 0, 0, 8, 6},
+         ELLIPSE_REGION_2,
+         RULE_TIE_STRAIGHT,
+         "x steps if p ≤ 0, x stays if p > 0"},
+    };
+    for (const RuleWordsRow &r : rows) {
+        EXPECT_EQ(ruleText(decisionRule(setupOf(r.what), r.region, r.convention)), r.words)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what);
+    }
+}
+
+// Under each convention every step of its loop goes the way the convention's words say of
+// its value, over a sweep of its shape's cases.
+TEST(StepRules, EachConventionsStepsGoAsItsDecisionRuleSays) {
+    std::vector<StepCase> lines, circles;
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    for (int r = 0; r <= 60; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, r, 0});
+    }
+    const StepRule conventions[] = {RULE_TIE_STRAIGHT, RULE_HALVES, RULE_FIVE_QUARTERS_MINUS_R,
+                                    RULE_THREE_MINUS_2R};
+    int ties = 0;
+    for (StepRule convention : conventions) {
+        const bool line = convention == RULE_TIE_STRAIGHT || convention == RULE_HALVES;
+        for (const StepCase &c : line ? lines : circles) {
+            const TraceSetup setup = setupOf(c);
+            Collected got;
+            traceByRule(convention, setup, collector(got));
+            for (const TraceStep &step : got.steps) {
+                if (step.kind != STEP_STRAIGHT && step.kind != STEP_DIAGONAL) {
+                    continue;
+                }
+                const DecisionRule rule = decisionRule(setup, step.region, convention);
+                const bool low = step.value4 < 0 || (rule.zeroIsLow && step.value4 == 0);
+                ties += step.value4 == 0;
+                EXPECT_EQ(step.kind, low ? rule.low : rule.high)
+                    << ruleInfo(convention).id << " " << ::testing::PrintToString(c) << " k "
+                    << step.k;
+            }
+        }
+    }
+    EXPECT_GT(ties, 0); // the sweep meets the tie the conventions differ on
+}
+
+// The classic circle against the programs' midpoint circle, radius by radius: the same
+// steps to the same pixels with the same points drawn, and d = 2p + 1 at every one.
+TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept) {
+    int differing = 0;
+    for (int r = 0; r <= 2000; ++r) {
+        const Trace own = traceOf({CIRCLE_CASE, 7, -3, 7, -3 + r});
+        Collected classic;
+        traceByRule(RULE_THREE_MINUS_2R, own.setups.at(0), collector(classic));
+        bool same = classic.steps.size() == own.steps.size();
+        for (size_t i = 0; same && i < own.steps.size(); ++i) {
+            const TraceStep &a = own.steps[i], &b = classic.steps[i];
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
+                   a.pointCount == b.pointCount &&
+                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
+                same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
+            }
+        }
+        if (!same) {
+            ADD_FAILURE() << "r = " << r << ": the classic circle's steps differ";
+            if (++differing == 5) {
+                break;
+            }
+        }
+    }
+}
+
 struct RuleTable {
     StepRule rule;
     StepCase what;
-    const char *rows; // one a line, as rowText writes them
+    const char *rows; // as rowText writes them, apart by "; "
 };
 
 void PrintTo(const RuleTable &t, std::ostream *os) {
@@ -291,12 +406,319 @@ TEST_P(RuleTables, AreAsWorkedByHand) {
     EXPECT_EQ(tableByRule(GetParam().rule, GetParam().what), GetParam().rows);
 }
 
+// Lines: each mistake on the case it is known by and on one other. 2 dMinor and 2 dMajor
+// are the programs' updates; a y-major line's straight step is along y.
 const RuleTable TABLES[] = {
-    // (0, 0)-(4, 2): p0 = 0, 2 dMinor = 4, 2 dMajor = 8.
-    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 1\n1 -4 2 1\n2 0 3 2\n3 -4 4 2\n"},
-    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0\n0 0 1 0\n1 4 2 1\n2 0 3 1\n3 4 4 2\n"},
+    // (0, 0)-(4, 2): p0 = 0, + 4 or + 4 - 8.
+    {RULE_OWN, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 1; 1 -4 2 1; 2 0 3 2; 3 -4 4 2"},
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, "start 0 0; 0 0 1 0; 1 4 2 1; 2 0 3 1; 3 4 4 2"},
+    // (0, 0)-(2, 4), y-major: p0 = 0, + 4 or + 4 - 8.
+    {RULE_TIE_STRAIGHT, {LINE, 0, 0, 2, 4}, "start 0 0; 0 0 0 1; 1 4 1 2; 2 0 1 3; 3 4 2 4"},
+    // p0 = dMinor - dMajor, the updates + 2 dMinor and + 2 dMinor - 2 dMajor kept.
+    {RULE_START_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 -1 1 0; 1 3 2 1; 2 1 3 2"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 5, 1},
+     "start 0 0; 0 -4 1 0; 1 -2 2 0; 2 0 3 1; 3 -8 4 1; 4 -6 5 1"},
+    // p0 = 2 dMinor - dMajor, then + dMinor or + dMinor - dMajor.
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 0 2 2; 2 -1 3 2"},
+    {RULE_STEPS_UNSCALED, {LINE, 0, 0, 4, 1}, "start 0 0; 0 -2 1 0; 1 -1 2 0; 2 0 3 1; 3 -3 4 1"},
+    // Stepped along x: dMajor = dx = 2, dMinor = dy = 5, two steps.
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 0, 0, 2, 5}, "start 0 0; 0 8 1 1; 1 14 2 2"},
+    {RULE_STEEP_NOT_SWAPPED, {LINE, 3, 0, 1, -6}, "start 3 0; 0 10 2 -1; 1 18 1 -2"},
+    // Stepped along y with p0 = 2 dy - dx, then y-major's + 2 dx and + 2 dx - 2 dy.
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     "start 0 0; 0 8 1 1; 1 2 2 2; 2 -4 2 3; 3 0 3 4; 4 -6 3 5"},
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, -1, -4},
+     "start 0 0; 0 7 -1 -1; 1 1 -2 -2; 2 -5 -2 -3; 3 -3 -2 -4"},
+    // dMinor = -3: p0 = -14, then - 6 each step.
+    {RULE_SIGNED_MINOR,
+     {LINE, 10, 120, 18, 117},
+     "start 10 120; 0 -14 11 120; 1 -20 12 120; 2 -26 13 120; 3 -32 14 120; 4 -38 15 120; "
+     "5 -44 16 120; 6 -50 17 120; 7 -56 18 120"},
+    // y-major with x falling: dMinor = -2, p0 = -9, then - 4.
+    {RULE_SIGNED_MINOR,
+     {LINE, 0, 0, -2, 5},
+     "start 0 0; 0 -9 0 1; 1 -13 0 2; 2 -17 0 3; 3 -21 0 4; 4 -25 0 5"},
+    // Each row shows the p after its own step's update.
+    {RULE_P_SHIFTED,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 2 21 11; 1 -2 22 12; 2 14 23 12; 3 10 24 13; 4 6 25 14; 5 2 26 15; "
+     "6 -2 27 16; 7 14 28 16; 8 10 29 17; 9 6 30 18"},
+    {RULE_P_SHIFTED, {LINE, 0, 0, 4, 2}, "start 0 0; 0 -4 1 1; 1 0 2 1; 2 -4 3 2; 3 0 4 2"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1 1 1; 1 -1 2 1"},
+    {RULE_END_LEFT_OUT, {LINE, 0, 0, -3, -3}, "start 0 0; 0 3 -1 -1; 1 3 -2 -2"},
+    // The halves: p0 = dMinor - dMajor/2, then + dMinor or + dMinor - dMajor; the same pixels.
+    {RULE_HALVES, {LINE, 0, 0, 3, 2}, "start 0 0; 0 1/2 1 1; 1 -1/2 2 1; 2 3/2 3 2"},
+    {RULE_HALVES,
+     {LINE, 20, 10, 30, 18},
+     "start 20 10; 0 3 21 11; 1 1 22 12; 2 -1 23 12; 3 7 24 13; 4 5 25 14; 5 3 26 15; "
+     "6 1 27 16; 7 -1 28 16; 8 7 29 17; 9 5 30 18"},
+    // A dashed line under a rule: the k-th point drawn 50 k further right.
+    {RULE_TIE_STRAIGHT,
+     {DASHED_LINE, 0, 0, 4, 2},
+     "start 0 0; 0 0 1 0; 1 4 2 1 [52]; 2 0 3 1 [103]; 3 4 4 2 [154]"},
+
+    // Circles: r = 4's own table is start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 4, 0}, "start 0 4; 0 -3 1 4; 1 0 2 4; 2 5 3 3"},
+    // r = 1: p0 = 0 stays, at (1, 1), where the programs drop past the diagonal.
+    {RULE_CIRCLE_TIE_INSIDE, {CIRCLE_CASE, 0, 0, 1, 0}, "start 0 1; 0 0 1 1"},
+    // p + 2 (x - 1) + 1 (- 2y): the first pixel off the programs' is (6, 9) at k = 5.
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -8 2 10; 2 -5 3 10; 3 0 4 9; 4 -11 5 9; 5 -2 6 9; 6 9 7 8; "
+     "7 6 8 7"},
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 5, 0},
+     "start 0 5; 0 -4 1 5; 1 -3 2 5; 2 0 3 4; 3 -3 4 4"},
+    // p + 2x + 1 - 2 (y + 1) on a drop: (4, 5) at k = 3, where the programs go to (4, 4).
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 6, 0},
+     "start 0 6; 0 -5 1 6; 1 -2 2 6; 2 3 3 5; 3 -2 4 5; 4 7 5 4"},
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 8, 0},
+     "start 0 8; 0 -7 1 8; 1 -4 2 8; 2 1 3 7; 3 -8 4 7; 4 1 5 6; 5 -2 6 6"},
+    // d0 = 3 - 2r = -17, then the midpoint's + 2x + 1 (- 2y).
+    {RULE_CIRCLE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -14 2 10; 2 -9 3 10; 3 -2 4 10; 4 7 5 9; 5 0 6 8; 6 -3 7 8; "
+     "7 12 8 7"},
+    {RULE_CIRCLE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 0 2 2"},
+    // f(x + 1, y + 1/2): 1 + 110 1/4 - 100 = 45/4 at first.
+    {RULE_CIRCLE_MIDPOINT_ABOVE,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 45/4 1 9; 1 -23/4 2 9; 2 -3/4 3 9; 3 25/4 4 8; 4 -11/4 5 8; 5 33/4 6 7; "
+     "6 21/4 7 6"},
+    {RULE_CIRCLE_MIDPOINT_ABOVE, {CIRCLE_CASE, 0, 0, 2, 0}, "start 0 2; 0 13/4 1 1"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -9 1 10; 1 -6 2 10; 2 -1 3 10; 3 6 4 9; 4 -3 5 9; 5 8 6 8; 6 5 7 7; "
+     "7 6 8 6"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -3 1 4; 1 0 2 3; 2 -1 3 3; 3 6 4 2"},
+    // The conventions: 5/4 - r, the programs' p and a quarter.
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -35/4 1 10; 1 -23/4 2 10; 2 -3/4 3 10; 3 25/4 4 9; 4 -11/4 5 9; "
+     "5 33/4 6 8; 6 21/4 7 7"},
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     "start 0 4; 0 -11/4 1 4; 1 1/4 2 3; 2 -3/4 3 3"},
+    // d0 = 3 - 2r, d + 4x + 6 or d + 4 (x - y) + 10 in the old x and y.
+    {RULE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     "start 0 10; 0 -17 1 10; 1 -11 2 10; 2 -1 3 10; 3 13 4 9; 4 -5 5 9; 5 17 6 8; 6 11 7 7"},
+    {RULE_THREE_MINUS_2R, {CIRCLE_CASE, 0, 0, 3, 0}, "start 0 3; 0 -3 1 3; 1 3 2 2"},
+
+    // Ellipses. 8 x 6: rx^2 = 64, ry^2 = 36; the programs' region 1 is
+    // -332 (1, 6), -224 (2, 6), -44 (3, 6), 208 (4, 5), -108 (5, 5), 288 (6, 4), 244 (7, 3).
+    // p1 = 36 - 384/4 + 16 = -44; region 2 afresh at (6, 3): f(6.5, 2) = -527.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -44 1 6; 1 64 2 5; 2 -396 3 5; 3 -144 4 5; 4 180 5 4; 5 64 6 3; "
+     "6 r2 -527 7 2; 7 r2 -215 8 1; 8 r2 297 8 0"},
+    // 4 x 2: p1 = 4 - 32/4 + 4 = 0; region 1 reaches y = 0 at (3, 0), the closing run ends it.
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 4, 2},
+     "start 0 2; 0 0 1 1; 1 -20 2 1; 2 0 3 0; 3 closing 4 0"},
+    // Region 2 from f(7, 2) = 1764 + 256 - 2304 = -284.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -284 8 2; 8 r2 100 8 1; 9 r2 36 8 0"},
+    // 5 x 3: region 2 from f(5, 0) = 0 instead of f(5.5, 0) = 189/4, so x steps past rx.
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 0 6 0"},
+    // Region 2 by p < 0 keeps x: down the column x = 7, closed by the run.
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     "start 0 6; 0 -332 1 6; 1 -224 2 6; 2 -44 3 6; 3 208 4 5; 4 -108 5 5; 5 288 6 4; "
+     "6 244 7 3; 7 r2 -23 7 2; 8 r2 -215 7 1; 9 r2 -279 7 0; 10 closing 8 0"},
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -239/4 1 3; 1 -131/4 2 3; 2 49/4 3 2; 3 -99/4 4 2; 4 225/4 5 1; "
+     "5 r2 189/4 6 0"},
+    // 7 x 1: p1 = -143/4 cut to -35 meets 0 at k = 5, and the decisions end at (6, 0).
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 7, 1},
+     "start 0 1; 0 -35 1 1; 1 -32 2 1; 2 -27 3 1; 3 -20 4 1; 4 -11 5 1; 5 0 6 0; "
+     "6 closing 7 0"},
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     "start 0 3; 0 -59 1 3; 1 -32 2 3; 2 13 3 2; 3 -24 4 2; 4 57 5 1; 5 r2 189/4 5 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Worked, RuleTables, ::testing::ValuesIn(TABLES));
+
+struct SentenceCase {
+    StepRule rule;
+    StepCase what;
+    WorkedRow previous;
+    const char *sentence;
+};
+
+void PrintTo(const SentenceCase &c, std::ostream *os) {
+    *os << ruleInfo(c.rule).id << " ";
+    PrintTo(c.what, os);
+    *os << " after k = " << c.previous.k;
+}
+
+class RuleSentences : public ::testing::TestWithParam<SentenceCase> {};
+
+// The rule's sentence for the row it gives after `previous`, with the case's numbers.
+TEST_P(RuleSentences, SayWhatTheRuleDidWithTheCasesNumbers) {
+    const SentenceCase &c = GetParam();
+    const TraceSetup setup = setupOf(c.what);
+    WorkedRow given;
+    ASSERT_TRUE(nextWorkedRow(c.rule, setup, c.previous, given));
+    EXPECT_EQ(ruleSentence(c.rule, setup, c.previous, given), c.sentence);
+}
+
+const SentenceCase SENTENCES[] = {
+    {RULE_TIE_STRAIGHT,
+     {LINE, 0, 0, 4, 2},
+     startRow(0, 0),
+     "(1, 0) is what you get if p = 0 goes straight (the test written p > 0), as some courses "
+     "teach; here p = 0 is a tie, the line passes through the midpoint, and the programs' rule "
+     "takes the diagonal, to (1, 1)"},
+    {RULE_TIE_STRAIGHT,
+     {LINE, 0, 0, 2, 4},
+     startRow(0, 0),
+     "(0, 1) is what you get if p = 0 goes straight (the test written p > 0), as some courses "
+     "teach; here p = 0 is a tie, the line passes through the midpoint, and the programs' rule "
+     "takes the diagonal, to (1, 1)"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 3, 2},
+     startRow(0, 0),
+     "p₀ = −1 is dMinor − dMajor = 2 − 3 = −1, the start without its factor 2; p₀ = 2·dMinor − "
+     "dMajor = 2·2 − 3 = 1; the step goes to (1, 1), not (1, 0)"},
+    {RULE_START_UNSCALED,
+     {LINE, 0, 0, 5, 1},
+     startRow(0, 0),
+     "p₀ = −4 is dMinor − dMajor = 1 − 5 = −4, the start without its factor 2; p₀ = 2·dMinor − "
+     "dMajor = 2·1 − 5 = −3"},
+    {RULE_STEPS_UNSCALED,
+     {LINE, 0, 0, 3, 2},
+     row(0, 4, 1, 1),
+     "p = 0 is 1 + 2 − 3, the update without its factor 2; the update is 1 + 4 − 6 = −1; the "
+     "step goes to (2, 1), not (2, 2)"},
+    {RULE_STEEP_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     startRow(0, 0),
+     "(1, 1) is what stepping along x gives; the line is steep (dy = 5 > dx = 2), so y steps, "
+     "with dMajor = dy, dMinor = dx and p₀ = 2·2 − 5 = −1, and the line ends at (2, 5)"},
+    {RULE_START_NOT_SWAPPED,
+     {LINE, 0, 0, 2, 5},
+     startRow(0, 0),
+     "p₀ = 8 is 2·dy − dx = 2·5 − 2 = 8, the start of a loop along x; this loop steps along y "
+     "(dy > dx), so p₀ = 2·dx − dy = 2·2 − 5 = −1; the step goes to (0, 1), not (1, 1)"},
+    {RULE_SIGNED_MINOR,
+     {LINE, 10, 120, 18, 117},
+     startRow(10, 120),
+     "p = −14 comes from dMinor taken with its sign, −3: p only falls, and y never changes. "
+     "dMinor is the extent 3; the direction is kept apart, for the diagonal step"},
+    {RULE_P_SHIFTED,
+     {LINE, 20, 10, 30, 18},
+     startRow(20, 10),
+     "p = 2 is the value after this step's update, written on the row of the step: row k = 0 "
+     "tests p = 6, which goes to (21, 11), and 2 is the next row's p"},
+    {RULE_END_LEFT_OUT,
+     {LINE, 0, 0, 3, 2},
+     row(0, 4, 1, 1),
+     "The loop stops one step short, at (2, 1): it must run dMajor = 3 times, k = 0 to 2, its "
+     "last step drawing the end point (3, 2)"},
+    {RULE_HALVES,
+     {LINE, 0, 0, 3, 2},
+     startRow(0, 0),
+     "p = 0.5 is in halves, from p₀ = dMinor − dMajor/2: half the programs' 1, with the same "
+     "sign, so the same pixel (1, 1)"},
+    {RULE_CIRCLE_TIE_INSIDE,
+     {CIRCLE_CASE, 0, 0, 4, 0},
+     row(0, -12, 1, 4),
+     "(2, 4) is what you get if p = 0 counts as inside; here p = 0 means f(2, 7/2) = +¼, the "
+     "midpoint is outside, so y drops to 3"},
+    {RULE_CIRCLE_TIE_INSIDE,
+     {CIRCLE_CASE, 0, 0, 1, 0},
+     startRow(0, 1),
+     "(1, 1) is what you get if p = 0 counts as inside; here p = 0 means f(1, 1/2) = +¼, the "
+     "midpoint is outside, so y drops to 0"},
+    {RULE_CIRCLE_OLD_X,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(4, -44, 5, 9),
+     "p = −2 is −11 + 2·4 + 1, the update with the old x; with the new one, −11 + 2·5 + 1 = 0; "
+     "the step goes to (6, 8), not (6, 9)"},
+    {RULE_CIRCLE_OLD_Y,
+     {CIRCLE_CASE, 0, 0, 6, 0},
+     row(2, 12, 3, 5),
+     "p = −2 is 3 + 2·3 + 1 − 2·6, the update with the old y; with the new one, 3 + 2·3 + 1 − "
+     "2·5 = 0; the step goes to (4, 4), not (4, 5)"},
+    {RULE_CIRCLE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p₀ = −17 is d₀ = 3 − 2r = 3 − 2·10 = −17, the classic loop's start, which goes with the "
+     "classic updates, 4x + 6 and 4(x − y) + 10; the midpoint's updates go with its start, 1 − r "
+     "= −9"},
+    {RULE_CIRCLE_MIDPOINT_ABOVE,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p = 11.25 is f(1, 21/2), at a midpoint above the row; the candidates are y and y − 1, "
+     "whose midpoint is (1, 19/2), where p = f − ¼ = −9; the step goes to (1, 10), not (1, 9)"},
+    {RULE_CIRCLE_PAST_DIAGONAL,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(6, 20, 7, 7),
+     "Row k = 7 is one too many: the loop runs while x < y, so at (7, 7) the octant is done; "
+     "(8, 6) mirrors (6, 8), drawn already"},
+    {RULE_FIVE_QUARTERS_MINUS_R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     startRow(0, 10),
+     "p = −8.75 is the midpoint value itself, 5/4 − r at the start: a quarter above the "
+     "programs' 1 − r form, −9, with the same sign, so the same pixel (1, 10)"},
+    {RULE_THREE_MINUS_2R,
+     {CIRCLE_CASE, 0, 0, 10, 0},
+     row(2, -4, 3, 10),
+     "d = 13 is the classic loop's, from d₀ = 3 − 2r with 4x + 6 or 4(x − y) + 10: d = 2p + 1 = "
+     "2·6 + 1, with p's sign, so the same pixel (4, 9)"},
+    {RULE_ELLIPSE_START_QUARTER,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     startRow(0, 6),
+     "p₁ = −44 is 36 − 384/4 + 16, with ry·rx² divided by 4 too; p₁ = f(1, ry − ½) = ry² − "
+     "rx²·ry + rx²/4 = 36 − 384 + 16 = −332"},
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     row(6, 976, 7, 3, ELLIPSE_REGION_1),
+     "p = −284 is f(7, 2): x + ½ computed in integers is 7; region 2 starts at f(15/2, 2) = −23"},
+    {RULE_ELLIPSE_HALF_IN_INTEGERS,
+     {ELLIPSE_CASE, 0, 0, 5, 3},
+     row(4, 225, 5, 1, ELLIPSE_REGION_1),
+     "p = 0 is f(5, 0): x + ½ computed in integers is 5; region 2 starts at f(11/2, 0) = 47.25; "
+     "the step goes to (5, 0), not (6, 0)"},
+    {RULE_ELLIPSE_REGION2_RULE,
+     {ELLIPSE_CASE, 0, 0, 8, 6},
+     row(6, 976, 7, 3, ELLIPSE_REGION_1),
+     "(7, 2) is what region 1's rule gives, x stays if p < 0; in region 2 x steps if p ≤ 0 and "
+     "stays if p > 0, so p = −23 steps x, to (8, 2)"},
+    {RULE_ELLIPSE_START_TRUNCATED,
+     {ELLIPSE_CASE, 0, 0, 7, 1},
+     startRow(0, 1),
+     "p₁ = −35 is −35.75 cut towards zero; p₁ = ry² − rx²·ry + rx²/4 = −35.75 exactly: its "
+     "quarter is part of it"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worked, RuleSentences, ::testing::ValuesIn(SENTENCES));
+
+// A run's point decides nothing, under any rule.
+TEST(StepRules, AClosingRunsSentenceSaysNoDecision) {
+    const TraceSetup setup = setupOf({ELLIPSE_CASE, 0, 0, 7, 1});
+    const WorkedRow previous = row(5, 0, 6, 0, ELLIPSE_REGION_1);
+    WorkedRow closing;
+    ASSERT_TRUE(nextWorkedRow(RULE_ELLIPSE_START_TRUNCATED, setup, previous, closing));
+    EXPECT_EQ(rowText(setup, closing), "6 closing 7 0");
+    EXPECT_EQ(ruleSentence(RULE_ELLIPSE_START_TRUNCATED, setup, previous, closing),
+              "Closing run, no decision: x steps along the axis to (7, 0)");
+}
 
 } // namespace
