@@ -87,7 +87,14 @@ const Check = (() => {
         const columns = words().columns.length;
         const lines = [words().columns.join('\t')];
         for (let i = 0; i < end; ++i) {
-            lines.push(Array.from({length: columns}, (_, j) => cellText(i, j)).join('\t'));
+            const row = rows[i];
+            if (row.length === columns) {
+                lines.push(row.join('\t'));
+            } else {
+                const cells = row.slice(0, columns);
+                while (cells.length < columns) cells.push('');
+                lines.push(cells.join('\t'));
+            }
         }
         return `${lines.join('\n')}\n`;
     }
