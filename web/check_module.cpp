@@ -21,7 +21,9 @@
 //   - stepsCheckRead(decimalComma): JSON, the table as the reader reads it, for a
 //     paste that the page lays into its cells: {"ok", "error" (one line, "" when ok),
 //     "header": whether the first line with anything on it was a header row, "note",
-//     "rows": [{"line", "note", "cells": [the cells' text as typed]}]}.
+//     "rows": [{"line", "note", "cells": [the cells' text as typed], "padded": whether the
+//     reader put the two blank cells of a start row's k and p before what its line holds
+//     (the first row alone, with no header row)}]}.
 //   - stepsCheck(decimalComma): JSON, the table checked: "ok" and "error" as above (when
 //     not ok nothing else but "summary", which is the error); and "expectedRows",
 //     "rowsRight", "rowsRightGivenOwn", "right", "firstWrongRow" and "firstWrongCell" (an
@@ -113,6 +115,36 @@ static int firstFilledLine(const std::string &text) {
     return filled ? line : 0;
 }
 
+// The first character other than a space on line `line` of `text` (lines counted as the
+// reader counts them), '\0' for none.
+static char lineStart(const std::string &text, int line) {
+    int at = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))) {
+            ++at;
+        } else if (at == line && c != ' ' && c != '\r') {
+            return c;
+        } else if (at > line) {
+            break;
+        }
+    }
+    return '\0';
+}
+
+// Whether the reader took the table's first row for a start row written without its k and
+// p, putting two blank cells before what the line holds: its line starts with a value, not
+// with a separator.
+static bool startPadded(const LearnerTable &table, bool header) {
+    if (header || table.rows.empty() || table.rows[0].cells.size() < 2) {
+        return false;
+    }
+    const LearnerRow &row = table.rows[0];
+    const char first = lineStart(input[0], row.line);
+    return row.cells[0].text.empty() && row.cells[1].text.empty() && first != '\t' &&
+           first != ',' && first != ';' && first != '"' && first != '\0';
+}
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char *stepsCheckInput(int which, int size) {
@@ -144,6 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
     const bool header =
         ok && !table.rows.empty() && table.rows[0].line != firstFilledLine(input[0]);
     json += std::string(", \"header\": ") + yes(header) + ", \"note\": " + quoted(table.note);
+    const bool padded = startPadded(table, header);
     json += ", \"rows\": [";
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const LearnerRow &row = table.rows[r];
@@ -153,7 +186,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
         }
         json += r ? ", " : "";
         json += "{\"line\": " + std::to_string(row.line) + ", \"note\": " + quoted(row.note) +
-                ", \"cells\": " + quotedList(cells) + '}';
+                ", \"cells\": " + quotedList(cells);
+        json += std::string(", \"padded\": ") + yes(r == 0 && padded) + '}';
     }
     return answered(json + "]}");
 }

@@ -184,6 +184,10 @@ async function paste(env) {
     // The page's own columns "step" and "next p" are not checked, and a note says so.
     check(seen.tableNotes.some(n => n.includes('step') && n.includes('next p')),
           `the notes on the paste: ${JSON.stringify(seen.tableNotes)}`);
+    // A start row's two numbers pasted into its x fill x and y, its k and p left as they are.
+    await pasteInto(page, 0, 2, '21 11');
+    seen = await readCheck(page);
+    check(same(seen.cells[0], ['', '', '21', '11']), `the start row: ${seen.cells[0]}`);
     // Rows without a header, pasted from k = 2's p on, fill from that cell.
     await pasteInto(page, 3, 1, '\u22122\t23\t13\n14\t24\t14\n');
     seen = await readCheck(page);

@@ -158,8 +158,10 @@ const Check = (() => {
         }
         const from = read.header ? 0 : column, columns = words().columns.length;
         read.rows.forEach((given, i) => {
-            given.cells.slice(0, columns - from)
-                .forEach((cell, j) => setCell(row + i, from + j, cell));
+            // A start row's x and y pasted into its x: its own cells, not the k and p the
+            // reader put before them.
+            const cells = given.padded && from > 0 ? given.cells.slice(2) : given.cells;
+            cells.slice(0, columns - from).forEach((cell, j) => setCell(row + i, from + j, cell));
             if (given.note) c.pasteNotes.push(given.note);
         });
         if (read.note) c.pasteNotes.push(read.note);
