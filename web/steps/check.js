@@ -421,6 +421,8 @@ const Check = (() => {
         const open = $('check-open');
         open.setAttribute('aria-expanded', String(c.open));
         panel.hidden = !c.open;
+        // A closed table's buttons are out of reach, as the page's other hidden buttons are.
+        for (const id of ['check-run', 'check-clear']) $(id).disabled = !c.open;
         if (!c.open) return;
         const w = words();
         indexReport();
