@@ -1,6 +1,7 @@
 // torvenne-steps: every step of the line, circle or ellipse rasteriser, printed as a table in
 // a terminal (usage in steps/steps_command.cpp). It draws nothing and needs no display.
 
+#include "steps/check_command.h"
 #include "steps/steps_command.h"
 
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <string>
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], "check") == 0) {
+        return checkCommand(argc - 2, argv + 2, stdout, stderr);
+    }
     StepsRequest request;
     std::string error;
     if (!parseStepsArguments(argc - 1, argv + 1, request, error)) {

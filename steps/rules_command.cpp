@@ -82,3 +82,9 @@ bool ruleFitsCurve(const StepsRequest &request, std::string &error) {
 void traceRuleRequest(const StepsRequest &request, const TraceSink &sink) {
     traceByRule(request.rule, requestSetup(request), sink);
 }
+
+// Under an aligned table, after a blank line: the rule it follows, beside the programs'.
+std::string ruleNote(const StepsRequest &request) {
+    return std::string("\nThis table follows ") + ruleInfo(request.rule).id + ": " +
+           ruleInfo(request.rule).brief + "; not " + ruleInfo(RULE_OWN).brief + ".\n";
+}

@@ -297,6 +297,106 @@ static std::string ellipseStartTruncated(const TraceSetup &setup, const WorkedRo
            value(4 * (p14 / 4)) + "; " + right;
 }
 
+// The step sentences under a convention (explainStep's hook): where its words differ from the
+// programs', in the house wording; "" where the programs' words serve as they are.
+
+static std::string conventionLineStart(const TraceSetup &setup, const TraceStep &step,
+                                       const TraceStep *next) {
+    const Extents e = extents(setup);
+    const std::string axis =
+        e.xMajor       ? "x steps (dx = " + number(e.dx) + " > dy = " + number(e.dy) + ")"
+        : e.dx == e.dy ? "y steps (dx = dy = " + number(e.dx) + ": a tie steps along y)"
+                       : "y steps (dy = " + number(e.dy) + " > dx = " + number(e.dx) + ")";
+    const std::string p0 = next && isDecided(*next) ? " = " + value(next->value4) : "";
+    return "Start: " + point(step.at) + " is drawn first" +
+           (setup.placement == DASHED ? ", where it is" : "") + "; " + axis +
+           ", and p starts at dMinor \u2212 dMajor/2 = " + number(e.dMinor) + " \u2212 " +
+           number(e.dMajor) + "/2" + p0;
+}
+
+static std::string conventionLineStep(StepRule convention, const TraceSetup &setup,
+                                      const TraceStep &step) {
+    const DecisionRule rule = decisionRule(setup, step.region, convention);
+    const bool diagonal = step.kind == STEP_DIAGONAL, halvesRule = convention == RULE_HALVES;
+    const int64_t minor = (halvesRule ? 1 : 2) * int64_t(setup.dMinor);
+    const int64_t major = (halvesRule ? 1 : 2) * int64_t(setup.dMajor);
+    std::string text = "p = " + value(step.value4) + relation(rule, isLow(rule, step.value4)) +
+                       ": " + (step.kind == rule.low ? rule.lowWords : rule.highWords) + " to " +
+                       point(step.at) + "; p + " + number(minor) +
+                       (diagonal ? " \u2212 " + number(major) : "") + " = " + value(step.next4);
+    if (step.value4 == 0) {
+        text += halvesRule ? "; p = 0 is a tie: the line passes through the midpoint and the tie "
+                             "goes diagonal, so drawn from its other end the segment takes the "
+                             "other candidate here"
+                           : "; p = 0 is a tie: the line passes through the midpoint, and this "
+                             "convention takes the straight step";
+    }
+    if (isDashedLine(setup) && step.pointCount) {
+        const int64_t drawnX = int64_t(step.points[0].x);
+        text += step.k == 0 ? "; the first loop point is drawn where it is"
+                            : "; drawn 50\u00b7" + number(step.k) +
+                                  " further right, at x = " + number(drawnX);
+    }
+    return text;
+}
+
+static std::string conventionCircleStart(StepRule convention, const TraceSetup &setup,
+                                         const TraceStep &step, const TraceStep *next) {
+    if (setup.radius == 0) {
+        return "";
+    }
+    const bool classic = convention == RULE_THREE_MINUS_2R;
+    const std::string p0 = next && isDecided(*next) ? " = " + value(next->value4) : "";
+    return "Start at " + point(step.at) + ", r = " + number(setup.radius) +
+           ", drawn with its reflections on the axes; " +
+           (classic ? "d starts at 3 \u2212 2r" : "p starts at 5/4 \u2212 r") + p0;
+}
+
+// The classic circle's step: d and its updates in the old x and y.
+static std::string classicCircleStep(const TraceSetup &setup, const TraceStep &step) {
+    const DecisionRule rule = decisionRule(setup, step.region, RULE_THREE_MINUS_2R);
+    const bool diagonal = step.kind == STEP_DIAGONAL;
+    const int64_t oldX = int64_t(step.at.x) - 1, oldY = int64_t(step.at.y) + (diagonal ? 1 : 0);
+    std::string text = "d = " + value(step.value4) + relation(rule, isLow(rule, step.value4)) +
+                       ": " +
+                       (diagonal ? rule.highWords + std::string(" to ")
+                                 : rule.lowWords + std::string(", so the step goes "
+                                                               "straight to ")) +
+                       point(step.at);
+    if (step.pointCount == 0) {
+        return text + ", past the diagonal: it mirrors " + point({step.at.y, step.at.x}) +
+               ", drawn already, so the octant ends";
+    }
+    text += diagonal ? "; d + 4\u00b7(" + number(oldX) + " \u2212 " + number(oldY) + ") + 10"
+                     : "; d + 4\u00b7" + number(oldX) + " + 6";
+    text += " = " + value(step.next4);
+    if (step.at.x == step.at.y) {
+        text += "; on the diagonal the octant ends";
+    }
+    return text;
+}
+
+std::string explainConventionStep(StepRule convention, const TraceSetup &setup,
+                                  const TraceStep &step, const TraceStep *next) {
+    const bool start = step.kind == STEP_START;
+    switch (convention) {
+    case RULE_TIE_STRAIGHT:
+        return isDecided(step) ? conventionLineStep(convention, setup, step) : "";
+    case RULE_HALVES:
+        return start             ? conventionLineStart(setup, step, next)
+               : isDecided(step) ? conventionLineStep(convention, setup, step)
+                                 : "";
+    case RULE_FIVE_QUARTERS_MINUS_R:
+        return start ? conventionCircleStart(convention, setup, step, next) : "";
+    case RULE_THREE_MINUS_2R:
+        return start             ? conventionCircleStart(convention, setup, step, next)
+               : isDecided(step) ? classicCircleStep(setup, step)
+                                 : "";
+    default:
+        return "";
+    }
+}
+
 // The conventions: the same pixels as the programs', with their own values.
 
 static std::string fiveQuarters(const WorkedRow &row) {

@@ -131,10 +131,9 @@ struct RowState {
     WorkedRow worked; // the learner's row as the loop would pick it up
     bool hasGivenOwn; // givenOwn is the rule's row after the learner's previous row
     WorkedRow givenOwn;
-    uint64_t fromStart;  // rules whose own table has this row
+    uint64_t fromStart;  // rules whose own table has this row and every learner row before
     uint64_t fromPrev;   // rules that give this row after the learner's previous row
     WorkedRow startPrev; // the first such rule's row before it, for its sentence
-    StepRule startRule;
 };
 
 // The learner's row as a worked row at `index` of the rule's table; false where a cell the
@@ -179,14 +178,16 @@ static bool learnerWorked(const TraceSetup &setup, const std::vector<Field> &fie
 // Sentences
 
 // "k = 3, p = −2, (23, 12)", with the region and the dashed line's drawn x where the case has
-// them; the start as "the start, (20, 10)".
-static std::string rowWords(const TraceSetup &setup, const WorkedRow &row) {
+// them; the start as "the start, (20, 10)". The classic circle's value is d, as its table
+// heads it.
+static std::string rowWords(const TraceSetup &setup, StepRule convention, const WorkedRow &row) {
     if (row.start) {
         return "the start, " + point({row.x, row.y});
     }
     std::string text = "k = " + number(row.k) + ", ";
     if (row.hasP) {
-        text += "p = " + quarterText(row.p4, MINUS) + ", ";
+        text += std::string(convention == RULE_THREE_MINUS_2R ? "d" : "p") + " = " +
+                quarterText(row.p4, MINUS) + ", ";
     }
     text += point({row.x, row.y});
     if (isDashedLine(setup)) {
@@ -433,7 +434,6 @@ static void diagnose(Check &check) {
                     RowState &state = check.state[size_t(at)];
                     if (!state.fromStart) {
                         state.startPrev = before;
-                        state.startRule = rule;
                     }
                     state.fromStart |= uint64_t(1) << r;
                 }
@@ -527,7 +527,8 @@ static void explainSteps(Check &check) {
     size_t wanted = 0;
     const auto explain = [&](int64_t index, const TraceStep *before, const TraceStep *after) {
         if (wanted < check.explained.size() && check.explained[wanted] == index) {
-            check.explanations[wanted++] = explainStep(check.setup, window[1], before, after);
+            check.explanations[wanted++] =
+                explainStep(check.setup, window[1], before, after, check.convention);
         }
     };
     int64_t count = 0;
@@ -557,8 +558,8 @@ static std::string rightWords(const Check &check, const RowState &state) {
         return check.explanations[size_t(at - check.explained.begin())];
     }
     if (state.hasGivenOwn) {
-        return "after your row (" + rowWords(check.setup, previous->worked) + ") it is " +
-               rowWords(check.setup, state.givenOwn);
+        return "after your row (" + rowWords(check.setup, check.convention, previous->worked) +
+               ") it is " + rowWords(check.setup, check.convention, state.givenOwn);
     }
     return "";
 }
@@ -575,10 +576,10 @@ static std::string rowSentence(const Check &check, size_t i) {
             text += "this case has no steps at all.";
         } else {
             const WorkedRow last = check.steps.back();
-            text += "the loop ends with " + rowWords(check.setup, last) + ".";
+            text += "the loop ends with " + rowWords(check.setup, check.convention, last) + ".";
         }
-        if (state.fromStart) {
-            text += " It is consistent with " + ruleList(state.fromStart) + ".";
+        if (const uint64_t follows = followsOf(checked, state)) {
+            text += " It is consistent with " + ruleList(follows) + ".";
         }
         return text;
     }
@@ -592,7 +593,7 @@ static std::string rowSentence(const Check &check, size_t i) {
         return lead +
                "Right given your own previous row (the credit carried forward); from the "
                "start this row is " +
-               rowWords(check.setup, expected) + ".";
+               rowWords(check.setup, check.convention, expected) + ".";
     }
     const std::string right = rightWords(check, state);
     const uint64_t follows = followsOf(checked, state);
@@ -651,7 +652,7 @@ static void noteMissing(Check &check) {
                            indexRange(check, at, end) + (one ? " is" : " are") + " missing";
         if (end == n - 1) {
             const WorkedRow last = check.steps.back();
-            text += ": the loop ends with " + rowWords(check.setup, last);
+            text += ": the loop ends with " + rowWords(check.setup, check.convention, last);
             const int before = at > 0 ? check.firstAt[size_t(at - 1)] : -1;
             if (one && before >= 0 && check.report.rows[size_t(before)].rightGivenOwn &&
                 ruleAppliesTo(RULE_END_LEFT_OUT, check.setup) &&
@@ -695,8 +696,8 @@ static void noteRows(Check &check) {
         }
     }
     if (extra) {
-        const std::string end =
-            n ? rowWords(check.setup, check.steps.back()) : std::string("no step at all");
+        const std::string end = n ? rowWords(check.setup, check.convention, check.steps.back())
+                                  : std::string("no step at all");
         check.report.tableNotes.push_back(
             (extra == 1 ? "An extra row, on line " + number(firstExtraLine)
                         : number(extra) + " extra rows, from line " + number(firstExtraLine)) +
@@ -771,7 +772,13 @@ static void noteCells(Check &check) {
     }
 }
 
-CheckReport checkTable(const TraceSetup &setup, StepRule convention, const LearnerTable &table) {
+// A convention declared for another shape leaves the programs' own rule.
+static StepRule conventionFor(const TraceSetup &setup, StepRule convention) {
+    return ruleAppliesTo(convention, setup) ? convention : RULE_OWN;
+}
+
+CheckReport checkTable(const TraceSetup &setup, StepRule declared, const LearnerTable &table) {
+    const StepRule convention = conventionFor(setup, declared);
     Check check = {0, setup, convention, table, {}, {}, {}, {}, false, {}, {}, {}};
     for (const std::string &column : table.columns) {
         check.fields.push_back(fieldOf(column));
@@ -843,8 +850,9 @@ static bool diagonalFrom(const WorkedRow &before, const WorkedRow &row) {
     return row.x != before.x && row.y != before.y;
 }
 
-std::string practiceMistake(const TraceSetup &setup, StepRule convention, int64_t k,
+std::string practiceMistake(const TraceSetup &setup, StepRule declared, int64_t k,
                             bool tookDiagonal, bool hasP, int64_t p4) {
+    const StepRule convention = conventionFor(setup, declared);
     // The rule's rows k - 1 (or the start) and k, from its table.
     WorkedRow before, right;
     bool hasBefore = false, hasRight = false, hasStart = false;

@@ -6,7 +6,8 @@
 // Contract
 //   checkTable(setup, convention, table) checks `table` (steps/table_reading.h) for the case
 //   `setup` describes (as the trace fills it), against the table of `convention`: RULE_OWN
-//   for the programs' own rule, or a declared convention (steps/step_rules.h). It runs the
+//   for the programs' own rule, or a declared convention (steps/step_rules.h; one for another
+//   shape leaves the programs' rule, and CheckReport::convention says which). It runs the
 //   convention's loop once, and each rule that might name a mistake once, whatever the
 //   table's length: time linear in the rows.
 //   - Rows: a learner row is matched to the rule's row of its k (the start row, the first
@@ -16,8 +17,8 @@
 //     nothing though the rule's row has a value, MARK_UNREAD where the reader could not read
 //     the cell, and for cells past the case's columns (which nothing checks); else
 //     MARK_RIGHT where it equals the rule's cell (a blank where the rule's row has none,
-//     such as the start's k and p, is right), MARK_WRONG otherwise. Every cell of an extra
-//     row is wrong.
+//     such as the start's k and p, is right), MARK_WRONG otherwise. Every number in an
+//     extra row is wrong.
 //   - A row is right when every cell of the case's columns is right and it is the first row
 //     of its k. It is right given the learner's own previous row when it is right, or when
 //     it is the row the rule gives after the learner's row before it (nextWorkedRow): one
@@ -25,26 +26,32 @@
 //     counts.
 //   - expectedRows is the rule's table's length; rowsRight and rowsRightGivenOwn count the
 //     rows right each way (at most expectedRows); `right` holds when every row of the rule's
-//     table is there and right, and there is no other row.
+//     table is there, right and in order, and there is no other row.
 //   - firstWrongRow is the index in `rows` (the learner's order) of the first row that is
-//     not right, firstWrongCell the first cell in it that is not MARK_RIGHT (0 for an extra
-//     row); both -1 when every learner row is right (rows may still be missing: see
-//     tableNotes).
-//   - follows (each row that is not right): the named rules (steps/step_rules.h: the
-//     mistakes, the conventions when none is declared, and the programs' own rule when one
-//     is) that give the learner's row, either in their own table from the start or after the
-//     learner's previous row. mistakes: every rule named over the table, in enum order, once.
+//     not right, firstWrongCell the first cell in it that is not MARK_RIGHT (0 where every
+//     cell is, as in a row written twice); both -1 when every learner row is right (rows may
+//     still be missing: see tableNotes).
+//   - follows (each row that is not right, nor right given the learner's previous row): the
+//     named rules (steps/step_rules.h: the mistakes, the conventions other than the declared
+//     one, and the programs' own rule when a convention is declared) whose own table has the
+//     row and agrees with every learner row before it, the variant the learner ran; where
+//     none does, those that give the row after the learner's previous row. Where the
+//     programs' own rule is one, a rule whose row is the programs' own is not named beside
+//     it. mistakes: every rule named over the table, in enum order, once, and end-left-out
+//     where only the last row is missing after a row right given the one before it.
 //   - sentence (each row that is not right), one or two sentences in UTF-8 with the case's
 //     own numbers: a row right given the learner's own previous row says so, and gives the
 //     row from the start; a row that one rule gives says which (a convention: that the table
 //     follows it, and that declared it checks as right), and then the right rule's step
 //     (steps/step_sentences.h); two or more: that it is consistent with each; none: "This
 //     row follows no rule the page knows; the right one is …". Blank and unreadable cells
-//     are named in it.
+//     are named first. The right rule's step is the step sentence (explainStep) where the
+//     learner's previous row is right, else the row the rule gives after it.
 //   - tableNotes, in this order, each a sentence: rows left out (the end left out named as
 //     such), the extra rows, rows out of order (k not in sequence) or written twice, each
-//     blank cell's row, each unreadable cell with the reader's note, and the reader's own
-//     notes on rows and on the table.
+//     blank cell's row (not one right given the row before it), each unreadable cell with the
+//     reader's note, and the reader's own notes on rows and on the table; at most 20 of each
+//     kind name their rows, and a note counts the rest.
 //   - summary: "8 of 10 rows right; 9 of 10 right given your own previous row."
 //
 //   practiceMistake(setup, convention, k, tookDiagonal, hasP, p4) is practice's naming of a

@@ -107,7 +107,6 @@ bool ruleAppliesTo(StepRule rule, const TraceSetup &setup) {
 struct Walk {
     const TraceSink *sink;
     bool oneStep;  // stop after the first step that is not the start
-    bool resumed;  // the loop was picked up from a learner's row: no set-up, no start
     int64_t nextK; // the k of the next step
     bool gotOne;
     TraceStep taken; // oneStep: that step
@@ -514,7 +513,7 @@ void traceByRule(StepRule rule, const TraceSetup &setup, const TraceSink &sink) 
         }
         return;
     }
-    Walk walk = {&sink, false, false, 0, false, {}};
+    Walk walk = {&sink, false, 0, false, {}};
     runRule(rule, setup, nullptr, walk);
 }
 
@@ -565,7 +564,7 @@ bool nextWorkedRow(StepRule rule, const TraceSetup &setup, const WorkedRow &prev
     if (!ruleAppliesTo(rule, setup)) {
         rule = RULE_OWN;
     }
-    Walk walk = {nullptr, true, !previous.start, previous.start ? 0 : previous.k + 1, false, {}};
+    Walk walk = {nullptr, true, previous.start ? 0 : previous.k + 1, false, {}};
     if (previous.start) {
         runRule(rule, setup, nullptr, walk);
     } else {

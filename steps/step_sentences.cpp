@@ -153,8 +153,18 @@ static std::string explainRun(const TraceSetup &setup, const TraceStep &step,
     return text;
 }
 
+// A convention's own words, in steps/rules_sentences.cpp.
+std::string explainConventionStep(StepRule convention, const TraceSetup &setup,
+                                  const TraceStep &step, const TraceStep *next);
+
 std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,
-                        const TraceStep *next) {
+                        const TraceStep *next, StepRule convention) {
+    const std::string words = convention == RULE_OWN || !ruleAppliesTo(convention, setup)
+                                  ? ""
+                                  : explainConventionStep(convention, setup, step, next);
+    if (!words.empty()) {
+        return words;
+    }
     if (step.kind == STEP_START) {
         return explainStart(setup, step, next);
     }

@@ -7,7 +7,9 @@
 //   explainStep(setup, step, previous, next) says what the step did in one line, the value
 //   tested, the test, the choice and the update, with the textbook's increment written out:
 //   "p = −2 < 0: straight to (23, 12); p + 16 = 14". previous and next are the steps around
-//   it, or null; every number in it is the trace's own. explainEmptyTrace() is the sentence
+//   it, or null; every number in it is the trace's own. Under a declared convention
+//   (steps/step_rules.h) the steps are the convention's trace and the words its own: its
+//   test, its start and its increments. explainEmptyTrace() is the sentence
 //   of a path with no step at all (coincident end points), with its full stop as the page
 //   shows it.
 //
@@ -56,7 +58,7 @@
 #include <vector>
 
 std::string explainStep(const TraceSetup &setup, const TraceStep &step, const TraceStep *previous,
-                        const TraceStep *next);
+                        const TraceStep *next, StepRule convention = RULE_OWN);
 
 std::string explainEmptyTrace();
 

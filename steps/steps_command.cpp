@@ -18,6 +18,8 @@ const char *const STEPS_USAGE =
     "       torvenne-steps circle XC YC XR YR [--convention ID] [--variant three-minus-2r]\n"
     "                      [--why] [--csv]\n"
     "       torvenne-steps ellipse XC YC XE YE [--why] [--csv]\n"
+    "       torvenne-steps check CASE FILE... [--convention ID] [--decimal-comma]\n"
+    "                            [--csv | --summary]\n"
     "       torvenne-steps --help | --version\n"
     "Prints each step the rasteriser takes, its decision value p and the point it chose:\n"
     "for the segment from (X1, Y1) to (X2, Y2), the circle about (XC, YC) through\n"
@@ -85,6 +87,7 @@ bool isRuleOption(const char *arg);
 bool ruleOption(const char *option, const char *id, StepsRequest &request, std::string &error);
 bool ruleFitsCurve(const StepsRequest &request, std::string &error);
 void traceRuleRequest(const StepsRequest &request, const TraceSink &sink);
+std::string ruleNote(const StepsRequest &request);
 
 bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &request,
                          std::string &error) {
@@ -328,6 +331,9 @@ int printSteps(const StepsRequest &request, std::FILE *out) {
         writeNotes(table);
     }
     flushBuffer(table);
+    if (request.rule != RULE_OWN && !request.csv && !table.error) {
+        std::fputs(ruleNote(request).c_str(), out); // an error shows in the flush
+    }
     if (std::fflush(out) != 0 && !table.error) {
         table.error = errno ? errno : EIO;
     }

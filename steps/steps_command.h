@@ -6,7 +6,8 @@
 //     line X1 Y1 X2 Y2 [--dashed] [--why] [--csv] | circle XC YC XR YR [--why] [--csv]
 //     | ellipse XC YC XE YE [--why] [--csv] | --help | --version
 //   [--convention ID] (a convention of steps/step_rules.h for the shape) or, for a circle,
-//   [--variant three-minus-2r] print that rule's table instead of the programs' own.
+//   [--variant three-minus-2r] print that rule's table instead of the programs' own; an
+//   aligned one says under it, after a blank line, which rule it follows.
 //   Options go anywhere; "-5" is a number, not an option. Each value is an integer in the X11
 //   coordinate range -32768..32767. --help (or -h) anywhere asks for the usage, whatever
 //   else is there; --version, anywhere, for the version, unless help is asked for too. On

@@ -11,6 +11,12 @@ using std::string_view;
 
 static const size_t LONGEST_LINE = 65536;
 static const size_t LONGEST_TEXT = 256;
+// Past any case's table (the longest, an ellipse's, has about 131072 rows), so that no text
+// makes the table take more memory than a few times its own size.
+static const size_t MOST_ROWS = 150000;
+// The cells kept past a row's or a header's columns: the rest are counted in the row's note.
+static const size_t EXTRA_CELLS_KEPT = 4;
+static const size_t MOST_HEADINGS = 64;
 
 // The widest offset from a curve's centre the coordinate range allows: the largest circle's
 // radius, the distance across the range's diagonal, rounded up.
@@ -174,16 +180,25 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
     return BY_SPACES;
 }
 
+// A line's cells as text: the first `keep` of them, and how many there were.
 struct RawRow {
     int line;
     std::vector<std::string> cells;
+    size_t count;
     bool openQuote;
 };
 
+static void keepCell(RawRow &row, std::string &&cell, size_t keep) {
+    if (row.cells.size() < keep) {
+        row.cells.push_back(std::move(cell));
+    }
+    ++row.count;
+}
+
 // A line's cells split at `separator`, RFC 4180's quotes undone. A quote opens a cell only at
 // its start; text after a closing quote stays in the cell.
-static RawRow splitSeparated(const TextLine &line, char separator) {
-    RawRow row{line.number, {}, false};
+static RawRow splitSeparated(const TextLine &line, char separator, size_t keep) {
+    RawRow row{line.number, {}, 0, false};
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
@@ -217,7 +232,7 @@ static RawRow splitSeparated(const TextLine &line, char separator) {
                 cell += s[i++];
             }
         }
-        row.cells.push_back(std::move(cell));
+        keepCell(row, std::move(cell), keep);
         if (i >= s.size()) {
             return row;
         }
@@ -225,8 +240,8 @@ static RawRow splitSeparated(const TextLine &line, char separator) {
     }
 }
 
-static RawRow splitSpaces(const TextLine &line) {
-    RawRow row{line.number, {}, false};
+static RawRow splitSpaces(const TextLine &line, size_t keep) {
+    RawRow row{line.number, {}, 0, false};
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
@@ -240,7 +255,7 @@ static RawRow splitSpaces(const TextLine &line) {
         while (i < s.size() && !isSpace(s[i])) {
             ++i;
         }
-        row.cells.emplace_back(s.substr(start, i - start));
+        keepCell(row, std::string(s.substr(start, i - start)), keep);
     }
 }
 
@@ -515,11 +530,19 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
         if (!trimmed(line).empty()) {
             lines.push_back({number, line});
         }
+        if (lines.size() > MOST_ROWS + 1) { // the rows and a header's line
+            break;
+        }
         if (end >= size) {
             break;
         }
         i = end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
         ++number;
+    }
+    if (lines.size() > MOST_ROWS + 1) {
+        error = lineError(lines[MOST_ROWS + 1].number,
+                          "more than 150000 rows: longer than any case's table");
+        return false;
     }
     if (lines.empty()) {
         error = size ? "no rows: only blank lines" : "no rows: the text is empty";
@@ -528,9 +551,9 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
 
     const Separation separation = separationOf(lines);
     static const char SEPARATORS[] = {'\t', ';', ','};
-    const auto split = [&](const TextLine &line) {
-        return separation == BY_SPACES ? splitSpaces(line)
-                                       : splitSeparated(line, SEPARATORS[separation]);
+    const auto split = [&](const TextLine &line, size_t keep) {
+        return separation == BY_SPACES ? splitSpaces(line, keep)
+                                       : splitSeparated(line, SEPARATORS[separation], keep);
     };
 
     // Where each of the learner's columns goes among the case's: the case's own order unless
@@ -540,7 +563,7 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
         place[i] = int(i);
     }
     size_t first = 0;
-    const RawRow head = split(lines[0]);
+    const RawRow head = split(lines[0], MOST_HEADINGS);
     bool header = false, anyNumber = false;
     for (const std::string &cell : head.cells) {
         int64_t value4;
@@ -587,16 +610,16 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
     const bool curve = setup.path == PATH_CIRCLE || setup.path == PATH_ELLIPSE;
     const size_t expected = place.size(); // the cells a row should have
     for (size_t r = first; r < lines.size(); ++r) {
-        const RawRow raw = split(lines[r]);
+        const RawRow raw = split(lines[r], expected + EXTRA_CELLS_KEPT);
         LearnerRow row{raw.line, {}, ""};
         row.cells.resize(table.columns.size());
         size_t shift = 0;
-        if (r == first && raw.cells.size() + 2 == expected) {
+        if (r == first && raw.count + 2 == expected) {
             shift = 2; // the start row, without k and p
-        } else if (raw.cells.size() < expected) {
-            addNote(row.note, cellCount("too few cells", raw.cells.size(), expected));
-        } else if (raw.cells.size() > expected) {
-            addNote(row.note, cellCount("too many cells", raw.cells.size(), expected));
+        } else if (raw.count < expected) {
+            addNote(row.note, cellCount("too few cells", raw.count, expected));
+        } else if (raw.count > expected) {
+            addNote(row.note, cellCount("too many cells", raw.count, expected));
         }
         if (raw.openQuote) {
             addNote(row.note, "a quote is not closed");

@@ -37,15 +37,16 @@
 //     .25, .5 or .75) of magnitude at most 2^60; x, y and x drawn whole numbers, a line's in
 //     -32768..32767 and a curve's (offsets from its centre) in -92682..92682; region 1, 2,
 //     3 or "closing" (value4 1, 2, 3). A cell outside them is not readable and has a note.
-//   - A row keeps every cell it has: one with fewer cells than the case's columns is padded
+//   - A row keeps its cells: one with fewer cells than the case's columns is padded
 //     with blank cells and noted ("too few cells: 3 of 4"), except that a first row with
-//     exactly two cells fewer is the start row, its k and p blank; one with more keeps them
-//     past the case's columns, noted.
+//     exactly two cells fewer is the start row, its k and p blank; one with more keeps four
+//     of them past the case's columns (a header row keeps 64 columns), noted with the count.
 //   - Cell text is kept as typed, in UTF-8, at most 256 bytes of it (then "…").
 //   It returns false, with `error` a line such as "line 3: not UTF-8 text", only where the
 //   text is no table at all: no row (empty, or blank lines only), a NUL byte (binary data),
-//   bytes that are not UTF-8, or a line longer than 65536 bytes. Otherwise it returns true,
-//   and every line with anything on it is a row of `table`.
+//   bytes that are not UTF-8, a line longer than 65536 bytes, or more than 150000 rows
+//   (longer than any case's table). Otherwise it returns true, and every line with anything
+//   on it is a row of `table`.
 #pragma once
 
 #include "raster/trace.h"

@@ -244,6 +244,21 @@ TEST_P(StepsRuleTable, IsTheRulesTableWorkedByHand) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepsRuleTable, ::testing::ValuesIn(RULE_CASES));
 
+// An aligned table under a rule says which, after a blank line; the CSV stays rows alone.
+TEST(StepsCommand, AnAlignedRulesTableSaysWhichRuleItFollows) {
+    const Strings lines =
+        linesOf(runSteps({"line", "0", "0", "4", "2", "--convention", "tie-straight"}).out);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], "3  4  4  2  diagonal       0");
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], "This table follows tie-straight: the line's p = 0 goes straight (diagonal "
+                        "if p > 0); not the programs' rule: p = 0 diagonal, 1 − r, p scaled by 2.");
+    EXPECT_EQ(
+        linesOf(runSteps({"circle", "0", "0", "3", "0", "--variant", "three-minus-2r"}).out).back(),
+        "This table follows three-minus-2r: the classic circle: d₀ = 3 − 2r, d + 4x + 6 or d + "
+        "4(x − y) + 10; not the programs' rule: p = 0 diagonal, 1 − r, p scaled by 2.");
+}
+
 // --convention own is the table the command prints without it, aligned or not.
 TEST(StepsCommand, TheOwnConventionIsThePrograms) {
     for (const Strings &args : {Strings{"ellipse", "0", "0", "8", "6"},

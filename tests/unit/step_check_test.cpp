@@ -3,6 +3,7 @@
 // the counts both ways, the first wrong cell, the rule named and the words naming it.
 
 #include "steps/step_check.h"
+#include "steps/step_table.h"
 #include "trace_checks.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,36 @@ const CheckCase CASES[] = {
      "",
      {},
      {}},
+    // The same dashed: each loop point after the first drawn 50 k further right.
+    {"tie-straight, dashed, undeclared",
+     {DASHED_LINE, 0, 0, 6, 3},
+     "own",
+     ",,0,0,0\n0,0,1,0,1\n1,6,2,1,52\n2,0,3,1,103\n3,6,4,2,154\n4,0,5,2,205\n5,6,6,3,256\n",
+     {7, 1, 1, false, 1, 3},
+     "tie-straight",
+     "tie-straight",
+     {"tie-straight convention", "p = 0 \u2265 0: diagonal to (1, 1)"},
+     {}},
+    {"tie-straight, dashed, declared",
+     {DASHED_LINE, 0, 0, 6, 3},
+     "tie-straight",
+     ",,0,0,0\n0,0,1,0,1\n1,6,2,1,52\n2,0,3,1,103\n3,6,4,2,154\n4,0,5,2,205\n5,6,6,3,256\n",
+     {7, 7, 7, true, -1, -1},
+     "",
+     "",
+     {},
+     {}},
+    // The dashed line's drawn x written where the point is: no rule moves it so.
+    {"dashed, x drawn left where x is",
+     {DASHED_LINE, 0, 0, 6, 3},
+     "own",
+     ",,0,0,0\n0,0,1,1,1\n1,-6,2,1,2\n",
+     {7, 2, 2, false, 2, 4},
+     "",
+     "",
+     {"This row follows no rule the page knows; the right one is p = \u22126 < 0: straight to (2, "
+      "1); p + 6 = 0; drawn 50\u00b71 further right, at x = 52."},
+     {"The rows for k = 2 to 5 are missing"}},
     // (0, 0) -> (5, 2): p0 = -3 for -1; every later row is right from the one before it.
     {"start-unscaled",
      {LINE, 0, 0, 5, 2},
@@ -194,8 +225,19 @@ const CheckCase CASES[] = {
      {7, 3, 3, false, 3, 3},
      "own",
      "own",
-     {"not the declared convention tie-straight", "straight to (3, 1)"},
+     {"not the declared convention tie-straight", "p = 0 \u2264 0: straight to (3, 1)"},
      {"The rows for k = 3 to 5 are missing: the loop ends with k = 5, p = 6, (6, 3)."}},
+    // The line's convention declared for a circle: the circle is checked by its own rule.
+    {"tie-straight declared for a circle",
+     {CIRCLE_CASE, 0, 0, 3, 0},
+     "tie-straight",
+     ",,0,3\n0,-2,1,3\n1,1,2,1\n",
+     {3, 2, 2, false, 2, 3},
+     "",
+     "",
+     {"This row follows no rule the page knows; the right one is p = 1 \u2265 0: y drops to (2, "
+      "2)"},
+     {}},
     // r = 9: ties at k = 2 and k = 4, taken as inside.
     {"circle-tie-inside",
      {CIRCLE_CASE, 0, 0, 9, 0},
@@ -245,6 +287,16 @@ const CheckCase CASES[] = {
      "",
      {},
      {}},
+    // d + 4x + 6 with the new x at k = 2, and its next row left out.
+    {"three-minus-2r, declared, a slip",
+     {CIRCLE_CASE, 0, 0, 5, 0},
+     "three-minus-2r",
+     ",,0,5\n0,-7,1,5\n1,-1,2,5\n2,8,3,4\n",
+     {5, 3, 3, false, 3, 1},
+     "",
+     "",
+     {"the right one is d = 9 \u2265 0: y drops to (3, 4)"},
+     {"The row for k = 3 is missing: the loop ends with k = 3, d = 7, (4, 3)."}},
     {"five-quarters-minus-r, undeclared",
      {CIRCLE_CASE, 0, 0, 5, 0},
      "own",
@@ -465,6 +517,74 @@ TEST(CheckTable, OneSlipAtKEquals2CostsOneRowGivenYourOwnPreviousRow) {
                               "from the start this row is k = 3, p = 14, (24, 13).");
     EXPECT_TRUE(report.mistakes.empty());
     EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+}
+
+// Every rule's own table, as the step table writes it, checks as right with that rule declared:
+// catches a cell the checker reads or compares otherwise than the table writes it (quarters,
+// the dashed x drawn, the region, the start's blank k and p, a run's blank p).
+TEST(CheckTable, EachRulesOwnTableChecksAsRightWithItDeclared) {
+    std::vector<StepCase> cases;
+    for (int dx = -5; dx <= 5; ++dx) {
+        for (int dy = -5; dy <= 5; ++dy) {
+            cases.push_back({LINE, 0, 0, dx, dy});
+            cases.push_back({DASHED_LINE, 100, 100, 100 + dx, 100 + dy});
+        }
+    }
+    for (int r = 0; r <= 12; ++r) {
+        cases.push_back({CIRCLE_CASE, 0, 0, r, 0});
+    }
+    for (int rx = 0; rx <= 7; ++rx) {
+        for (int ry = 0; ry <= 7; ++ry) {
+            cases.push_back({ELLIPSE_CASE, 0, 0, rx, ry});
+        }
+    }
+    int count = 0;
+    const RuleInfo *rules = allRules(count);
+    for (const StepCase &c : cases) {
+        const TraceSetup setup = setupOf(c);
+        const size_t columns = learnerColumns(setup).size();
+        for (int r = 0; r < count; ++r) {
+            if (!ruleAppliesTo(rules[r].rule, setup)) {
+                continue;
+            }
+            struct Rows {
+                const TraceSetup *setup;
+                size_t columns;
+                std::string text;
+            } rows = {&setup, columns, ""};
+            const TraceSink sink = {[](void *, const TraceSetup &) {},
+                                    [](void *at, const TraceStep &step) {
+                                        Rows &rows = *static_cast<Rows *>(at);
+                                        std::vector<std::string> cells =
+                                            tableRow(*rows.setup, step);
+                                        cells.resize(rows.columns);
+                                        rows.text += csvLine(cells) + "\n";
+                                    },
+                                    &rows};
+            traceByRule(rules[r].rule, setup, sink);
+            if (rows.text.empty()) {
+                continue; // coincident end points: no table to type
+            }
+            const CheckReport report =
+                checkTable(setup, rules[r].rule, tableOf(setup, rows.text.c_str()));
+            SCOPED_TRACE(testing::PrintToString(c) + " " + rules[r].id + ":\n" + rows.text);
+            EXPECT_TRUE(report.right) << report.summary;
+            EXPECT_EQ(report.rowsRight, report.expectedRows);
+            EXPECT_TRUE(report.mistakes.empty()) << ids(report.mistakes);
+            EXPECT_TRUE(report.tableNotes.empty()) << allNotes(report);
+        }
+    }
+}
+
+// A convention for another shape is no convention here: the report says the programs' rule
+// checked the table.
+TEST(CheckTable, AConventionForAnotherShapeLeavesTheProgramsRule) {
+    const TraceSetup circle = setupOf({CIRCLE_CASE, 0, 0, 3, 0});
+    EXPECT_EQ(checkTable(circle, RULE_TIE_STRAIGHT, tableOf(circle, ",,0,3\n")).convention,
+              RULE_OWN);
+    const TraceSetup line = setupOf({LINE, 0, 0, 6, 3});
+    EXPECT_EQ(checkTable(line, RULE_TIE_STRAIGHT, tableOf(line, ",,0,0\n")).convention,
+              RULE_TIE_STRAIGHT);
 }
 
 // After a wrong row, the right one is the row the rule gives after the learner's own.

@@ -79,6 +79,27 @@ WorkedRow rowOf(const TraceSetup &setup, const TraceStep &step) {
 
 TraceSetup setupOf(const StepCase &c) { return traceOf(c).setups.at(0); }
 
+// Field by field: the structures' padding holds whatever was there.
+bool samePoints(const TraceStep &a, const TraceStep &b) {
+    if (a.pointCount != b.pointCount) {
+        return false;
+    }
+    for (int i = 0; i < a.pointCount; ++i) {
+        const TracePoint &p = a.points[i], &q = b.points[i];
+        if (p.x != q.x || p.y != q.y || p.isFloat != q.isFloat) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameStep(const TraceStep &a, const TraceStep &b) {
+    return a.kind == b.kind && a.region == b.region && a.k == b.k && a.value4 == b.value4 &&
+           a.next4 == b.next4 && a.at.x == b.at.x && a.at.y == b.at.y &&
+           a.straight.x == b.straight.x && a.straight.y == b.straight.y &&
+           a.diagonal.x == b.diagonal.x && a.diagonal.y == b.diagonal.y && samePoints(a, b);
+}
+
 // The rule's table as the expected tables write it, its rows apart by "; ".
 std::string tableByRule(StepRule rule, const StepCase &c) {
     const TraceSetup setup = setupOf(c);
@@ -157,8 +178,7 @@ TEST(StepRules, TheOwnRuleIsTheTrace) {
         ASSERT_EQ(got.setups.size(), 1u);
         ASSERT_EQ(got.steps.size(), trace.steps.size());
         for (size_t i = 0; i < got.steps.size(); ++i) {
-            EXPECT_EQ(std::memcmp(&got.steps[i], &trace.steps[i], sizeof(TraceStep)), 0)
-                << "step " << i;
+            EXPECT_TRUE(sameStep(got.steps[i], trace.steps[i])) << "step " << i;
         }
     }
 }
@@ -372,9 +392,7 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
         bool same = classic.steps.size() == own.steps.size();
         for (size_t i = 0; same && i < own.steps.size(); ++i) {
             const TraceStep &a = own.steps[i], &b = classic.steps[i];
-            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y &&
-                   a.pointCount == b.pointCount &&
-                   std::memcmp(a.points, b.points, sizeof(TracePoint) * size_t(a.pointCount)) == 0;
+            same = a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y && samePoints(a, b);
             if (a.kind == STEP_STRAIGHT || a.kind == STEP_DIAGONAL) {
                 same = same && b.value4 == 2 * a.value4 + 4 && b.next4 == 2 * a.next4 + 4;
             }
@@ -386,6 +404,73 @@ TEST(StepRules, TheClassicCircleDrawsTheMidpointCirclesPixelsAtEveryRadiusSwept)
             }
         }
     }
+}
+
+// The conventions that keep the programs' pixels: the halves' values are half the programs',
+// 5/4 - r's a quarter above, step for step, over a sweep and out to the range's corners.
+TEST(StepRules, TheHalvesAndFiveQuartersKeepThePixelsWithTheirOwnValues) {
+    struct Convention {
+        StepRule rule;
+        int64_t (*fromOwn4)(int64_t);
+        std::vector<StepCase> cases;
+    };
+    std::vector<StepCase> lines = {{LINE, -32768, -32768, 32767, 32767},
+                                   {LINE, -32768, 32767, 32767, -32768},
+                                   {LINE, -32768, 0, 32767, 1},
+                                   {DASHED_LINE, 0, 0, 1000, 999}};
+    for (int x = -9; x <= 9; ++x) {
+        for (int y = -9; y <= 9; ++y) {
+            lines.push_back({LINE, 0, 0, x, y});
+        }
+    }
+    std::vector<StepCase> circles = {{CIRCLE_CASE, -32768, -32768, 32767, 32767}};
+    for (int r = 0; r <= 300; ++r) {
+        circles.push_back({CIRCLE_CASE, 0, 0, 0, r});
+    }
+    const Convention conventions[] = {
+        {RULE_HALVES, [](int64_t own4) { return own4 / 2; }, lines},
+        {RULE_FIVE_QUARTERS_MINUS_R, [](int64_t own4) { return own4 + 1; }, circles},
+    };
+    for (const Convention &convention : conventions) {
+        for (const StepCase &c : convention.cases) {
+            const Trace own = traceOf(c);
+            Collected got;
+            traceByRule(convention.rule, own.setups.at(0), collector(got));
+            ASSERT_EQ(got.steps.size(), own.steps.size()) << ::testing::PrintToString(c);
+            for (size_t i = 0; i < own.steps.size(); ++i) {
+                TraceStep expected = own.steps[i];
+                if (expected.kind == STEP_STRAIGHT || expected.kind == STEP_DIAGONAL) {
+                    expected.value4 = convention.fromOwn4(expected.value4);
+                    expected.next4 = convention.fromOwn4(expected.next4);
+                }
+                ASSERT_TRUE(sameStep(got.steps[i], expected))
+                    << ruleInfo(convention.rule).id << " " << ::testing::PrintToString(c)
+                    << " step " << i;
+            }
+        }
+    }
+}
+
+// A rule for another shape leaves the case to the programs' rule; runs decide nothing.
+TEST(StepRules, ARuleForAnotherShapeRunsTheProgramsLoop) {
+    const StepCase cases[] = {{LINE, 0, 0, 4, 2},
+                              {LINE, 0, 0, 4, 0},
+                              {CIRCLE_CASE, 0, 0, 4, 0},
+                              {ELLIPSE_CASE, 0, 0, 8, 6}};
+    const StepRule others[] = {RULE_CIRCLE_OLD_X, RULE_TIE_STRAIGHT, RULE_ELLIPSE_REGION2_RULE,
+                               RULE_HALVES};
+    for (size_t i = 0; i < 4; ++i) {
+        const Trace own = traceOf(cases[i]);
+        Collected got;
+        traceByRule(others[i], own.setups.at(0), collector(got));
+        ASSERT_EQ(got.steps.size(), own.steps.size()) << i;
+        for (size_t j = 0; j < own.steps.size(); ++j) {
+            EXPECT_TRUE(sameStep(got.steps[j], own.steps[j])) << i << " step " << j;
+        }
+    }
+    WorkedRow next;
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 0, 0, 4, 0}), startRow(0, 0), next));
+    EXPECT_FALSE(nextWorkedRow(RULE_OWN, setupOf({LINE, 3, 3, 3, 3}), startRow(3, 3), next));
 }
 
 struct RuleTable {
@@ -709,6 +794,84 @@ const SentenceCase SENTENCES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Worked, RuleSentences, ::testing::ValuesIn(SENTENCES));
+
+struct ConventionStepCase {
+    StepRule convention;
+    StepCase what;
+    size_t row; // 0 is the start
+    const char *sentence;
+};
+
+// The step sentences under a declared convention: its test, start and increments, with the
+// convention's values; where its words are the programs', the programs' sentence.
+TEST(StepRules, TheStepSentencesFollowTheDeclaredConvention) {
+    const ConventionStepCase rows[] = {
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 4 > dy = 2), and p starts at 2·dMinor − "
+         "dMajor = 2·2 − 4 = 0"},
+        {RULE_TIE_STRAIGHT,
+         {LINE, 0, 0, 4, 2},
+         1,
+         "p = 0 ≤ 0: straight to (1, 0); p + 4 = 4; p = 0 is a tie: the line passes through the "
+         "midpoint, and this convention takes the straight step"},
+        {RULE_TIE_STRAIGHT, {LINE, 0, 0, 4, 2}, 2, "p = 4 > 0: diagonal to (2, 1); p + 4 − 8 = 0"},
+        {RULE_HALVES,
+         {LINE, 0, 0, 3, 2},
+         0,
+         "Start: (0, 0) is drawn first; x steps (dx = 3 > dy = 2), and p starts at dMinor − "
+         "dMajor/2 = 2 − 3/2 = 0.5"},
+        {RULE_HALVES, {LINE, 0, 0, 3, 2}, 2, "p = −0.5 < 0: straight to (2, 1); p + 2 = 1.5"},
+        {RULE_HALVES,
+         {DASHED_LINE, 0, 0, 3, 2},
+         3,
+         "p = 1.5 ≥ 0: diagonal to (3, 2); p + 2 − 3 = 0.5; drawn 50·2 further right, at x = 103"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         0,
+         "Start at (0, 4), r = 4, drawn with its reflections on the axes; p starts at 5/4 − r = "
+         "−2.75"},
+        {RULE_FIVE_QUARTERS_MINUS_R,
+         {CIRCLE_CASE, 0, 0, 4, 0},
+         2,
+         "p = 0.25 ≥ 0: y drops to (2, 3); p + 2·2 + 1 − 2·3 = −0.75"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         0,
+         "Start at (0, 10), r = 10, drawn with its reflections on the axes; d starts at 3 − 2r = "
+         "−17"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         1,
+         "d = −17 < 0: y stays, so the step goes straight to (1, 10); d + 4·0 + 6 = −11"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 10, 0},
+         7,
+         "d = 11 ≥ 0: y drops to (7, 7); d + 4·(6 − 8) + 10 = 13; on the diagonal the octant ends"},
+        {RULE_THREE_MINUS_2R,
+         {CIRCLE_CASE, 0, 0, 2, 0},
+         2,
+         "d = 5 ≥ 0: y drops to (2, 1), past the diagonal: it mirrors (1, 2), drawn already, so "
+         "the octant ends"},
+    };
+    for (const ConventionStepCase &r : rows) {
+        const TraceSetup setup = setupOf(r.what);
+        Collected got;
+        traceByRule(r.convention, setup, collector(got));
+        ASSERT_LT(r.row, got.steps.size());
+        const TraceStep *previous = r.row ? &got.steps[r.row - 1] : nullptr;
+        const TraceStep *next = r.row + 1 < got.steps.size() ? &got.steps[r.row + 1] : nullptr;
+        EXPECT_EQ(explainStep(setup, got.steps[r.row], previous, next, r.convention), r.sentence)
+            << ruleInfo(r.convention).id << " " << ::testing::PrintToString(r.what) << " row "
+            << r.row;
+    }
+    // The programs' trace keeps its own words whatever rule is named for another shape.
+    const Trace own = traceOf({LINE, 20, 10, 30, 18});
+    EXPECT_EQ(explainStep(own.setups[0], own.steps[3], &own.steps[2], &own.steps[4],
+                          RULE_FIVE_QUARTERS_MINUS_R),
+              "p = −2 < 0: straight to (23, 12); p + 16 = 14");
+}
 
 // A run's point decides nothing, under any rule.
 TEST(StepRules, AClosingRunsSentenceSaysNoDecision) {

@@ -88,6 +88,14 @@ std::string readText(const std::string &text, Case c, bool decimalComma = false)
     return described(table);
 }
 
+std::string repeated(const std::string &text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 struct ReadCase {
     const char *name;
     Case curve;
@@ -161,6 +169,8 @@ const ReadCase READ_CASES[] = {
     // Rows with too few or too many cells keep what they have.
     {"too many cells", LINE, false, "0 6 21 11 diagonal 2",
      "1: 0 6 21 11 ~diagonal ~2 {too many cells: 6 of 4}"},
+    {"four cells kept past the columns", LINE, false, "0 6 21 11 a b c d e f",
+     "1: 0 6 21 11 ~a ~b ~c ~d {too many cells: 10 of 4}"},
     {"too few cells after the first row", LINE, false, "20 10\n0 6 21\n1",
      "1: _ _ 20 10 / 2: 0 6 21 _ {too few cells: 3 of 4} / 3: 1 _ _ _ {too few cells: 1 of 4}"},
     {"a first row one cell short", LINE, false, "6 21 11", "1: 6 21 11 _ {too few cells: 3 of 4}"},
@@ -191,6 +201,8 @@ const ReadCase READ_CASES[] = {
     {"an overlong form", LINE, false, "\xC0\x80", "error: line 1: not UTF-8 text"},
     {"a surrogate", LINE, false, "1 \xED\xA0\x80", "error: line 1: not UTF-8 text"},
     {"a sequence cut short", LINE, false, "20 10\n\n1 \xE2\x88", "error: line 3: not UTF-8 text"},
+    {"more than 150000 rows", LINE, false, repeated("1\n\n", 150002),
+     "error: line 300003: more than 150000 rows: longer than any case's table"},
     {"a line over 65536 bytes", LINE, false, "20 10\n" + std::string(65537, '1'),
      "error: line 2: longer than 65536 bytes: not a table"},
 };
@@ -224,15 +236,30 @@ TEST(ReadTable, ColumnsOfEachCase) {
     }
 }
 
-// A cell's text is kept as typed, up to 256 bytes and then cut at a character's end.
-TEST(ReadTable, LongCellTextIsCut) {
-    const std::string text = "0,6,21," + std::string(255, '1') + "\u00BE";
+// A cell's text is kept as typed, quotes undone as RFC 4180 writes them, up to 256 bytes and
+// then cut at a character's end.
+TEST(ReadTable, CellTextIsKeptAsTyped) {
+    const std::string text = "\"0 \"\"k\"\"\",\u22126,21," + std::string(255, '1') + "\u00BE";
     LearnerTable table;
     std::string error;
     ASSERT_TRUE(readLearnerTable(text.data(), text.size(), setupFor(LINE), false, table, error));
     ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].cells[0].text, "0 \"k\"");
+    EXPECT_EQ(table.rows[0].cells[1].text, "\u22126");
     EXPECT_EQ(table.rows[0].cells[3].text, std::string(255, '1') + "\u2026");
     EXPECT_EQ(table.rows[0].cells[3].note, "over the range");
+}
+
+// As many rows as any case's table can have, and some: all read.
+TEST(ReadTable, ReadsTheLongestTables) {
+    const std::string text = "k p x y\n" + repeated("7 -2 1 1\n\n", 150000);
+    LearnerTable table;
+    std::string error;
+    ASSERT_TRUE(readLearnerTable(text.data(), text.size(), setupFor(LINE), false, table, error))
+        << error;
+    ASSERT_EQ(table.rows.size(), 150000u);
+    EXPECT_EQ(table.rows.back().line, 300000);
+    EXPECT_EQ(table.rows.back().cells[1].value4, -8);
 }
 
 // Any bytes: the reader neither crashes nor drops a line. Every line with something on it
