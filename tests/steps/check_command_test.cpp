@@ -5,9 +5,11 @@
 #include "child_process.h"
 #include "steps/check_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,30 @@ const char *const ROW_TWICE = "k,p,x,y,step\n"
                               "7,-2,28,16,straight\n"
                               "8,14,29,17,diagonal\n"
                               "9,10,30,18,diagonal\n";
+
+// The textbook line dashed: point k drawn 50k further right.
+const char *const TEXTBOOK_DASHED = "k p x y xdrawn\n"
+                                    "- - 20 10 20\n"
+                                    "0 6 21 11 21\n"
+                                    "1 2 22 12 72\n"
+                                    "2 -2 23 12 123\n"
+                                    "3 14 24 13 174\n"
+                                    "4 10 25 14 225\n"
+                                    "5 6 26 15 276\n"
+                                    "6 2 27 16 327\n"
+                                    "7 -2 28 16 378\n"
+                                    "8 14 29 17 429\n"
+                                    "9 10 30 18 480\n";
+
+// The 5 x 2 ellipse with decimal commas and the other ways of writing quarters:
+// p1 = 4 - 50 + 25/4 = -39.75, then + 8x + 4 straight, + 8x + 4 - 50y diagonal.
+const char *const ELLIPSE_DECIMAL_COMMA = "k p x y region\n"
+                                          "\u2013 \u2013 0 2 \u2013\n"
+                                          "0 \u221239,75 1 2 1\n"
+                                          "1 \u221227\u00BE 2 2 1\n"
+                                          "2 \u221231/4 3 2 1\n"
+                                          "3 20,25 4 1 1\n"
+                                          "4 6\u00BC 5 0 1\n";
 
 // (0, 0) to (4, 2) with p = 0 going straight: p0 = 0, straight to (1, 0), p = 4; diagonal to
 // (2, 1), p = 0; straight to (3, 1), p = 4; diagonal to (4, 2). Spaces, the start row short.
@@ -198,6 +224,14 @@ const Result RESULTS[] = {
      END_LEFT_OUT,
      1,
      {"FILE: wrong. 10 of 11 rows right; 10 of 11 right given your own previous row.", "  "}},
+    {{"line", "20", "10", "30", "18", "--dashed"},
+     TEXTBOOK_DASHED,
+     0,
+     {"FILE: right. 11 of 11 rows right; 11 of 11 right given your own previous row."}},
+    {{"ellipse", "0", "0", "5", "2", "--decimal-comma"},
+     ELLIPSE_DECIMAL_COMMA,
+     0,
+     {"FILE: right. 6 of 6 rows right; 6 of 6 right given your own previous row."}},
     {TEXTBOOK_CASE,
      ROW_TWICE,
      1,
@@ -228,6 +262,120 @@ TEST(CheckCommand, ResultsNameTheRowsAndTheirMistakes) {
                 EXPECT_GT(lines[i].size(), expected.size() + 10) << "no sentence: " << lines[i];
             }
         }
+    }
+}
+
+// Named mistakes, each planted in a case's table worked by hand, each case one the step page
+// does not list for it: the first wrong row's line and cell, and the mistake among those
+// the --csv line names. Line 1 is the header, line 2 the start row.
+struct Mistake {
+    Strings args;
+    const char *table;
+    const char *firstWrongLine, *firstWrongCell;
+    const char *mistake;
+};
+
+const Mistake MISTAKES[] = {
+    // (0, 0) to (6, 3): p0 = 0, then -6 straight, +6 diagonal... the programs' rule goes
+    // diagonal at each p = 0: (1, 1), (2, 1), (3, 2), (4, 2), (5, 3), (6, 3).
+    {{"line", "0", "0", "6", "3"},
+     ",,0,0\n0,0,1,0\n1,6,2,1\n2,0,3,1\n3,6,4,2\n4,0,5,2\n5,6,6,3\n",
+     "3",
+     "y",
+     "tie-straight"},
+    {{"line", "0", "0", "6", "3"},
+     ",,0,0\n0,-3,1,0\n1,3,2,1\n2,-3,3,1\n3,3,4,2\n4,-3,5,2\n5,3,6,3\n",
+     "3",
+     "p",
+     "start-unscaled"},
+    {{"line", "0", "0", "6", "3"},
+     ",,0,0\n0,0,1,1\n1,-3,2,1\n2,0,3,2\n3,-3,4,2\n4,0,5,3\n5,-3,6,3\n",
+     "4",
+     "p",
+     "steps-unscaled"},
+    {{"line", "0", "0", "6", "3"},
+     ",,0,0\n0,-6,1,1\n1,0,2,1\n2,-6,3,2\n3,0,4,2\n4,-6,5,3\n5,0,6,3\n",
+     "3",
+     "p",
+     "p-shifted"},
+    {{"line", "0", "0", "6", "3"},
+     ",,0,0\n0,0,1,1\n1,-6,2,1\n2,0,3,2\n3,-6,4,2\n4,0,5,3\n",
+     "",
+     "",
+     "end-left-out"},
+    // (1, 1) to (3, 6), steep: p0 = 2 dx - dy = -1, then +4 or -6 along y; with p0 = 2 dy - dx
+    // = 8 instead: (2, 2), (3, 3), (3, 4), (4, 5), (4, 6).
+    {{"line", "1", "1", "3", "6"},
+     ",,1,1\n0,8,2,2\n1,2,3,3\n2,-4,3,4\n3,0,4,5\n4,-6,4,6\n",
+     "3",
+     "p",
+     "start-not-swapped"},
+    // (0, 5) to (6, 2) falling: with dy = -3, p0 = -12 and p - 6 each step: y never moves.
+    {{"line", "0", "5", "6", "2"},
+     ",,0,5\n0,-12,1,5\n1,-18,2,5\n2,-24,3,5\n3,-30,4,5\n4,-36,5,5\n5,-42,6,5\n",
+     "3",
+     "p",
+     "signed-minor"},
+    // r = 9: p = -8, -5, then 0 at k = 2, which the programs take as outside (3, 8); inside:
+    // (3, 9), p = 7; (4, 8), p = 0; inside again (5, 8), p = 11; (6, 7), p = 10; (7, 6).
+    {{"circle", "0", "0", "9", "0"},
+     ",,0,9\n0,-8,1,9\n1,-5,2,9\n2,0,3,9\n3,7,4,8\n4,0,5,8\n5,11,6,7\n6,10,7,6\n",
+     "5",
+     "y",
+     "circle-tie-inside"},
+    // r = 9 with d0 = 3 - 2r = -15 and the midpoint's updates: -12, -7, 0 (diagonal), -7, 4, 3.
+    {{"circle", "0", "0", "9", "0"},
+     ",,0,9\n0,-15,1,9\n1,-12,2,9\n2,-7,3,9\n3,0,4,8\n4,-7,5,8\n5,4,6,7\n6,3,7,6\n",
+     "3",
+     "p",
+     "circle-three-minus-2r"},
+    // 4 x 3: p1 = 9 - 48 + 4 = -35; with ry rx^2 divided by 4, 9 - 12 + 4 = 1, so y drops.
+    {{"ellipse", "0", "0", "4", "3"},
+     "k,p,x,y,region\n,,0,3,\n0,1,1,2,1\n",
+     "3",
+     "p",
+     "ellipse-start-quarter"},
+};
+
+Strings fieldsOf(const std::string &line) {
+    Strings fields(1);
+    for (char c : line) {
+        if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+TEST(CheckCommand, NamesEachMistakePlanted) {
+    Folder folder;
+    for (const Mistake &c : MISTAKES) {
+        SCOPED_TRACE(c.mistake);
+        const std::string table = c.table;
+        const std::string file =
+            folder.write("table", table.rfind("k,", 0) == 0 ? table : "k,p,x,y\n" + table);
+        Strings args = c.args;
+        args.insert(args.end(), {"--csv", file});
+        const ChildRun run = runCheck(args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const Strings lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        const Strings fields = fieldsOf(lines[1]);
+        ASSERT_EQ(fields.size(), 9u) << lines[1];
+        EXPECT_EQ(fields[1], "wrong");
+        EXPECT_EQ(fields[5], c.firstWrongLine) << lines[1];
+        EXPECT_EQ(fields[6], c.firstWrongCell) << lines[1];
+        const Strings named = [&] {
+            Strings ids;
+            std::istringstream words(fields[7]);
+            for (std::string id; words >> id;) {
+                ids.push_back(id);
+            }
+            return ids;
+        }();
+        EXPECT_NE(std::find(named.begin(), named.end(), c.mistake), named.end()) << lines[1];
     }
 }
 
@@ -300,6 +448,37 @@ TEST(CheckCommand, NotedCellsAreReportedWithTheirLines) {
                            "torvenne-steps check: " + file + ":4: too few cells: 3 of 4\n" +
                            "torvenne-steps check: " + file + ":5: too many cells: 5 of 4\n");
     EXPECT_TRUE(startsWith(run.out, file + ": wrong. ")) << run.out;
+}
+
+// Twenty messages a file at most, then how many more: a file of rubbish does not flood the
+// messages on the files after it.
+TEST(CheckCommand, NotesStopAtTwentyAFile) {
+    Folder folder;
+    std::string text = "20 10\n";
+    for (int row = 0; row < 25; ++row) {
+        text += "0 six 21 11\n";
+    }
+    const std::string file = folder.write("rubbish", text);
+    const ChildRun run = runCheck(withCase({file}));
+    EXPECT_EQ(run.exitCode, 2);
+    std::string expected;
+    for (int line = 2; line <= 21; ++line) {
+        expected +=
+            "torvenne-steps check: " + file + ":" + std::to_string(line) + ": p: not a number\n";
+    }
+    expected += "torvenne-steps check: " + file + ": 5 more notes\n";
+    EXPECT_EQ(run.err, expected);
+}
+
+// After "--" every word is a file, even one that starts with a dash.
+TEST(CheckCommand, DoubleDashEndsTheOptions) {
+    Folder folder;
+    folder.write("--csv", TEXTBOOK_LINE);
+    const ChildRun run =
+        runChild({"/bin/sh", "-c", "cd \"$1\" && exec \"$0\" check line 20 10 30 18 -- --csv",
+                  STEPS_BINARY, folder.path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(startsWith(run.out, "--csv: right. ")) << run.out;
 }
 
 // Arguments that are wrong: one line saying what, then the usage, and status 2.
