@@ -301,13 +301,17 @@ async function keyboard(env) {
 // comma reads where the page's language writes one, and not where it does not.
 async function badCell(env) {
     const cases = [
-        // [language, p typed at k = 0, its mark, whether a note is there]
-        ['en-GB', 'six', 'unread', true],
-        ['en-GB', '6,0', 'unread', true],
-        ['de-DE', '6,0', 'right', false],
-        ['en-GB', '6.0', 'right', false],
+        // [language, the column typed into at k = 0 (1 p, 2 x), what, its mark, whether a
+        // note is there]
+        ['en-GB', 1, 'six', 'unread', true],
+        ['en-GB', 1, '6,0', 'unread', true],
+        ['de-DE', 1, '6,0', 'right', false],
+        ['en-GB', 1, '6.0', 'right', false],
+        ['en-GB', 1, '6¼', 'wrong', false],
+        // Past a line's coordinates, -32768..32767.
+        ['en-GB', 2, '40000', 'unread', true],
     ];
-    await h.everyRow(cases, async ([language, typed, mark, noted]) => {
+    await h.everyRow(cases, async ([language, column, typed, mark, noted]) => {
         const page = await env.browser.newPage();
         page.errors = [];
         page.on('pageerror', error => page.errors.push(String(error.message || error)));
@@ -317,21 +321,23 @@ async function badCell(env) {
         await page.goto(`${env.url}/steps.html#${TEXTBOOK}`);
         await page.waitForFunction(() => document.body.dataset.state === 'ready');
         await page.click('#check-open');
-        await typeRows(page, [['', '', '20', '10'], ['0', typed, '21', '11']]);
+        const row = ['0', '6', '21', '11'];
+        row[column] = typed;
+        await typeRows(page, [['', '', '20', '10'], row]);
         await page.click('#check-run');
         const seen = await readCheck(page);
         const what = `${language} "${typed}"`;
-        check(seen.marks[1][1] === mark, `${what}: marked ${seen.marks[1][1]}`);
-        check(noted ? seen.notes[1][1].length > 0 : seen.notes[1][1] === '',
-              `${what}: the note "${seen.notes[1][1]}"`);
+        const note = seen.notes[1][column];
+        check(seen.marks[1][column] === mark, `${what}: marked ${seen.marks[1][column]}`);
+        check(noted ? note.length > 0 : note === '', `${what}: the note "${note}"`);
         if (noted) {
-            const described = await page.evaluate(() => {
-                const input = document.getElementById('check-cell-1-1');
+            const described = await page.evaluate(column => {
+                const input = document.getElementById(`check-cell-1-${column}`);
                 return (input.getAttribute('aria-describedby') || '')
                     .split(' ')
                     .map(id => (document.getElementById(id) || {}).textContent);
-            });
-            check(described.includes(seen.notes[1][1]),
+            }, column);
+            check(described.includes(note),
                   `${what}: the cell is described by ${JSON.stringify(described)}`);
         }
         // The rows the case has and the table leaves out are named: 9 of them.
