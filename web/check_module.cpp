@@ -51,7 +51,7 @@
 #include <vector>
 
 // The set-up of the trace the page shows (web/steps_module.cpp).
-const TraceSetup &stepsShownSetup();
+const TraceSetup &shownSetup();
 
 static std::string answer;
 static std::string input[2];
@@ -92,7 +92,7 @@ static const char *answered(std::string json) {
 
 // The reader's reading of `text`, for the case shown.
 static bool readTable(int decimalComma, LearnerTable &table, std::string &error) {
-    return readLearnerTable(input[0].data(), input[0].size(), stepsShownSetup(), decimalComma != 0,
+    return readLearnerTable(input[0].data(), input[0].size(), shownSetup(), decimalComma != 0,
                             table, error);
 }
 
@@ -157,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckWords() {
     const auto mark = [](const char *glyph, const char *label) {
         return std::string("{\"glyph\": ") + quoted(glyph) + ", \"label\": " + quoted(label) + '}';
     };
-    std::string json = "{\"columns\": " + quotedList(learnerColumns(stepsShownSetup()));
+    std::string json = "{\"columns\": " + quotedList(learnerColumns(shownSetup()));
     json += ", \"startRow\": \"start\"";
     json += ", \"marks\": {\"right\": " + mark("\u2713", "right");
     json += ", \"wrong\": " + mark("\u2717", "wrong");
@@ -200,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
                         ", \"summary\": " + quoted(error) + '}');
     }
     const RuleInfo *rule = input[1].empty() ? nullptr : findRule(input[1].c_str());
-    const CheckReport report = checkTable(stepsShownSetup(), rule ? rule->rule : RULE_OWN, table);
+    const CheckReport report = checkTable(shownSetup(), rule ? rule->rule : RULE_OWN, table);
     static const char LETTERS[] = {'r', 'w', 'b', 'u'};
     // A table of the longest segment has 65,536 rows: each row's marks are a word of one
     // string, and only rows with words of their own have an entry in "said".
@@ -266,7 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckCsv(int decimalComma) {
     LearnerTable table;
     std::string error;
     readTable(decimalComma, table, error);
-    std::string csv = csvLine(learnerColumns(stepsShownSetup())) + '\n';
+    std::string csv = csvLine(learnerColumns(shownSetup())) + '\n';
     for (const LearnerRow &row : table.rows) {
         std::vector<std::string> cells;
         for (const LearnerCell &cell : row.cells) {

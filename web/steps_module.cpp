@@ -127,8 +127,9 @@ static void onStep(void *, const TraceStep &step) {
 
 static const TraceSink SINK = {onSetup, onStep, nullptr};
 
-// The set-up of the trace last made, for the check of a learner's table (check_module.cpp).
-const TraceSetup &stepsShownSetup() { return setup; }
+// The trace last made, for the module's other files (web/practice_module.cpp).
+const TraceSetup &shownSetup() { return setup; }
+const std::vector<TraceStep> &shownSteps() { return steps; }
 
 static void clear() {
     setup = TraceSetup();
