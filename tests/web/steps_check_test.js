@@ -142,15 +142,16 @@ async function typed(env) {
     checkSlipMarks(seen, 'typed');
     check(same(seen.focus, [3, 3]) && seen.focusLabel === 'y, row 4: wrong',
           `the focus after the check: ${seen.focus} "${seen.focusLabel}"`);
-    await h.waitForHash(page, `#${SLIP_ADDRESS}`);
+    await h.expectHash(page, `#${SLIP_ADDRESS}`, 'the table checked');
     // An edit takes the marks away, and the address's &checked with them.
-    await page.focus('#check-cell-3-3');
+    await page.$eval('#check-cell-3-3', input => input.select());
     await page.keyboard.press('Backspace');
-    await page.keyboard.type('2');
+    await page.keyboard.type('12');
     seen = await readCheck(page);
     check(seen.summary === '' && seen.marks.every(row => row.every(m => m === '')),
           `after an edit: "${seen.summary}" ${JSON.stringify(seen.marks)}`);
-    await h.waitForHash(page, `#${SLIP_ADDRESS.replace('23,13', '23,12').replace('&checked', '')}`);
+    await h.expectHash(page, `#${SLIP_ADDRESS.replace('23,13', '23,12').replace('&checked', '')}`,
+                       'after an edit');
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
@@ -215,6 +216,11 @@ async function shared(env) {
     let seen = await readCheck(page);
     check(seen.open && same(seen.cells, SLIP_ROWS), `opened: ${JSON.stringify(seen.cells)}`);
     checkSlipMarks(seen, 'shared');
+    // Practice keeps no table in its address, and the table comes back with the case.
+    await page.click('#practice-switch');
+    await h.expectHash(page, `#${TEXTBOOK}&practice`, 'practice on');
+    await page.click('#practice-switch');
+    await h.expectHash(page, `#${SLIP_ADDRESS}`, 'practice off');
     // Unchecked, the table opens without marks.
     await page.evaluate(address => { location.hash = `#${address}`; },
                         SLIP_ADDRESS.replace('&checked', '').replace('9,10,30,19', '9,10,30,18'));
@@ -228,9 +234,11 @@ async function shared(env) {
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('\u2212,;&~');
-    await h.waitForHash(page, `#${TEXTBOOK}&mine=,,20,10;0,6,21,11;1,2,22,12;2,-2,23,13;` +
-                                  '3,14,24,14;4,~6qa~~18~~1n~~12~~3i~,25,15;5,6,26,16;6,2,27,17;' +
-                                  '7,-2,28,17;8,14,29,18;9,10,30,18');
+    await h.expectHash(page,
+                       `#${TEXTBOOK}&mine=,,20,10;0,6,21,11;1,2,22,12;2,-2,23,13;` +
+                           '3,14,24,14;4,~6qa~~18~~1n~~12~~3i~,25,15;5,6,26,16;6,2,27,17;' +
+                           '7,-2,28,17;8,14,29,18;9,10,30,18',
+                       'the cell spelt out');
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.state === 'ready');
     seen = await readCheck(page);

@@ -196,7 +196,6 @@ const Actions = (() => {
         // Practice starts a case at its first row: a k is not used there.
         const k = parsed.practice ? null : asked.k;
         const found = openCase(asked, 0, true, k);
-        openMine(asked);
         const notes = [];
         if (parsed.note)
             notes.push(`The address asks for more than this case has: ${parsed.note}.`);
@@ -210,6 +209,7 @@ const Actions = (() => {
             notes.push(`This trace has no step k = ${parsed.kText}; it opens at its first row.`);
         }
         state.note = notes.join(' ');
+        openMine(asked);
         document.body.dataset.shown = shownFragment(state);
     }
 

@@ -212,8 +212,10 @@ const Check = (() => {
         return drawn.mine.text;
     }
 
+    // The table belongs to the case shown: practice and the worksheet keep none.
     function checkFragment() {
-        const text = mineText();
+        const p = state.practice;
+        const text = p.on || p.worksheet ? '' : mineText();
         if (!text) return '';
         return `&mine=${text}${state.check.report ? '&checked' : ''}`;
     }

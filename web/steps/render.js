@@ -126,12 +126,15 @@ const Render = (() => {
         idle('play', t.count < 2);
     }
 
+    // The address of what the page shows, and with a case the learner's own table (check.js).
+    function pageFragment(state) { return modeFragment(state) + checkFragment(); }
+
     // The address of what the page shows: a worksheet, practice, or the case at its step.
-    function pageFragment(state) {
+    function modeFragment(state) {
         const p = state.practice;
         if (p.worksheet) return worksheetFragment(p.worksheet.seed, p.worksheet.count);
         if (p.on) return practiceFragment({...state.shown, embed: state.embed}, p.seed);
-        return shownFragment(state) + checkFragment();
+        return shownFragment(state);
     }
 
     // The address follows the page, at most every ADDRESS_INTERVAL_MS.
