@@ -206,7 +206,6 @@ const Trace = (() => {
 
     return {
         readLayout,
-        moduleText,
 
         runTrace,
         stepField,
@@ -216,6 +215,7 @@ const Trace = (() => {
         rowOfK,
         rowCells,
         traceCsv,
+        moduleText,
         leftOutText,
         printNote,
         caseModel,
