@@ -587,6 +587,34 @@ TEST(CheckTable, AConventionForAnotherShapeLeavesTheProgramsRule) {
               RULE_TIE_STRAIGHT);
 }
 
+// The longest segment the page draws, its 65,536 rows as the step table writes them, with y
+// one too high from k = 2 on: a slip that the credit carried forward keeps to one row.
+TEST(CheckTable, ASlipInTheLongestSegmentsTableCostsOneRow) {
+    const TraceSetup setup = setupOf({LINE, -32768, -32768, 32767, 10000});
+    struct Rows {
+        const TraceSetup *setup;
+        std::string text;
+    } rows = {&setup, ""};
+    const TraceSink sink = {[](void *, const TraceSetup &) {},
+                            [](void *at, const TraceStep &step) {
+                                Rows &rows = *static_cast<Rows *>(at);
+                                std::vector<std::string> cells = tableRow(*rows.setup, step);
+                                cells.resize(4);
+                                if (step.k >= 2) {
+                                    cells[3] = std::to_string(step.at.y + 1);
+                                }
+                                rows.text += csvLine(cells) + "\n";
+                            },
+                            &rows};
+    traceLine(-32768, -32768, 32767, 10000, PLAIN, sink);
+    const CheckReport report = checkTable(setup, RULE_OWN, tableOf(setup, rows.text.c_str()));
+    EXPECT_EQ(report.summary,
+              "3 of 65536 rows right; 65535 of 65536 right given your own previous row.");
+    EXPECT_EQ(report.firstWrongRow, 3);
+    EXPECT_EQ(report.firstWrongCell, 3);
+    EXPECT_TRUE(report.mistakes.empty());
+}
+
 // After a wrong row, the right one is the row the rule gives after the learner's own.
 TEST(CheckTable, AfterAWrongRowTheRightRowIsTheOneAfterTheLearnersOwn) {
     const TraceSetup setup = setupOf({LINE, 0, 0, 6, 3});
