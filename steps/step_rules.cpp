@@ -222,11 +222,11 @@ static void lineLoop(StepRule rule, const TraceSetup &setup, const Resume *resum
     setUp(walk, setup);
     Point at = setup.from;
     int64_t p4 = lineStart4(rule, f);
-    int i = 0;
+    int64_t i = 0; // a learner's k may be any count
     if (resume) {
         at = resume->at;
         p4 = resume->p4;
-        i = static_cast<int>(resume->k);
+        i = resume->k;
     } else {
         TraceStep start = newStep(STEP_START, NO_REGION, at);
         addPoint(start, at.x, at.y, false);

@@ -180,29 +180,43 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
     return BY_SPACES;
 }
 
-// A line's cells as text: the first `keep` of them, and how many there were.
+// A line's cells as text: the first `keep` of them (cells[0..kept), the strings reused from
+// row to row), and how many there were.
 struct RawRow {
     int line;
     std::vector<std::string> cells;
-    size_t count;
+    size_t kept, count;
     bool openQuote;
 };
 
-static void keepCell(RawRow &row, std::string &&cell, size_t keep) {
-    if (row.cells.size() < keep) {
-        row.cells.push_back(std::move(cell));
-    }
+static void startRow(RawRow &row, const TextLine &line) {
+    row.line = line.number;
+    row.kept = row.count = 0;
+    row.openQuote = false;
+}
+
+// The next cell's string to fill, or null past the `keep` kept.
+static std::string *nextCell(RawRow &row, size_t keep) {
     ++row.count;
+    if (row.kept >= keep) {
+        return nullptr;
+    }
+    if (row.kept == row.cells.size()) {
+        row.cells.emplace_back();
+    }
+    std::string *cell = &row.cells[row.kept++];
+    cell->clear();
+    return cell;
 }
 
 // A line's cells split at `separator`, RFC 4180's quotes undone. A quote opens a cell only at
 // its start; text after a closing quote stays in the cell.
-static RawRow splitSeparated(const TextLine &line, char separator, size_t keep) {
-    RawRow row{line.number, {}, 0, false};
+static void splitSeparated(const TextLine &line, char separator, size_t keep, RawRow &row) {
+    startRow(row, line);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
-        std::string cell;
+        std::string *cell = nextCell(row, keep);
         size_t start = i;
         while (start < s.size() && s[start] == ' ') {
             ++start;
@@ -213,7 +227,9 @@ static RawRow splitSeparated(const TextLine &line, char separator, size_t keep) 
             while (i < s.size()) {
                 if (s[i] == '"') {
                     if (i + 1 < s.size() && s[i + 1] == '"') {
-                        cell += '"';
+                        if (cell) {
+                            *cell += '"';
+                        }
                         i += 2;
                         continue;
                     }
@@ -221,27 +237,30 @@ static RawRow splitSeparated(const TextLine &line, char separator, size_t keep) 
                     closed = true;
                     break;
                 }
-                cell += s[i++];
+                if (cell) {
+                    *cell += s[i];
+                }
+                ++i;
             }
             row.openQuote = row.openQuote || !closed;
-            while (i < s.size() && s[i] != separator) {
-                cell += s[i++];
-            }
+            start = i;
         } else {
-            while (i < s.size() && s[i] != separator) {
-                cell += s[i++];
-            }
+            start = i;
         }
-        keepCell(row, std::move(cell), keep);
+        const size_t end = s.find(separator, start);
+        i = end == string_view::npos ? s.size() : end;
+        if (cell) {
+            cell->append(s.substr(start, i - start));
+        }
         if (i >= s.size()) {
-            return row;
+            return;
         }
         ++i; // past the separator
     }
 }
 
-static RawRow splitSpaces(const TextLine &line, size_t keep) {
-    RawRow row{line.number, {}, 0, false};
+static void splitSpaces(const TextLine &line, size_t keep, RawRow &row) {
+    startRow(row, line);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
@@ -249,13 +268,15 @@ static RawRow splitSpaces(const TextLine &line, size_t keep) {
             ++i;
         }
         if (i >= s.size()) {
-            return row;
+            return;
         }
         const size_t start = i;
         while (i < s.size() && !isSpace(s[i])) {
             ++i;
         }
-        keepCell(row, std::string(s.substr(start, i - start)), keep);
+        if (std::string *cell = nextCell(row, keep)) {
+            cell->assign(s.substr(start, i - start));
+        }
     }
 }
 
@@ -551,9 +572,12 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
 
     const Separation separation = separationOf(lines);
     static const char SEPARATORS[] = {'\t', ';', ','};
-    const auto split = [&](const TextLine &line, size_t keep) {
-        return separation == BY_SPACES ? splitSpaces(line, keep)
-                                       : splitSeparated(line, SEPARATORS[separation], keep);
+    const auto split = [&](const TextLine &line, size_t keep, RawRow &row) {
+        if (separation == BY_SPACES) {
+            splitSpaces(line, keep, row);
+        } else {
+            splitSeparated(line, SEPARATORS[separation], keep, row);
+        }
     };
 
     // Where each of the learner's columns goes among the case's: the case's own order unless
@@ -563,7 +587,9 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
         place[i] = int(i);
     }
     size_t first = 0;
-    const RawRow head = split(lines[0], MOST_HEADINGS);
+    RawRow head{};
+    split(lines[0], MOST_HEADINGS, head);
+    head.cells.resize(head.kept);
     bool header = false, anyNumber = false;
     for (const std::string &cell : head.cells) {
         int64_t value4;
@@ -609,8 +635,14 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
 
     const bool curve = setup.path == PATH_CIRCLE || setup.path == PATH_ELLIPSE;
     const size_t expected = place.size(); // the cells a row should have
+    std::vector<ColumnKind> kinds;
+    for (const std::string &column : table.columns) {
+        kinds.push_back(kindOf(column));
+    }
+    RawRow raw{};
+    table.rows.reserve(lines.size() - first);
     for (size_t r = first; r < lines.size(); ++r) {
-        const RawRow raw = split(lines[r], expected + EXTRA_CELLS_KEPT);
+        split(lines[r], expected + EXTRA_CELLS_KEPT, raw);
         LearnerRow row{raw.line, {}, ""};
         row.cells.resize(table.columns.size());
         size_t shift = 0;
@@ -628,12 +660,12 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
             row.cells[c] = LearnerCell{"", true, false, 0, ""};
         }
         std::vector<LearnerCell> extra;
-        for (size_t i = 0; i < raw.cells.size(); ++i) {
+        for (size_t i = 0; i < raw.kept; ++i) {
             const size_t at = i + shift;
             const int column = at < place.size() ? place[at] : -1;
             if (column >= 0) {
-                row.cells[size_t(column)] = readCell(
-                    raw.cells[i], kindOf(table.columns[size_t(column)]), curve, decimalComma);
+                row.cells[size_t(column)] =
+                    readCell(raw.cells[i], kinds[size_t(column)], curve, decimalComma);
             } else {
                 const string_view text = trimmed(raw.cells[i]);
                 extra.push_back(LearnerCell{keptText(text), text.empty(), false, 0, ""});

@@ -261,6 +261,8 @@ TEST(StepRules, TheNextRowIsWorkedFromTheLearnersOwnRow) {
         {RULE_OWN, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 14"},
         {RULE_TIE_STRAIGHT, {LINE, 20, 10, 30, 18}, row(3, 16, 24, 13), "4 0 25 13"},
         {RULE_OWN, {LINE, 20, 10, 30, 18}, row(9, 24, 30, 18), ""},
+        // A k far past the loop's last, as a learner may type it, ends the line there too.
+        {RULE_OWN, {LINE, 20, 10, 30, 18}, row(2147483647, 24, 30, 18), ""},
         {RULE_END_LEFT_OUT, {LINE, 20, 10, 30, 18}, row(8, 56, 29, 17), ""},
         // Dashed, x-major: the k-th point drawn 50 k further right.
         {RULE_OWN, {DASHED_LINE, 100, 100, 110, 103}, row(1, 8, 102, 101), "2 -12 103 101 [203]"},
