@@ -290,9 +290,10 @@ async function keyboard(env) {
     check(same(paused.current, later.current) && Number(later.current[0]) < 9,
           `space did not pause: ${paused.current} then ${later.current}`);
     await page.focus('#forward');
-    // Tab on from the step buttons: every remaining button, the table last.
+    // Tab on from the step buttons: every remaining button, the table, and last the button
+    // that opens the learner's own table below it.
     for (let i = 0; i < 20; ++i) {
-        if ((await tab()).id === 'table-scroll') break;
+        if ((await tab()).id === 'check-open') break;
     }
     const missed = buttons.filter(b => !reached.has(b));
     check(missed.length === 0, `Tab never reached: ${missed.join(', ')}`);

@@ -10,6 +10,7 @@ const Actions = (() => {
     const {lastShownRow, startPracticeCase, randomSeed, keepPractice, declareConvention} = Practice;
     const {layOutWorksheet} = Worksheet;
     const {render} = Render;
+    const {openMine} = Check;
 
     // Shows case `shown` at row `row` (kept within the trace), or at the row of table k `k`
     // when given and there is one; fit says to fit the grid to it. Answers whether such a k
@@ -246,6 +247,7 @@ const Actions = (() => {
             notes.push(`This trace has no step k = ${parsed.kText}; it opens at its first row.`);
         }
         state.note = notes.join(' ');
+        openMine(asked);
         document.body.dataset.shown = shownFragment(state);
     }
 

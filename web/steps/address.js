@@ -1,6 +1,13 @@
 // The address: a case and its step as a fragment (#line=20,10,30,18&dashed&k=3), and the
 // embed view (&embed): read and written, and the case's drawing call. Pure: nothing here
 // touches the page.
+//
+// A learner's own table (check.js) rides along as &mine=TABLE, and &checked when it was
+// checked. TABLE is the typed cells, rows separated by ';' and cells by ',', each row's
+// empty cells at its end and the empty rows at the table's end left out: the start row
+// ",,20,10" then "0,6,21,11;1,2,22,12". In a cell, the characters 0-9, a-z, A-Z, '.', '/',
+// '+' and '-' stand for themselves, and any other as '~', its Unicode code point in base 36,
+// '~' ("−35/4" is "~6qa~35/4"), so the address holds no character a browser escapes.
 
 const Address = (() => {
     const {SHAPES, DEFAULT_CASE, DDA_SHAPES, DDA_FLOATS, DDA_ROUNDINGS} = State;
@@ -71,6 +78,10 @@ const Address = (() => {
                 ks.push(part);
             } else if (part === 'embed' && !read.embed) {
                 read.embed = true;
+            } else if (part.startsWith('mine=') && read.mine === undefined) {
+                read.mine = part.slice(5);
+            } else if (part === 'checked' && !read.checked) {
+                read.checked = true;
             } else {
                 return {error: `“${part}” is not understood here`};
             }
@@ -113,5 +124,36 @@ const Address = (() => {
         return `${SHAPES[shown.shape].call}(${words.join(', ')}${placement})`;
     }
 
-    return {formatCase, parseCase, currentK, shownFragment, callText};
+    const MINE_PLAIN = /^[0-9A-Za-z./+-]$/;
+
+    // Table `rows` (arrays of cell texts) as &mine= writes it; '' where it is empty or would
+    // be longer than `longest` characters.
+    function encodeMine(rows, longest) {
+        const cell = text =>
+            Array.from(text, c => MINE_PLAIN.test(c) ? c : `~${c.codePointAt(0).toString(36)}~`)
+                .join('');
+        const lines = [];
+        let length = 0;
+        for (const row of rows) {
+            let end = row.length;
+            while (end > 0 && row[end - 1] === '') --end;
+            const line = row.slice(0, end).map(cell).join(',');
+            lines.push(line);
+            length += line.length + 1;
+            if (length > longest + 1) return '';
+        }
+        while (lines.length && lines[lines.length - 1] === '') lines.pop();
+        return lines.join(';');
+    }
+
+    // The rows of &mine=TEXT: a '~' with no code point after it stands for itself.
+    function decodeMine(text) {
+        const cell = word => word.replace(/~([0-9a-z]{1,4})~/g, (whole, code) => {
+            const point = parseInt(code, 36);
+            return point <= 0x10ffff ? String.fromCodePoint(point) : whole;
+        });
+        return text === '' ? [] : text.split(';').map(line => line.split(',').map(cell));
+    }
+
+    return {formatCase, parseCase, currentK, shownFragment, callText, encodeMine, decodeMine};
 })();

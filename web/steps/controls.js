@@ -208,6 +208,8 @@ const Controls = (() => {
     $('convention')
         .addEventListener('change', onReady(event => chooseConvention(event.target.value)));
 
+    Check.listen(render);
+
     window.addEventListener('beforeprint', () => {
         state.printing = true;
         render(state);

@@ -24,6 +24,7 @@ const Render = (() => {
     const {renderHeadings, renderTable, ensureRowVisible} = Table;
     const {renderWorksheet} = Worksheet;
     const {layOutPrint, endPrint} = Print;
+    const {renderCheck, checkFragment} = Check;
 
     const inputs = Array.from(document.querySelectorAll('#arguments input'));
 
@@ -142,8 +143,11 @@ const Render = (() => {
         idle('play', t.count < 2);
     }
 
+    // The address of what the page shows, and with a case the learner's own table (check.js).
+    function pageFragment(state) { return modeFragment(state) + checkFragment(); }
+
     // The address of what the page shows: a worksheet, practice, or the case at its step.
-    function pageFragment(state) {
+    function modeFragment(state) {
         const p = state.practice;
         const convention = conventionFragment();
         if (p.worksheet) return worksheetFragment(p.worksheet) + convention;
@@ -208,6 +212,7 @@ const Render = (() => {
         if (pending.reveal) ensureRowVisible(state.current);
         state.pending = {fit: false, follow: false, reveal: false, answered: false};
         renderTable();
+        renderCheck();
         renderGrid();
         if (pending.answered) showVerdict();
         updateAddress(state);

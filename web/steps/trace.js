@@ -226,6 +226,7 @@ const Trace = (() => {
         rowOfK,
         rowCells,
         traceCsv,
+        moduleText,
         leftOutText,
         printNote,
         caseModel,
