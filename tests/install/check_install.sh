@@ -139,8 +139,9 @@ check_command_man_page() {
     for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
         grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
     done
-    # A page that lags the command: an option its usage gives and the page does not.
-    options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z]+' | sort -u) || true
+    # A page that lags the command: an option its usage gives (--decimal-comma whole) and the
+    # page does not.
+    options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u) || true
     [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
     for option in $options; do
         sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
