@@ -135,7 +135,7 @@ check_programs() {
 
 # What a terminal command's page, formatted in $work/$name.txt, must say.
 check_command_man_page() {
-    local name=$1 section options option status
+    local name=$1 section options option status described exits
     for section in SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
         grep -qx "$section" "$work/$name.txt" || fail "$name.1 has no $section section"
     done
@@ -143,14 +143,17 @@ check_command_man_page() {
     # page does not.
     options=$("$prefix/bin/$name" --help | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u) || true
     [ -n "$options" ] || fail "$name --help gives no options to look for in $name.1"
+    # Each section is read whole first: grep -q, stopping at its first match, would leave
+    # the sed before it writing to a closed pipe, a failure under pipefail.
+    described=$(sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt")
     for option in $options; do
-        sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE -- "^ +$option( |,|\$)" ||
+        grep -qE -- "^ +$option( |,|\$)" <<<"$described" ||
             fail "$name.1 does not describe $option, which its usage gives"
     done
     # Bad arguments end it with status 2, a failed write with 1: both are scripts' to read.
+    exits=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt")
     for status in 0 1 2; do
-        sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -qE "^ +$status " ||
-            fail "$name.1 does not give exit status $status"
+        grep -qE "^ +$status " <<<"$exits" || fail "$name.1 does not give exit status $status"
     done
 }
 
