@@ -351,7 +351,7 @@ static std::string caseJson() {
         notes += (notes.size() > 1 ? ", " : "") + one + '}';
     }
     member(json, "notes", notes + ']');
-    const SidePanel panel = sidePanel(setup, facts);
+    const SidePanel panel = sidePanel(setup, facts, tracedConvention());
     std::string panelJson = "{";
     member(panelJson, "shape", quoted(panel.shape));
     member(panelJson, "title", quoted(panel.title));
