@@ -396,13 +396,6 @@ std::vector<PracticeCase> worksheetCases(uint32_t seed, int count, const Workshe
 
 static const char *const UNUSED_MARK = " *";
 
-// The words a command takes to print a rule's table: the classic circle is a variant of its own.
-static std::string ruleWords(StepRule rule) {
-    return rule == RULE_OWN              ? ""
-           : rule == RULE_THREE_MINUS_2R ? std::string(" --variant ") + ruleInfo(rule).id
-                                         : std::string(" --convention ") + ruleInfo(rule).id;
-}
-
 SheetCase sheetCase(const PracticeCase &c, int number, StepRule convention) {
     TraceSetup setup;
     std::vector<TraceStep> steps;
@@ -413,7 +406,7 @@ SheetCase sheetCase(const PracticeCase &c, int number, StepRule convention) {
     sheet.title = "Case " + plain(number) + ": " + drawingCall(setup) +
                   (c.dashed ? ", dashed placement" : "");
     sheet.givens = caseGivens(setup);
-    sheet.command = commandLine(setup) + ruleWords(followed);
+    sheet.command = commandLine(setup) + conventionOption(followed);
     sheet.headings = tableHeadings(setup);
     const auto column = [&](const char *name) {
         return size_t(std::find(sheet.headings.begin(), sheet.headings.end(), name) -

@@ -378,6 +378,12 @@ TEST(StepsModule, ThePanelFollowsTheConventionDeclared) {
     stepsTraceCircle(0, 0, 10, 0);
     EXPECT_NE(std::string(stepsCase()).find("{\"lead\": \"Why p starts at 1 − r.\""),
               std::string::npos);
+    // The classic circle's command takes it as the variant it is.
+    EXPECT_EQ(std::string(stepsDeclareConvention("three-minus-2r")), "");
+    stepsTraceCircle(0, 0, 10, 0);
+    EXPECT_NE(std::string(stepsCase())
+                  .find("\"command\": \"torvenne-steps circle 0 0 10 0 --variant three-minus-2r\""),
+              std::string::npos);
     EXPECT_EQ(std::string(stepsDeclareConvention("own")), "");
 }
 
