@@ -48,3 +48,10 @@ std::string unknownConventionNote(const std::string &id) {
     return "The address declares the convention \u201c" + id +
            "\u201d, which this page does not know: the programs' own rule is followed.";
 }
+
+// The classic circle is a variant of its own to the command, not a course's convention.
+std::string conventionOption(StepRule rule) {
+    return rule == RULE_OWN              ? ""
+           : rule == RULE_THREE_MINUS_2R ? std::string(" --variant ") + ruleInfo(rule).id
+                                         : std::string(" --convention ") + ruleInfo(rule).id;
+}

@@ -14,6 +14,8 @@
 //   declared: tie-straight, the line's p = 0 goes straight (diagonal if p > 0).").
 //   unknownConventionNote(id): the note for an identifier no convention has, the programs'
 //   own rule used instead.
+//   conventionOption(rule): the words torvenne-steps takes to print the rule's table,
+//   " --convention halves", the classic circle's " --variant three-minus-2r", "" for RULE_OWN.
 #pragma once
 
 #include "steps/step_rules.h"
@@ -24,3 +26,4 @@ std::string conventionLabel(const RuleInfo &info);
 std::string conventionDeclared(StepRule rule);
 std::string conventionNote(StepRule rule, const TraceSetup &setup);
 std::string unknownConventionNote(const std::string &id);
+std::string conventionOption(StepRule rule);

@@ -1,6 +1,7 @@
 // The notes on a case and the side panel that explains its shape, with the case's numbers
 // written in. Every number comes from the set-up or the trace's own steps.
 
+#include "steps/convention_panel.h"
 #include "steps/number_text.h"
 #include "steps/step_parts.h"
 #include "steps/step_sentences.h"
@@ -253,14 +254,12 @@ static SidePanel ellipsePanel(const TraceSetup &setup, const TraceFacts &facts) 
               "nothing to do; the rest of the row up to (rx, 0) is drawn with no decision."}}};
 }
 
-SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts) {
-    if (setup.path == PATH_CIRCLE) {
-        return circlePanel(setup, facts);
-    }
-    if (setup.path == PATH_ELLIPSE) {
-        return ellipsePanel(setup, facts);
-    }
-    return linePanel(setup);
+SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts, StepRule convention) {
+    SidePanel panel = setup.path == PATH_CIRCLE    ? circlePanel(setup, facts)
+                      : setup.path == PATH_ELLIPSE ? ellipsePanel(setup, facts)
+                                                   : linePanel(setup);
+    followConvention(panel, setup, facts, convention);
+    return panel;
 }
 
 // The update a curve's step made, written out with its own numbers.

@@ -121,7 +121,9 @@ struct SidePanel {
     std::vector<Paragraph> paragraphs;
 };
 
-SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts);
+// Under a declared convention the paragraphs it changes are its own (steps/convention_panel.h).
+SidePanel sidePanel(const TraceSetup &setup, const TraceFacts &facts,
+                    StepRule convention = RULE_OWN);
 
 Paragraph stepUpdate(const TraceSetup &setup, const TraceStep &step, const TraceStep *next);
 

@@ -2,6 +2,7 @@
 
 #include "steps/worksheet.h"
 
+#include "steps/convention_words.h"
 #include "steps/number_text.h"
 #include "steps/step_sentences.h"
 #include "steps/step_table.h"
@@ -88,7 +89,8 @@ static void onStep(void *context, const TraceStep &step) {
         step);
 }
 
-void traceCase(const PracticeCase &c, TraceSetup &setup, std::vector<TraceStep> &steps) {
+void traceCase(const PracticeCase &c, TraceSetup &setup, std::vector<TraceStep> &steps,
+               StepRule convention) {
     steps.clear();
     std::pair<TraceSetup *, std::vector<TraceStep> *> into(&setup, &steps);
     const TraceSink sink = {onSetup, onStep, &into};
@@ -99,6 +101,11 @@ void traceCase(const PracticeCase &c, TraceSetup &setup, std::vector<TraceStep> 
         traceEllipse(v[0], v[1], v[2], v[3], sink);
     } else {
         traceLine(v[0], v[1], v[2], v[3], c.dashed ? DASHED : PLAIN, sink);
+    }
+    if (convention != RULE_OWN && ruleAppliesTo(convention, setup)) {
+        const TraceSetup own = setup;
+        steps.clear();
+        traceByRule(convention, own, sink);
     }
 }
 
@@ -389,16 +396,17 @@ std::vector<PracticeCase> worksheetCases(uint32_t seed, int count, const Workshe
 
 static const char *const UNUSED_MARK = " *";
 
-SheetCase sheetCase(const PracticeCase &c, int number) {
+SheetCase sheetCase(const PracticeCase &c, int number, StepRule convention) {
     TraceSetup setup;
     std::vector<TraceStep> steps;
-    traceCase(c, setup, steps);
+    traceCase(c, setup, steps, convention);
+    const StepRule followed = ruleAppliesTo(convention, setup) ? convention : RULE_OWN;
     SheetCase sheet;
     sheet.shown = c;
     sheet.title = "Case " + plain(number) + ": " + drawingCall(setup) +
                   (c.dashed ? ", dashed placement" : "");
     sheet.givens = caseGivens(setup);
-    sheet.command = commandLine(setup);
+    sheet.command = commandLine(setup) + conventionOption(followed);
     sheet.headings = tableHeadings(setup);
     const auto column = [&](const char *name) {
         return size_t(std::find(sheet.headings.begin(), sheet.headings.end(), name) -
@@ -432,6 +440,8 @@ SheetCase sheetCase(const PracticeCase &c, int number) {
     }
     return sheet;
 }
+
+std::string worksheetConvention(StepRule convention) { return conventionDeclared(convention); }
 
 std::string worksheetTitle(uint32_t seed, int count, const std::string &student, bool key) {
     return std::string(key ? "Answer key: " : "Worksheet: ") + plain(count) +

@@ -30,9 +30,15 @@
 //   sheetCase gives a case's words and rows: the sheet's rows (the k column alone filled in,
 //   the start row labelled "start" in it) and the key's (every cell, and the last region-1
 //   row's next p marked as never used, with a note saying why).
+//
+//   A declared convention (steps/step_rules.h) is followed by the cases it is for: their keys
+//   are its loop's tables and their commands declare it (" --convention halves", or the
+//   circle's " --variant three-minus-2r"); the others keep the programs' rule and a plain
+//   command. The cases themselves do not change with it.
 #pragma once
 
 #include "raster/trace.h"
+#include "steps/step_rules.h"
 
 #include <cstdint>
 #include <string>
@@ -50,8 +56,10 @@ PracticeCase practiceCase(uint32_t seed);
 
 bool sameCase(const PracticeCase &a, const PracticeCase &b);
 
-// The trace of a case, its set-up and steps.
-void traceCase(const PracticeCase &c, TraceSetup &setup, std::vector<TraceStep> &steps);
+// The trace of a case, its set-up and steps: the programs' own, or the convention's where it
+// is for the case.
+void traceCase(const PracticeCase &c, TraceSetup &setup, std::vector<TraceStep> &steps,
+               StepRule convention = RULE_OWN);
 
 enum CaseKind {
     KIND_LINE,
@@ -103,7 +111,10 @@ struct SheetCase {
     std::string keyNote; // under the key's table: "* Never used: ...", or ""
 };
 
-SheetCase sheetCase(const PracticeCase &c, int number);
+SheetCase sheetCase(const PracticeCase &c, int number, StepRule convention = RULE_OWN);
+
+// What the sheet and its key say of the convention they follow, "" for the programs' own.
+std::string worksheetConvention(StepRule convention);
 
 // The sheet's words: its title ("Worksheet: 4 cases from seed 7", ", for Ann"), the key's
 // ("Answer key: ..."), and what the sheet tells the learner before the cases: how to fill a

@@ -17,13 +17,14 @@
 
 const char *const WORKSHEET_USAGE =
     "usage: torvenne-steps worksheet --seed N [--count C] [--mix KINDS] [--octants LIST]\n"
-    "       [--size LO-HI] [--student NAME | --students FILE]\n"
+    "       [--size LO-HI] [--student NAME | --students FILE] [--convention ID]\n"
     "Prints the answer key of the worksheet steps.html#worksheet&seed=N shows: C cases\n"
     "(1 to 24, default 4), each with its whole table. --mix takes line, tie, 45, dashed,\n"
     "circle, ellipse and closing, comma-separated, in turn; --octants the lines' octants\n"
     "(1 to 8); --size a line's steps, a circle's radius, an ellipse's radii (2 to 300).\n"
     "--student gives one student's own cases, --students FILE the key of each name in FILE\n"
-    "(one a line; - for standard input).\n";
+    "(one a line; - for standard input). --convention ID follows a course's convention\n"
+    "(tie-straight, halves, five-quarters-minus-r or three-minus-2r) in the cases it is for.\n";
 
 struct WorksheetRequest {
     uint32_t seed = 0;
@@ -31,6 +32,7 @@ struct WorksheetRequest {
     int count = 4;
     std::string mix, octants, size, student, studentsFile;
     bool hasStudent = false, hasFile = false, help = false;
+    StepRule convention = RULE_OWN;
 };
 
 // A whole number of at most 10 digits, up to `highest`.
@@ -51,8 +53,8 @@ static bool parseArguments(int argc, const char *const *argv, WorksheetRequest &
             request.help = true;
             return true;
         }
-        static const char *const TAKING[] = {"--seed", "--count",   "--mix",     "--octants",
-                                             "--size", "--student", "--students"};
+        static const char *const TAKING[] = {"--seed", "--count",   "--mix",      "--octants",
+                                             "--size", "--student", "--students", "--convention"};
         if (std::find(std::begin(TAKING), std::end(TAKING), option) == std::end(TAKING)) {
             error = "\"" + option + "\" is not an option of worksheet";
             return false;
@@ -83,6 +85,13 @@ static bool parseArguments(int argc, const char *const *argv, WorksheetRequest &
             request.octants = value;
         } else if (option == "--size") {
             request.size = value;
+        } else if (option == "--convention") {
+            const RuleInfo *info = findRule(value);
+            if (!info || !(info->convention || info->rule == RULE_OWN)) {
+                error = "unknown convention '" + std::string(value) + "'";
+                return false;
+            }
+            request.convention = info->rule;
         } else if (option == "--student") {
             request.student = value;
             request.hasStudent = true;
@@ -141,10 +150,17 @@ static void putKey(std::ostream &out, const WorksheetRequest &request, const Wor
     out << worksheetTitle(request.seed, int(cases.size()), student, true) << '\n'
         << mixText(mix) << '\n'
         << "The key's address: steps.html#"
-        << worksheetAddress(request.seed, request.count, mix, student, true) << '\n'
-        << keyHowTo() << '\n';
+        << worksheetAddress(request.seed, request.count, mix, student, true)
+        << (request.convention == RULE_OWN
+                ? ""
+                : std::string("&convention=") + ruleInfo(request.convention).id)
+        << '\n';
+    if (request.convention != RULE_OWN) {
+        out << worksheetConvention(request.convention) << '\n';
+    }
+    out << keyHowTo() << '\n';
     for (size_t n = 0; n < cases.size(); ++n) {
-        const SheetCase sheet = sheetCase(cases[n], int(n + 1));
+        const SheetCase sheet = sheetCase(cases[n], int(n + 1), request.convention);
         out << '\n' << sheet.title << '\n' << sheet.givens << '\n' << sheet.command << '\n';
         putTable(out, sheet.headings, sheet.keyRows);
         if (!sheet.keyNote.empty()) {

@@ -10,11 +10,14 @@
 //   stepsPseudocodeStep(i): JSON for step i, {"line": the index in "lines" of the line that
 //   decides it (-1 for none), "watched": [{"name", "value"}]: x, y, p, the next p and the
 //   increments at their values for this step, in the order to show them}; {} out of range.
+//   Both follow the convention declared (web/practice_module.cpp), as the trace does: its
+//   loop and its values where it is for the case, else the programs' own.
 //   Text answers (UTF-8, NUL-ended) stay valid until the next call of this file.
 
 #include "module_json.h"
 #include "raster/trace.h"
 #include "steps/pseudocode.h"
+#include "steps/step_rules.h"
 
 #include <emscripten/emscripten.h>
 
@@ -25,6 +28,7 @@ const TraceSetup *stepsSetup();
 int stepsCount();
 const TraceStep *stepsSteps();
 }
+StepRule declaredConvention(); // web/practice_module.cpp
 
 static std::string answer;
 
@@ -53,8 +57,9 @@ extern "C" {
 // The loop of the trace last made, as JSON.
 EMSCRIPTEN_KEEPALIVE const char *stepsPseudocode() {
     const TraceSetup &setup = *stepsSetup();
-    answer =
-        stepsCount() ? linesJson(pseudocodeTitle(setup), pseudocode(setup)) : linesJson("", {});
+    answer = stepsCount() ? linesJson(pseudocodeTitle(setup),
+                                      pseudocode(setup, ruleInfo(declaredConvention()).id))
+                          : linesJson("", {});
     return answer.c_str();
 }
 
@@ -63,7 +68,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsPseudocodeStep(int i) {
     if (i < 0 || i >= stepsCount()) {
         answer = "{}";
     } else {
-        answer = stepJson(pseudocodeStep(*stepsSetup(), stepsSteps()[i]));
+        answer = stepJson(
+            pseudocodeStep(*stepsSetup(), stepsSteps()[i], ruleInfo(declaredConvention()).id));
     }
     return answer.c_str();
 }

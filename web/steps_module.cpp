@@ -99,6 +99,7 @@
 //   afresh when the heap's buffer has changed.
 
 #include "raster/trace.h"
+#include "steps/convention_words.h"
 #include "steps/step_geometry.h"
 #include "steps/step_rules.h"
 #include "steps/step_sentences.h"
@@ -161,10 +162,7 @@ static StepRule tracedConvention() {
 }
 
 // The command's option for the convention the trace follows, "" for the programs' own.
-static std::string conventionOption() {
-    const StepRule rule = tracedConvention();
-    return rule == RULE_OWN ? "" : std::string(" --convention ") + ruleInfo(rule).id;
-}
+static std::string conventionOption() { return conventionOption(tracedConvention()); }
 
 // How the page reads a field of type T from the heap.
 template <typename T> static const char *typeName() {
@@ -351,7 +349,7 @@ static std::string caseJson() {
         notes += (notes.size() > 1 ? ", " : "") + one + '}';
     }
     member(json, "notes", notes + ']');
-    const SidePanel panel = sidePanel(setup, facts);
+    const SidePanel panel = sidePanel(setup, facts, tracedConvention());
     std::string panelJson = "{";
     member(panelJson, "shape", quoted(panel.shape));
     member(panelJson, "title", quoted(panel.title));

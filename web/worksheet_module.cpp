@@ -12,12 +12,15 @@
 //   student values as given ("" for none), then any more lines a pasted list of students,
 //   one name a line.
 //
-//   worksheetMake(seed, count): JSON, {"error": one line} for a mix or count the sheet cannot
-//   take, else {"sheets": [...]}: one sheet, or with a pasted list one per name in it, each
+//   worksheetMake(seed, count, convention): JSON, {"error": one line} for a mix or count the
+//   sheet cannot take, else {"sheets": [...]}: one sheet, or with a pasted list one per name
+//   in it, under the convention of that identifier (the programs' own for "own", an unknown
+//   one or none; steps/worksheet.h says what follows it), each
 //     "title", "keyTitle": "Worksheet: 4 cases from seed 7[, for Ann]", "Answer key: ...";
 //     "address", "keyAddress": the fragments (without '#') of the sheet and of its key;
 //     "mix": the mix in words; "howTo": the paragraphs the sheet opens with; "keyHowTo";
-//     "fillIn": what the sheet says under each case's givens;
+//     "fillIn": what the sheet says under each case's givens; "convention": what the sheet
+//     says of the convention it follows, "" for the programs' own;
 //     "cases": [{"title", "givens", "command", "headings": [...], "sheet": rows, "key": rows,
 //     "keyNote"}], rows being arrays of plain ASCII cells ('-' for minus).
 //   The text answers stay valid until the next call of these.
@@ -69,7 +72,7 @@ static std::string rows(const std::vector<std::vector<std::string>> &cells) {
 static const char *const SHAPE_NAMES[] = {"line", "circle", "ellipse"};
 
 static std::string sheetJson(uint32_t seed, int count, const WorksheetMix &mix,
-                             const std::string &student) {
+                             const std::string &student, StepRule convention) {
     const std::vector<PracticeCase> cases = worksheetCases(seed, count, mix, student);
     const int made = int(cases.size());
     std::string json =
@@ -79,9 +82,9 @@ static std::string sheetJson(uint32_t seed, int count, const WorksheetMix &mix,
         ", \"keyAddress\": " + quoted(worksheetAddress(seed, count, mix, student, true)) +
         ", \"mix\": " + quoted(mixText(mix)) + ", \"howTo\": " + list(worksheetHowTo(cases)) +
         ", \"keyHowTo\": " + quoted(keyHowTo()) + ", \"fillIn\": " + quoted(fillIn()) +
-        ", \"cases\": [";
+        ", \"convention\": " + quoted(worksheetConvention(convention)) + ", \"cases\": [";
     for (int n = 0; n < made; ++n) {
-        const SheetCase sheet = sheetCase(cases[size_t(n)], n + 1);
+        const SheetCase sheet = sheetCase(cases[size_t(n)], n + 1, convention);
         const PracticeCase &c = sheet.shown;
         json += std::string(n ? ", " : "") + "{\"shape\": " + quoted(SHAPE_NAMES[c.shape]) +
                 ", \"args\": [" + std::to_string(c.args[0]) + ", " + std::to_string(c.args[1]) +
@@ -111,7 +114,9 @@ EMSCRIPTEN_KEEPALIVE char *worksheetInput(int size) {
     return &input[0];
 }
 
-EMSCRIPTEN_KEEPALIVE const char *worksheetMake(int seed, int count) {
+EMSCRIPTEN_KEEPALIVE const char *worksheetMake(int seed, int count, const char *conventionId) {
+    const RuleInfo *info = conventionId ? findRule(conventionId) : nullptr;
+    const StepRule convention = info && info->convention ? info->rule : RULE_OWN;
     // The four address values, then the pasted names.
     std::vector<std::string> values;
     size_t from = 0;
@@ -136,10 +141,10 @@ EMSCRIPTEN_KEEPALIVE const char *worksheetMake(int seed, int count) {
     const uint32_t sheetSeed = static_cast<uint32_t>(seed);
     answer = "{\"sheets\": [";
     if (students.empty()) {
-        answer += sheetJson(sheetSeed, count, mix, values[3]);
+        answer += sheetJson(sheetSeed, count, mix, values[3], convention);
     }
     for (size_t i = 0; i < students.size(); ++i) {
-        answer += (i ? ", " : "") + sheetJson(sheetSeed, count, mix, students[i]);
+        answer += (i ? ", " : "") + sheetJson(sheetSeed, count, mix, students[i], convention);
     }
     answer += "]}";
     return answer.c_str();

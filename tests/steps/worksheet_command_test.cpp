@@ -68,16 +68,10 @@ struct ListFile {
 
 // Each case of the key: the title, the givens, the command, then its table, the same cells as
 // the command's own table but for the start row's label and the star on a next p never read.
-TEST(WorksheetCommand, EachTableIsItsCommandsOwn) {
-    const ChildRun ran = runWorksheet({"--seed", "7", "--count", "6", "--mix", "ellipse,line"});
-    ASSERT_EQ(ran.exitCode, 0) << ran.err;
-    const Strings lines = linesOf(ran.out);
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Answer key: 6 cases from seed 7");
-    EXPECT_EQ(lines[1], "Mix: ellipses with both regions, then slanted lines, in turn.");
-    EXPECT_EQ(lines[2], "The key's address: steps.html#worksheet&seed=7&count=6&mix=ellipse,"
-                        "line&key");
-    int cases = 0, starred = 0;
+// Counts the cases and the stars.
+void expectCommandsTables(const Strings &lines, int &cases, int &starred) {
+    cases = 0;
+    starred = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].rfind("Case ", 0) != 0) {
             continue;
@@ -86,7 +80,8 @@ TEST(WorksheetCommand, EachTableIsItsCommandsOwn) {
         const std::string command = lines.at(i + 2);
         ASSERT_EQ(command.rfind("torvenne-steps ", 0), 0u) << command;
         const Strings own = linesOf(runCommand(command).out);
-        for (size_t row = 0; row < own.size(); ++row) {
+        // The table, up to the note a convention's table has under it.
+        for (size_t row = 0; row < own.size() && !own[row].empty(); ++row) {
             Strings key = wordsOf(lines.at(i + 3 + row));
             if (row == 1) {
                 ASSERT_EQ(key.at(0), "start") << command;
@@ -101,9 +96,45 @@ TEST(WorksheetCommand, EachTableIsItsCommandsOwn) {
             EXPECT_EQ(key, wordsOf(own[row])) << command << ", row " << row;
         }
     }
+}
+
+TEST(WorksheetCommand, EachTableIsItsCommandsOwn) {
+    const ChildRun ran = runWorksheet({"--seed", "7", "--count", "6", "--mix", "ellipse,line"});
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const Strings lines = linesOf(ran.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Answer key: 6 cases from seed 7");
+    EXPECT_EQ(lines[1], "Mix: ellipses with both regions, then slanted lines, in turn.");
+    EXPECT_EQ(lines[2], "The key's address: steps.html#worksheet&seed=7&count=6&mix=ellipse,"
+                        "line&key");
+    int cases = 0, starred = 0;
+    expectCommandsTables(lines, cases, starred);
     EXPECT_EQ(cases, 6);
     // Each ellipse with both regions has one next p that no step reads.
     EXPECT_EQ(starred, 3);
+}
+
+// Under --convention the key says so and gives its address; the circle it is for has its
+// table, worked by hand (r = 6: 5/4 - 6 = -4.75, + 3, + 5, then + 7 - 10 at the drop), and a
+// command that declares it; the line keeps the programs' rule and a plain command.
+TEST(WorksheetCommand, FollowsTheConventionDeclared) {
+    const ChildRun ran = runWorksheet({"--seed", "7", "--count", "2", "--mix", "circle,line",
+                                       "--convention", "five-quarters-minus-r"});
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const Strings lines = linesOf(ran.out);
+    ASSERT_GE(lines.size(), 20u);
+    EXPECT_EQ(lines[2], "The key's address: steps.html#worksheet&seed=7&count=2&mix=circle,"
+                        "line&key&convention=five-quarters-minus-r");
+    EXPECT_EQ(lines[3], "Convention declared: five-quarters-minus-r, the circle's p starts at "
+                        "5/4 \u2212 r (the same pixels, p a quarter higher).");
+    EXPECT_EQ(lines[8], "torvenne-steps circle 25 16 31 16 --convention five-quarters-minus-r");
+    EXPECT_EQ(wordsOf(lines[11]), Strings({"0", "-4.75", "1", "6", "straight", "-1.75", "8"}));
+    EXPECT_EQ(wordsOf(lines[12]), Strings({"1", "-1.75", "2", "6", "straight", "3.25", "8"}));
+    EXPECT_EQ(wordsOf(lines[13]), Strings({"2", "3.25", "3", "5", "diagonal", "0.25", "8"}));
+    EXPECT_EQ(lines[18], "torvenne-steps line 5 8 -7 1");
+    int cases = 0, starred = 0;
+    expectCommandsTables(lines, cases, starred);
+    EXPECT_EQ(cases, 2);
 }
 
 // --students FILE prints each named student's key in turn, as --student NAME prints it.
@@ -142,6 +173,8 @@ TEST(WorksheetCommand, RefusesBadInputWithTheUsage) {
         {{"--seed", "1", "--student", "A", "--students", "x"}, "do not go together"},
         {{"--seed", "1", "--students", "/nonexistent/list"}, "cannot read /nonexistent/list"},
         {{"--seed", "1", "--students", empty.path}, "names no student"},
+        {{"--seed", "1", "--convention", "nope"}, "unknown convention 'nope'"},
+        {{"--seed", "1", "--convention", "start-unscaled"}, "unknown convention"},
     };
     for (const auto &bad : BAD) {
         const ChildRun ran = runWorksheet(bad.args);

@@ -362,6 +362,31 @@ TEST(StepsModule, ADeclaredConventionMakesTheTrace) {
     EXPECT_EQ(std::string(stepsDeclareConvention("own")), "");
 }
 
+// The case's panel follows the convention declared where it is for the case: under halves
+// the line (0, 0) to (4, 2) starts at 2 − 4/2 = 0; the circle keeps its 1 − r.
+TEST(StepsModule, ThePanelFollowsTheConventionDeclared) {
+    EXPECT_EQ(std::string(stepsDeclareConvention("halves")), "");
+    stepsTraceLine(0, 0, 4, 2, 0);
+    const std::string line = stepsCase();
+    EXPECT_NE(line.find("{\"lead\": \"Why p starts at dMinor − dMajor/2.\", \"text\": \" One "
+                        "pixel along x"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("dMajor times that is dMinor − dMajor/2, here 2 − 4/2 = 0. "),
+              std::string::npos)
+        << line;
+    stepsTraceCircle(0, 0, 10, 0);
+    EXPECT_NE(std::string(stepsCase()).find("{\"lead\": \"Why p starts at 1 − r.\""),
+              std::string::npos);
+    // The classic circle's command takes it as the variant it is.
+    EXPECT_EQ(std::string(stepsDeclareConvention("three-minus-2r")), "");
+    stepsTraceCircle(0, 0, 10, 0);
+    EXPECT_NE(std::string(stepsCase())
+                  .find("\"command\": \"torvenne-steps circle 0 0 10 0 --variant three-minus-2r\""),
+              std::string::npos);
+    EXPECT_EQ(std::string(stepsDeclareConvention("own")), "");
+}
+
 TEST(StepsModule, TheConventionsOffered) {
     EXPECT_EQ(std::string(stepsConventions()),
               "[{\"id\": \"own\", \"label\": \"The programs' own rule (p = 0 diagonal, 1 − r, p "

@@ -8,14 +8,14 @@
 extern "C" {
 const char *worksheetPractice(int seed);
 char *worksheetInput(int size);
-const char *worksheetMake(int seed, int count);
+const char *worksheetMake(int seed, int count, const char *convention);
 }
 
 namespace {
 
-std::string make(int seed, int count, const std::string &input) {
+std::string make(int seed, int count, const std::string &input, const char *convention = "own") {
     std::memcpy(worksheetInput(int(input.size())), input.data(), input.size());
-    return worksheetMake(seed, count);
+    return worksheetMake(seed, count, convention);
 }
 
 TEST(WorksheetModule, GivesASeedsPracticeCase) {
@@ -50,6 +50,30 @@ TEST(WorksheetModule, MakesTheSheetTheKeyAndEachStudentsKey) {
                             "\"address\": \"worksheet&seed=5&count=2&student=Bo%20%22B%22\""),
               std::string::npos)
         << students;
+}
+
+// The convention named is followed where it is for the case and said on the sheet; an
+// unknown one, or a mistake's identifier, is the programs' own. Seed 7's one line, (16, 9) to
+// (20, 3): dMajor = 6, dMinor = 4, p0 = 4 - 3 = 1 in halves, then diagonal to 1 + 4 - 6 = -1;
+// p0 = 8 - 6 = 2 by the programs' rule, then 2 + 8 - 12 = -2.
+TEST(WorksheetModule, FollowsTheConventionNamed) {
+    const std::string halves = make(7, 1, "line\n\n\n\n", "halves");
+    EXPECT_NE(halves.find("\"convention\": \"Convention declared: halves, "), std::string::npos)
+        << halves;
+    EXPECT_NE(halves.find("\"command\": \"torvenne-steps line 16 9 20 3 --convention halves\""),
+              std::string::npos)
+        << halves;
+    EXPECT_NE(halves.find("[\"0\", \"1\", \"17\", \"8\", \"diagonal\", \"-1\"]"), std::string::npos)
+        << halves;
+    for (const char *own : {"own", "nope", "start-unscaled"}) {
+        const std::string sheet = make(7, 1, "line\n\n\n\n", own);
+        EXPECT_NE(sheet.find("\"convention\": \"\""), std::string::npos) << own;
+        EXPECT_NE(sheet.find("\"command\": \"torvenne-steps line 16 9 20 3\""), std::string::npos)
+            << own;
+        EXPECT_NE(sheet.find("[\"0\", \"2\", \"17\", \"8\", \"diagonal\", \"-2\"]"),
+                  std::string::npos)
+            << own;
+    }
 }
 
 TEST(WorksheetModule, RefusesWhatTheSheetCannotTake) {

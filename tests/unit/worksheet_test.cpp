@@ -249,6 +249,58 @@ TEST(SheetCase, LabelsTheStartAndMarksTheUnusedNextP) {
     EXPECT_EQ(line.keyRows.back()[5], "6");
 }
 
+// Under a declared convention the cases it is for take its loop's table and a command that
+// declares it; the others keep the programs' own. Rows worked by hand: (20, 10) to (30, 18)
+// has dMajor = 10, dMinor = 8, so p0 = 6 and then 6 - 4 = 2 under the programs' rule, and
+// 8 - 5 = 3 and then 3 + 8 - 10 = 1 in halves; r = 4 starts at 1 - 4 = -3, 5/4 - 4 = -11/4
+// = -2.75 (then -2.75 + 3 = 0.25) or d = 3 - 8 = -5 (then -5 + 6 = 1), each going straight to (1,
+// 4).
+TEST(SheetWords, FollowTheConventionDeclared) {
+    const PracticeCase line = {CASE_LINE, {20, 10, 30, 18}, false};
+    const PracticeCase circle = {CASE_CIRCLE, {0, 0, 4, 0}, false};
+    const struct {
+        PracticeCase c;
+        StepRule convention;
+        const char *command;
+        std::vector<std::string> firstStep;
+    } CASES[] = {
+        {line,
+         RULE_OWN,
+         "torvenne-steps line 20 10 30 18",
+         {"0", "6", "21", "11", "diagonal", "2"}},
+        {line,
+         RULE_HALVES,
+         "torvenne-steps line 20 10 30 18 --convention halves",
+         {"0", "3", "21", "11", "diagonal", "1"}},
+        {line,
+         RULE_TIE_STRAIGHT,
+         "torvenne-steps line 20 10 30 18 --convention tie-straight",
+         {"0", "6", "21", "11", "diagonal", "2"}},
+        {circle,
+         RULE_HALVES,
+         "torvenne-steps circle 0 0 4 0",
+         {"0", "-3", "1", "4", "straight", "0", "8"}},
+        {circle,
+         RULE_FIVE_QUARTERS_MINUS_R,
+         "torvenne-steps circle 0 0 4 0 --convention five-quarters-minus-r",
+         {"0", "-2.75", "1", "4", "straight", "0.25", "8"}},
+        {circle,
+         RULE_THREE_MINUS_2R,
+         "torvenne-steps circle 0 0 4 0 --variant three-minus-2r",
+         {"0", "-5", "1", "4", "straight", "1", "8"}},
+    };
+    for (const auto &c : CASES) {
+        const SheetCase sheet = sheetCase(c.c, 1, c.convention);
+        EXPECT_EQ(sheet.command, c.command);
+        ASSERT_GE(sheet.keyRows.size(), 2u) << c.command;
+        EXPECT_EQ(sheet.keyRows[1], c.firstStep) << c.command;
+    }
+    EXPECT_EQ(worksheetConvention(RULE_OWN), "");
+    EXPECT_EQ(worksheetConvention(RULE_HALVES),
+              "Convention declared: halves, the line's p unscaled, in halves: p\u2080 = dMinor "
+              "\u2212 dMajor/2.");
+}
+
 // What the sheet tells the learner, by the cases it holds.
 TEST(SheetWords, SayWhatTheColumnsHold) {
     const std::vector<std::string> lines = worksheetHowTo({{CASE_LINE, {0, 0, 9, 4}, false}});

@@ -1026,7 +1026,7 @@ async function conventions(env) {
         await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=tie-straight');
     const words =
         await sheet.evaluate(() => [document.getElementById('worksheet-convention').textContent,
-                                    document.getElementById('worksheet-address').textContent]);
+                                    document.querySelector('.worksheet-address').textContent]);
     check(same(words,
                [
                    'Convention declared: tie-straight, the line\'s p = 0 goes straight (diagonal ' +
@@ -1059,29 +1059,39 @@ async function named(env) {
 
 // A worksheet under a declared convention: the keys of its lines are the convention's tables,
 // each cell for cell the table of the command the key names, which declares it too; its
-// curves, which the convention is not for, keep the programs' rule and a plain command.
-// Seed 4's worksheet has two curves and then two lines (SEED_4_SHEET); under halves the
-// line (19, 9) to (31, 2) starts at p = 1, not 2.
+// curves, which the convention is not for, keep the programs' rule and a plain command, and
+// the sheet says which convention it follows. Seed 4's worksheet has four lines and then a
+// circle (SEED_4_SHEET); under halves the line (0, 23) to (-2, 11), dMajor = 12 and
+// dMinor = 2, starts at p = 2 - 6 = -4, not 2·2 - 12 = -8, and goes straight to p = -2.
 async function worksheetConvention(env) {
     const page =
-        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&convention=halves');
+        await h.openSteps(env.browser, env.url, 'worksheet&seed=4&count=5&key&convention=halves');
     const sheet = await worksheetShown(page);
     const commands = sheet.keys.map(key => key.command);
     check(same(commands,
                [
-                   'torvenne-steps ellipse 10 6 13 2', 'torvenne-steps circle 23 6 32 6',
-                   'torvenne-steps circle 0 20 0 15',
-                   'torvenne-steps line 1 30 -11 24 --convention halves',
-                   'torvenne-steps line 19 9 31 2 --convention halves'
+                   'torvenne-steps line 0 23 -2 11 --convention halves',
+                   'torvenne-steps line 20 8 13 9 --convention halves',
+                   'torvenne-steps line 12 16 2 14 --convention halves',
+                   'torvenne-steps line 5 27 19 19 --convention halves',
+                   'torvenne-steps circle 25 14 34 14'
                ]),
           `the keys name ${JSON.stringify(commands)}`);
-    check(same(sheet.keys[4].rows[1], ['0', '1', '20', '8', 'diagonal', '-4']),
-          `the last line's k = 0 is ${sheet.keys[4].rows[1]}`);
+    check(same(sheet.keys[0].rows[1], ['0', '-4', '0', '22', 'straight', '-2']),
+          `the first line's k = 0 is ${sheet.keys[0].rows[1]}`);
+    // Every cell the command's, but the start row's k, which the key labels "start".
     for (const key of sheet.keys) {
         const expected = commandTable(key.command);
-        check(same(key.rows, expected.rows),
+        check(expected.rows[0][0] === '' &&
+                  same(key.rows[0], ['start', ...expected.rows[0].slice(1)]) &&
+                  same(key.rows.slice(1), expected.rows.slice(1)),
               `${key.command}: the key is ${JSON.stringify(key.rows)}`);
     }
+    const said =
+        await page.evaluate(() => document.getElementById('worksheet-convention').textContent);
+    check(said === 'Convention declared: halves, the line\'s p unscaled, in halves: p₀ = ' +
+                       'dMinor − dMajor/2.',
+          `the sheet says "${said}"`);
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 

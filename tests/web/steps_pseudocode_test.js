@@ -156,4 +156,46 @@ async function shapes(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
-h.runCase('steps_pseudocode_test.js', {loop_follow: follow, loop_shapes: shapes});
+// The loop under a declared convention: halves' start and increments for (20, 10) to (30, 18)
+// (dx = 10, dy = 8: p = 8 − 10/2 = 3, then 3 + 8 − 10 = 1, 1 + 8 − 10 = −1, −1 + 8 = 7),
+// and the programs' loop again once the control declares their own rule.
+async function convention(env) {
+    const page = await h.openSteps(env.browser, env.url, 'line=20,10,30,18&convention=halves');
+    const halves = [...TEXTBOOK_LOOP];
+    halves[1] = 'x = x1,  y = y1,  p = dy − dx/2';
+    halves[6] = 'p = p + dy';
+    halves[9] = 'p = p + dy − dx';
+    const shown = await loopShown(page);
+    check(same(shown.lines, halves), `the lines are ${JSON.stringify(shown.lines)}`);
+    const increments = [['dy', '8'], ['dy − dx', '−2']];
+    await expectAt(page, 'the start', 2, 'plot(x, y)',
+                   [['x', '20'], ['y', '10'], ['p', '3'], ...increments]);
+    const moves = [
+        [
+            'k = 0', 7,
+            'else:', [['x', '21'], ['y', '11'], ['p', '3'], ['next p', '1'], ...increments]
+        ],
+        [
+            'k = 1', 7,
+            'else:', [['x', '22'], ['y', '12'], ['p', '1'], ['next p', '−1'], ...increments]
+        ],
+        [
+            'k = 2', 5,
+            'if p < 0:', [['x', '23'], ['y', '12'], ['p', '−1'], ['next p', '7'], ...increments]
+        ],
+    ];
+    for (const [what, line, text, watched] of moves) {
+        await page.click('#forward');
+        await h.twoFrames(page);
+        await expectAt(page, what, line, text, watched);
+    }
+    await page.select('#convention', 'own');
+    await h.waitForHash(page, '#line=20,10,30,18&k=2');
+    await h.twoFrames(page);
+    const own = await loopShown(page);
+    check(same(own.lines, TEXTBOOK_LOOP), `the programs' lines are ${JSON.stringify(own.lines)}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
+h.runCase('steps_pseudocode_test.js',
+          {loop_follow: follow, loop_shapes: shapes, loop_convention: convention});

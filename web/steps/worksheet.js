@@ -9,12 +9,13 @@
 const Worksheet = (() => {
     const {state, $} = State;
     const {runTrace, displayCell} = Trace;
-    const {conventionFragment, conventionDeclared} = Practice;
+    const {conventionFragment} = Practice;
 
     // Rows in one block of a long table: what fits a printed page's height.
     const BLOCK_ROWS = 40;
 
-    // The module's answer for the worksheet `w` asks for, the pasted students with it.
+    // The module's answer for the worksheet `w` asks for, the pasted students with it, under the
+    // convention declared.
     function makeWorksheet(w) {
         const {wasm} = state;
         const values =
@@ -23,7 +24,9 @@ const Worksheet = (() => {
         const at = wasm._worksheetInput(text.length);
         wasm.HEAPU8.set(text, at);
         wasm.HEAPU8[at + text.length] = 0;
-        return JSON.parse(wasm.UTF8ToString(wasm._worksheetMake(w.seed | 0, w.count)));
+        const made = wasm.ccall('worksheetMake', 'number', ['number', 'number', 'string'],
+                                [w.seed | 0, w.count, state.convention]);
+        return JSON.parse(wasm.UTF8ToString(made));
     }
 
     function element(tag, className, text) {
@@ -120,7 +123,7 @@ const Worksheet = (() => {
         ++state.traceVersion;
         // The convention the keys follow, where it is not the programs' own.
         const convention = $('worksheet-convention');
-        convention.textContent = conventionDeclared();
+        convention.textContent = made.error ? '' : made.sheets[0].convention;
         convention.hidden = !convention.textContent;
     }
 
