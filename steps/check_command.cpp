@@ -3,6 +3,7 @@
 
 #include "steps/check_command.h"
 
+#include "steps/check_words.h"
 #include "steps/step_check.h"
 #include "steps/step_rules.h"
 #include "steps/step_table.h"
@@ -252,7 +253,9 @@ static std::string ruleIds(const std::vector<StepRule> &rules, const char *none)
 // A file's result as text: its verdict and summary, each row that is not right, the notes.
 static std::string resultText(const std::string &name, const LearnerTable &table,
                               const CheckReport &report) {
-    std::string text = name + (report.right ? ": right. " : ": wrong. ") + report.summary + "\n";
+    // A file checked right or wrong is called by the words of a cell marked so.
+    std::string text = name + ": " + markLabel(report.right ? MARK_RIGHT : MARK_WRONG) + ". " +
+                       report.summary + "\n";
     for (const CheckedRow &row : report.rows) {
         if (row.right) {
             continue;
@@ -283,7 +286,7 @@ static const char *const CSV_HEADER =
 
 static std::string csvResult(const std::string &name, FileStatus status, const LearnerTable *table,
                              const CheckReport *report, const std::string &error) {
-    static const char *const STATUS[] = {"right", "wrong", "unread"};
+    const char *const STATUS[] = {markLabel(MARK_RIGHT), markLabel(MARK_WRONG), "unread"};
     std::vector<std::string> cells = {name, STATUS[status]};
     if (report) {
         cells.push_back(std::to_string(report->expectedRows));
@@ -348,8 +351,8 @@ static std::string plural(int count, const char *one, const char *many) {
 
 static std::string summaryText(const Tally &tally) {
     std::string text = plural(tally.files, "file", "files") + ": " + std::to_string(tally.right) +
-                       " right, " + std::to_string(tally.wrong) + " wrong, " +
-                       std::to_string(tally.unread) + " not read.\n";
+                       " " + markLabel(MARK_RIGHT) + ", " + std::to_string(tally.wrong) + " " +
+                       markLabel(MARK_WRONG) + ", " + std::to_string(tally.unread) + " not read.\n";
     std::vector<int> rules;
     for (int rule = 0; rule < RULE_COUNT; ++rule) {
         if (tally.shown[rule]) {

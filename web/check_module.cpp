@@ -14,10 +14,15 @@
 //   - stepsCheckWords(): JSON of the words the check's table shows for the case traced:
 //       "columns":   the learner's columns, learnerColumns(setup) ("k", "p", "x", "y", then
 //                    "x drawn", "region");
-//       "startRow":  the label of the start row ("start");
-//       "marks":     each mark's glyph and words, {"right": {"glyph": "✓", "label":
-//                    "right"}, "wrong", "blank", "unread"};
+//       "startRow":  the label of the start row, START_ROW_LABEL ("start");
+//       "marks":     each mark's glyph and words (steps/check_words.h), {"right": {"glyph":
+//                    "✓", "label": "right"}, "wrong", "blank", "unread"};
 //       "tooLong":   what the page says where the table is too long for its address.
+//     All of them are steps/check_words.h's.
+//   - stepsCheckCellLabel(row, column, letter): the spoken name of the table's cell at row
+//     `row` (0 the start row) and column `column` of the case's, with its mark where
+//     `letter` is one of stepsCheck's mark letters (below) and none for 0: cellLabel, as
+//     "p, row 4: wrong".
 //   - stepsCheckRead(decimalComma): JSON, the table as the reader reads it, for a
 //     paste that the page lays into its cells: {"ok", "error" (one line, "" when ok),
 //     "header": whether the first line with anything on it was a header row, "note",
@@ -40,6 +45,7 @@
 //     long for its address.
 
 #include "raster/trace.h"
+#include "steps/check_words.h"
 #include "steps/step_check.h"
 #include "steps/step_rules.h"
 #include "steps/step_table.h"
@@ -54,6 +60,8 @@
 const TraceSetup &shownSetup();
 
 static std::string answer;
+// The letters of stepsCheck's marks, by CellMark.
+static const char MARK_LETTERS[] = {'r', 'w', 'b', 'u'};
 static std::string input[2];
 
 // A string as a JSON string: quotes, backslashes and control characters escaped.
@@ -81,6 +89,17 @@ static std::string quotedList(const std::vector<std::string> &values) {
         json += (i ? ", " : "") + quoted(values[i]);
     }
     return json + ']';
+}
+
+// The mark a letter of stepsCheck's marks names; false for any other.
+static bool markOfLetter(char letter, CellMark &mark) {
+    for (const CellMark each : {MARK_RIGHT, MARK_WRONG, MARK_BLANK, MARK_UNREAD}) {
+        if (MARK_LETTERS[each] == letter) {
+            mark = each;
+            return true;
+        }
+    }
+    return false;
 }
 
 static const char *yes(bool value) { return value ? "true" : "false"; }
@@ -154,18 +173,27 @@ EMSCRIPTEN_KEEPALIVE char *stepsCheckInput(int which, int size) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckWords() {
-    const auto mark = [](const char *glyph, const char *label) {
-        return std::string("{\"glyph\": ") + quoted(glyph) + ", \"label\": " + quoted(label) + '}';
+    const auto mark = [](CellMark cellMark) {
+        return std::string("{\"glyph\": ") + quoted(markGlyph(cellMark)) +
+               ", \"label\": " + quoted(markLabel(cellMark)) + '}';
     };
     std::string json = "{\"columns\": " + quotedList(learnerColumns(shownSetup()));
-    json += ", \"startRow\": \"start\"";
-    json += ", \"marks\": {\"right\": " + mark("\u2713", "right");
-    json += ", \"wrong\": " + mark("\u2717", "wrong");
-    json += ", \"blank\": " + mark("\u2013", "blank, a value is due here");
-    json += ", \"unread\": " + mark("?", "not read") + '}';
-    json += ", \"tooLong\": " + quoted("This table is too long to keep in the page's address: "
-                                       "download it as CSV to send it instead.");
+    json += ", \"startRow\": " + quoted(START_ROW_LABEL);
+    json += ", \"marks\": {\"right\": " + mark(MARK_RIGHT);
+    json += ", \"wrong\": " + mark(MARK_WRONG);
+    json += ", \"blank\": " + mark(MARK_BLANK);
+    json += ", \"unread\": " + mark(MARK_UNREAD) + '}';
+    json += ", \"tooLong\": " + quoted(TABLE_TOO_LONG);
     return answered(json + '}');
+}
+
+EMSCRIPTEN_KEEPALIVE const char *stepsCheckCellLabel(int row, int column, int letter) {
+    const std::vector<std::string> columns = learnerColumns(shownSetup());
+    const std::string name =
+        column >= 0 && size_t(column) < columns.size() ? columns[size_t(column)] : "";
+    CellMark mark = MARK_RIGHT;
+    const bool marked = markOfLetter(char(letter), mark);
+    return answered(cellLabel(name, row, marked ? &mark : nullptr));
 }
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
@@ -201,7 +229,6 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
     }
     const RuleInfo *rule = input[1].empty() ? nullptr : findRule(input[1].c_str());
     const CheckReport report = checkTable(shownSetup(), rule ? rule->rule : RULE_OWN, table);
-    static const char LETTERS[] = {'r', 'w', 'b', 'u'};
     // A table of the longest segment has 65,536 rows: each row's marks are a word of one
     // string, and only rows with words of their own have an entry in "said".
     std::string lines, marks, judged, said;
@@ -216,7 +243,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         lines += std::to_string(checked.line);
         for (const CellMark mark : checked.marks) {
-            marks += LETTERS[mark];
+            marks += MARK_LETTERS[mark];
         }
         judged += checked.right ? 'r' : checked.rightGivenOwn ? 'g' : 'w';
         // The reader's notes, by the row's place in the table (the checker keeps its order).

@@ -243,6 +243,12 @@ const Check = (() => {
         r.saidAt = new Map(r.said.map(said => [said.row, said]));
     }
 
+    // The module's spoken name of cell (row, column), with its mark where `letter` is one.
+    function cellLabel(row, column, letter) {
+        const code = letter ? letter.charCodeAt(0) : 0;
+        return moduleText(state.wasm, state.wasm._stepsCheckCellLabel(row, column, code));
+    }
+
     function cellId(row, column) { return `check-cell-${row}-${column}`; }
 
     function makeRow(i, columns, w) {
@@ -267,8 +273,7 @@ const Check = (() => {
             input.value = cellText(i, j);
             const letter = checked ? checked.marks[j] : undefined;
             const mark = letter ? MARKS[letter] : null;
-            const label = `${columns[j]}, ${i === 0 ? w.startRow : `row ${i + 1}`}`;
-            input.setAttribute('aria-label', mark ? `${label}: ${w.marks[mark].label}` : label);
+            input.setAttribute('aria-label', cellLabel(i, j, letter));
             cell.appendChild(input);
             if (mark) {
                 cell.dataset.mark = mark;
