@@ -169,6 +169,10 @@ static bool readInput(const std::string &name, std::string &text, std::string &e
         return false;
     }
     text.clear();
+    // A file's text read in one piece, not regrown as it comes.
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.reserve(std::min(size_t(status.st_size), LARGEST_FILE));
+    }
     char buffer[1 << 16];
     bool ok = true;
     for (;;) {
@@ -231,7 +235,7 @@ static bool reportNotes(const std::string &name, const LearnerTable &table, std:
         }
         for (size_t c = 0; c < row.cells.size() && c < table.columns.size(); ++c) {
             if (!row.cells[c].note.empty()) {
-                message(row.line, table.columns[c] + ": " + row.cells[c].note);
+                message(row.line, table.columns[c] + ": " + std::string(row.cells[c].note));
             }
         }
     }

@@ -411,45 +411,56 @@ static std::string rangeNote(int64_t low, int64_t high) {
     return "over the range: " + integerText(low, "\u2212") + " to " + integerText(high, "\u2212");
 }
 
-// One cell read as its column's kind.
-static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
-                            bool decimalComma) {
+// The notes on a number past its column's range, made once: a cell's note is a view of them.
+static string_view rangeNoteOf(ColumnKind kind, bool curve) {
+    static const std::string K_RANGE = rangeNote(0, K_MAX);
+    static const std::string LINE_RANGE = rangeNote(COORDINATE_MIN, COORDINATE_MAX);
+    static const std::string CURVE_RANGE = rangeNote(-CURVE_OFFSET_MAX, CURVE_OFFSET_MAX);
+    return kind == COLUMN_K ? K_RANGE : curve ? CURVE_RANGE : LINE_RANGE;
+}
+
+// One cell read as its column's kind, into `cell`.
+static void readCell(string_view raw, ColumnKind kind, bool curve, bool decimalComma,
+                     LearnerCell &cell) {
     const string_view s = trimmed(raw);
-    LearnerCell cell{keptText(s), false, false, 0, ""};
+    cell.text = keptText(s);
+    cell.blank = cell.readable = false;
+    cell.value4 = 0;
+    cell.note = "";
     if (kind == COLUMN_REGION && equalsWord(s, "closing")) {
         cell.readable = true;
         cell.value4 = ELLIPSE_CLOSING_RUN;
-        return cell;
+        return;
     }
     int64_t value4 = 0;
     const NumberRead read = readNumber(s, decimalComma, value4);
     switch (read) {
     case READ_BLANK:
         cell.blank = true;
-        return cell;
+        return;
     case NOT_NUMBER:
         cell.note = kind == COLUMN_REGION ? "not a region: 1, 2 or closing" : "not a number";
-        return cell;
+        return;
     case NOT_QUARTER:
         cell.note = kind == COLUMN_P
                         ? "not a quarter: p is a whole number or ends in .25, .5 or .75"
                         : "not a whole number";
-        return cell;
+        return;
     case TOO_LARGE:
         cell.note = "over the range";
-        return cell;
+        return;
     case POINT:
         cell.note = "a point in a number: the decimal mark here is a comma";
-        return cell;
+        return;
     case COMMA:
         cell.note = "a comma in a number: the decimal mark here is a point";
-        return cell;
+        return;
     case READ_NUMBER:
         break;
     }
     if (kind != COLUMN_P && kind != COLUMN_EXTRA && value4 % 4 != 0) {
         cell.note = kind == COLUMN_REGION ? "not a region: 1, 2 or closing" : "not a whole number";
-        return cell;
+        return;
     }
     const int64_t value = value4 / 4;
     switch (kind) {
@@ -457,14 +468,14 @@ static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
         if (value < 0) {
             cell.note = "not a step: k counts from 0";
         } else if (value > K_MAX) {
-            cell.note = rangeNote(0, K_MAX);
+            cell.note = rangeNoteOf(kind, curve);
         }
         break;
     case COLUMN_COORDINATE: {
         const int64_t low = curve ? -CURVE_OFFSET_MAX : COORDINATE_MIN;
         const int64_t high = curve ? CURVE_OFFSET_MAX : COORDINATE_MAX;
         if (value < low || value > high) {
-            cell.note = rangeNote(low, high);
+            cell.note = rangeNoteOf(kind, curve);
         }
         break;
     }
@@ -481,7 +492,6 @@ static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
     }
     cell.readable = cell.note.empty();
     cell.value4 = cell.readable ? value4 : 0;
-    return cell;
 }
 
 // The case's column a header cell names, or -1: "p", "P", "p_k", "pₖ", "pk", "xk+1", "x drawn".
@@ -644,7 +654,6 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
     for (size_t r = first; r < lines.size(); ++r) {
         split(lines[r], expected + EXTRA_CELLS_KEPT, raw);
         LearnerRow row{raw.line, {}, ""};
-        row.cells.resize(table.columns.size());
         size_t shift = 0;
         if (r == first && raw.count + 2 == expected) {
             shift = 2; // the start row, without k and p
@@ -656,23 +665,24 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
         if (raw.openQuote) {
             addNote(row.note, "a quote is not closed");
         }
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row.cells[c] = LearnerCell{"", true, false, 0, ""};
+        // The row's cells made once: the case's columns, blank until read, then those past
+        // them in their order.
+        size_t extras = 0;
+        for (size_t i = 0; i < raw.kept; ++i) {
+            extras += i + shift >= place.size() || place[i + shift] < 0;
         }
-        std::vector<LearnerCell> extra;
+        row.cells.assign(table.columns.size() + extras, LearnerCell{"", true, false, 0, ""});
+        size_t extra = table.columns.size();
         for (size_t i = 0; i < raw.kept; ++i) {
             const size_t at = i + shift;
             const int column = at < place.size() ? place[at] : -1;
             if (column >= 0) {
-                row.cells[size_t(column)] =
-                    readCell(raw.cells[i], kinds[size_t(column)], curve, decimalComma);
+                readCell(raw.cells[i], kinds[size_t(column)], curve, decimalComma,
+                         row.cells[size_t(column)]);
             } else {
                 const string_view text = trimmed(raw.cells[i]);
-                extra.push_back(LearnerCell{keptText(text), text.empty(), false, 0, ""});
+                row.cells[extra++] = LearnerCell{keptText(text), text.empty(), false, 0, ""};
             }
-        }
-        for (LearnerCell &cell : extra) {
-            row.cells.push_back(std::move(cell));
         }
         table.rows.push_back(std::move(row));
     }

@@ -258,7 +258,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         std::vector<std::string> notes;
         for (size_t c = 0; anyNote && c < row->cells.size(); ++c) {
-            notes.push_back(row->cells[c].note);
+            notes.emplace_back(row->cells[c].note);
         }
         said += said.empty() ? "" : ", ";
         said += "{\"row\": " + std::to_string(r);
