@@ -134,9 +134,15 @@ enum Separation { BY_TAB, BY_SEMICOLON, BY_COMMA, BY_SPACES };
 
 // Decides how the text's cells are separated (see the contract), looking outside quotes.
 static Separation separationOf(const std::vector<TextLine> &lines) {
-    bool tab = false, semicolon = false, comma = false, bareSpace = false;
+    bool semicolon = false, comma = false, bareSpace = false;
     for (const TextLine &line : lines) {
         const string_view s = line.text;
+        // A line with no quote and no space is only looked through for its separators.
+        if (s.find_first_of("\" \t\f\v") == string_view::npos) {
+            semicolon = semicolon || s.find(';') != string_view::npos;
+            comma = comma || s.find(',') != string_view::npos;
+            continue;
+        }
         bool quoted = false;
         char before = 0; // the last character outside spaces
         size_t spaces = 0;
@@ -151,7 +157,7 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
                 continue;
             }
             if (c == '\t') {
-                tab = true;
+                return BY_TAB; // whatever the other lines hold
             }
             if (isSpace(c)) {
                 ++spaces;
@@ -168,9 +174,6 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
             spaces = 0;
         }
     }
-    if (tab) {
-        return BY_TAB;
-    }
     if (semicolon) {
         return BY_SEMICOLON;
     }
@@ -180,55 +183,62 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
     return BY_SPACES;
 }
 
-// A line's cells as text: the first `keep` of them (cells[0..kept), the strings reused from
-// row to row), and how many there were.
+// A line's cells as text: the first `keep` of them (cells[0..kept)), and how many there
+// were. A cell is a view of its line, or of its `unquoted` text where it was quoted; both
+// are made once, `keep` long, and reused from row to row.
 struct RawRow {
     int line;
-    std::vector<std::string> cells;
+    std::vector<string_view> cells;
+    std::vector<std::string> unquoted;
     size_t kept, count;
     bool openQuote;
 };
 
-static void startRow(RawRow &row, const TextLine &line) {
+static void startRow(RawRow &row, const TextLine &line, size_t keep) {
     row.line = line.number;
     row.kept = row.count = 0;
     row.openQuote = false;
+    if (row.cells.size() < keep) {
+        row.cells.resize(keep);
+        row.unquoted.resize(keep);
+    }
 }
 
-// The next cell's string to fill, or null past the `keep` kept.
-static std::string *nextCell(RawRow &row, size_t keep) {
+// The next cell's place in `cells`, or -1 past the `keep` kept.
+static int nextCell(RawRow &row, size_t keep) {
     ++row.count;
     if (row.kept >= keep) {
-        return nullptr;
+        return -1;
     }
-    if (row.kept == row.cells.size()) {
-        row.cells.emplace_back();
-    }
-    std::string *cell = &row.cells[row.kept++];
-    cell->clear();
-    return cell;
+    row.cells[row.kept] = string_view();
+    return int(row.kept++);
 }
 
 // A line's cells split at `separator`, RFC 4180's quotes undone. A quote opens a cell only at
 // its start; text after a closing quote stays in the cell.
 static void splitSeparated(const TextLine &line, char separator, size_t keep, RawRow &row) {
-    startRow(row, line);
+    startRow(row, line, keep);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
-        std::string *cell = nextCell(row, keep);
+        const int cell = nextCell(row, keep);
+        std::string *unquoted = nullptr;
         size_t start = i;
         while (start < s.size() && s[start] == ' ') {
             ++start;
         }
         if (start < s.size() && s[start] == '"') {
+            if (cell >= 0) {
+                unquoted = &row.unquoted[size_t(cell)];
+                unquoted->clear();
+            }
             i = start + 1;
             bool closed = false;
             while (i < s.size()) {
                 if (s[i] == '"') {
                     if (i + 1 < s.size() && s[i + 1] == '"') {
-                        if (cell) {
-                            *cell += '"';
+                        if (unquoted) {
+                            *unquoted += '"';
                         }
                         i += 2;
                         continue;
@@ -237,8 +247,8 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
                     closed = true;
                     break;
                 }
-                if (cell) {
-                    *cell += s[i];
+                if (unquoted) {
+                    *unquoted += s[i];
                 }
                 ++i;
             }
@@ -249,8 +259,12 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
         }
         const size_t end = s.find(separator, start);
         i = end == string_view::npos ? s.size() : end;
-        if (cell) {
-            cell->append(s.substr(start, i - start));
+        // Text after a closing quote stays in the cell.
+        if (unquoted) {
+            unquoted->append(s.substr(start, i - start));
+            row.cells[size_t(cell)] = *unquoted;
+        } else if (cell >= 0) {
+            row.cells[size_t(cell)] = s.substr(start, i - start);
         }
         if (i >= s.size()) {
             return;
@@ -260,7 +274,7 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
 }
 
 static void splitSpaces(const TextLine &line, size_t keep, RawRow &row) {
-    startRow(row, line);
+    startRow(row, line, keep);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
@@ -274,8 +288,9 @@ static void splitSpaces(const TextLine &line, size_t keep, RawRow &row) {
         while (i < s.size() && !isSpace(s[i])) {
             ++i;
         }
-        if (std::string *cell = nextCell(row, keep)) {
-            cell->assign(s.substr(start, i - start));
+        const int cell = nextCell(row, keep);
+        if (cell >= 0) {
+            row.cells[size_t(cell)] = s.substr(start, i - start);
         }
     }
 }
@@ -495,7 +510,7 @@ static void readCell(string_view raw, ColumnKind kind, bool curve, bool decimalC
 }
 
 // The case's column a header cell names, or -1: "p", "P", "p_k", "pₖ", "pk", "xk+1", "x drawn".
-static int namedColumn(const std::string &raw, const std::vector<std::string> &columns) {
+static int namedColumn(string_view raw, const std::vector<std::string> &columns) {
     std::string name;
     const string_view s = trimmed(raw);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -601,7 +616,7 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
     split(lines[0], MOST_HEADINGS, head);
     head.cells.resize(head.kept);
     bool header = false, anyNumber = false;
-    for (const std::string &cell : head.cells) {
+    for (const string_view cell : head.cells) {
         int64_t value4;
         const NumberRead read = readNumber(trimmed(cell), decimalComma, value4);
         anyNumber = anyNumber || (read != READ_BLANK && read != NOT_NUMBER);

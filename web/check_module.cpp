@@ -8,7 +8,9 @@
 //   (NUL-ended here) for the calls below: buffer 0 the learner's table, buffer 1 the
 //   convention, a rule's identifier (steps/step_rules.h: "own", "tie-straight", ...), ""
 //   (size 0) for the programs' own rule; an unknown one checks against the programs' rule.
-//   The calls below read the table last written; decimalComma is 1 where the page's
+//   stepsCheckInputSize(which, size) cuts buffer `which` to its first `size` bytes, for a
+//   page that asked for room to spare and wrote fewer. The calls below read the table last
+//   written; decimalComma is 1 where the page's
 //   language writes a decimal comma. Text answers (UTF-8, NUL-ended) stay valid until the next call
 //   of this file that answers in text.
 //   - stepsCheckWords(): JSON of the words the check's table shows for the case traced:
@@ -53,6 +55,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,11 @@ EMSCRIPTEN_KEEPALIVE char *stepsCheckInput(int which, int size) {
     return buffer.data();
 }
 
+EMSCRIPTEN_KEEPALIVE void stepsCheckInputSize(int which, int size) {
+    std::string &buffer = input[which == 1 ? 1 : 0];
+    buffer.resize(std::min(buffer.size(), size_t(size > 0 ? size : 0)));
+}
+
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckWords() {
     const auto mark = [](CellMark cellMark) {
         return std::string("{\"glyph\": ") + quoted(markGlyph(cellMark)) +
@@ -273,7 +281,10 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         said += '}';
     }
-    std::string json = "{\"ok\": true, \"error\": \"\"";
+    // The long parts appended once each, into a string made large enough for them.
+    std::string json;
+    json.reserve(lines.size() + marks.size() + judged.size() + said.size() + 4096);
+    json += "{\"ok\": true, \"error\": \"\"";
     json += ", \"expectedRows\": " + std::to_string(report.expectedRows);
     json += ", \"rowsRight\": " + std::to_string(report.rowsRight);
     json += ", \"rowsRightGivenOwn\": " + std::to_string(report.rowsRightGivenOwn);
@@ -282,10 +293,10 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
     json += ", \"firstWrongCell\": " + std::to_string(report.firstWrongCell);
     json += ", \"summary\": " + quoted(report.summary);
     json += ", \"tableNotes\": " + quotedList(report.tableNotes);
-    json += ", \"lines\": [" + lines + ']';
-    json += ", \"marks\": \"" + marks + '"';
-    json += ", \"judged\": \"" + judged + '"';
-    json += ", \"said\": [" + said + "]}";
+    json.append(", \"lines\": [").append(lines).append("]");
+    json.append(", \"marks\": \"").append(marks).append("\"");
+    json.append(", \"judged\": \"").append(judged).append("\"");
+    json.append(", \"said\": [").append(said).append("]}");
     return answered(json);
 }
 
