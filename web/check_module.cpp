@@ -9,10 +9,11 @@
 //   convention, a rule's identifier (steps/step_rules.h: "own", "tie-straight", ...), ""
 //   (size 0) for the programs' own rule; an unknown one checks against the programs' rule.
 //   stepsCheckInputSize(which, size) cuts buffer `which` to its first `size` bytes, for a
-//   page that asked for room to spare and wrote fewer. The calls below read the table last
-//   written; decimalComma is 1 where the page's
-//   language writes a decimal comma. Text answers (UTF-8, NUL-ended) stay valid until the next call
-//   of this file that answers in text.
+//   page that asked for room to spare and wrote fewer. stepsCheck of a table that
+//   stepsCheckRead read (buffer 0 not written since, the same decimalComma, a trace of the
+//   same shape) checks that reading rather than reading the text again. The calls below read the
+//   table last written; decimalComma is 1 where the page's language writes a decimal comma. Text
+//   answers (UTF-8, NUL-ended) stay valid until the next call of this file that answers in text.
 //   - stepsCheckWords(): JSON of the words the check's table shows for the case traced:
 //       "columns":   the learner's columns, learnerColumns(setup) ("k", "p", "x", "y", then
 //                    "x drawn", "region");
@@ -118,6 +119,23 @@ static bool readTable(int decimalComma, LearnerTable &table, std::string &error)
                             table, error);
 }
 
+// stepsCheckRead's reading of buffer 0, kept for a stepsCheck of the same text, so that a
+// paste checked as pasted is read once: valid until buffer 0 is written again, for the same
+// decimal mark and a trace of the same columns and ranges.
+static struct {
+    bool valid = false;
+    int decimalComma = 0;
+    TracePath path = PATH_NOTHING;
+    PointPlacement placement = PLAIN;
+    LearnerTable table;
+} lastRead;
+
+static bool lastReadFits(int decimalComma) {
+    const TraceSetup &setup = shownSetup();
+    return lastRead.valid && (lastRead.decimalComma != 0) == (decimalComma != 0) &&
+           lastRead.path == setup.path && lastRead.placement == setup.placement;
+}
+
 // The line number of the first line of `text` with anything but spaces on it (0 for none):
 // where the reader's first row starts, unless that line was a header.
 static int firstFilledLine(const std::string &text) {
@@ -170,12 +188,14 @@ static bool startPadded(const LearnerTable &table, bool header) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char *stepsCheckInput(int which, int size) {
+    lastRead.valid = lastRead.valid && which == 1;
     std::string &buffer = input[which == 1 ? 1 : 0];
     buffer.assign(size_t(size > 0 ? size : 0), '\0');
     return buffer.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void stepsCheckInputSize(int which, int size) {
+    lastRead.valid = lastRead.valid && which == 1;
     std::string &buffer = input[which == 1 ? 1 : 0];
     buffer.resize(std::min(buffer.size(), size_t(size > 0 ? size : 0)));
 }
@@ -205,9 +225,14 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckCellLabel(int row, int column, int le
 }
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
-    LearnerTable table;
+    LearnerTable &table = lastRead.table;
     std::string error;
     const bool ok = readTable(decimalComma, table, error);
+    const TraceSetup &setup = shownSetup();
+    lastRead.valid = ok;
+    lastRead.decimalComma = decimalComma;
+    lastRead.path = setup.path;
+    lastRead.placement = setup.placement;
     std::string json = std::string("{\"ok\": ") + yes(ok) + ", \"error\": " + quoted(error);
     const bool header =
         ok && !table.rows.empty() && table.rows[0].line != firstFilledLine(input[0]);
@@ -229,9 +254,11 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
-    LearnerTable table;
+    LearnerTable read;
     std::string error;
-    if (!readTable(decimalComma, table, error)) {
+    const bool kept = lastReadFits(decimalComma);
+    const LearnerTable &table = kept ? lastRead.table : read;
+    if (!kept && !readTable(decimalComma, read, error)) {
         return answered("{\"ok\": false, \"error\": " + quoted(error) +
                         ", \"summary\": " + quoted(error) + '}');
     }
