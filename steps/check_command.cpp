@@ -3,6 +3,7 @@
 
 #include "steps/check_command.h"
 
+#include "steps/check_words.h"
 #include "steps/step_check.h"
 #include "steps/step_rules.h"
 #include "steps/step_table.h"
@@ -168,6 +169,10 @@ static bool readInput(const std::string &name, std::string &text, std::string &e
         return false;
     }
     text.clear();
+    // A file's text read in one piece, not regrown as it comes.
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.reserve(std::min(size_t(status.st_size), LARGEST_FILE));
+    }
     char buffer[1 << 16];
     bool ok = true;
     for (;;) {
@@ -230,7 +235,7 @@ static bool reportNotes(const std::string &name, const LearnerTable &table, std:
         }
         for (size_t c = 0; c < row.cells.size() && c < table.columns.size(); ++c) {
             if (!row.cells[c].note.empty()) {
-                message(row.line, table.columns[c] + ": " + row.cells[c].note);
+                message(row.line, table.columns[c] + ": " + std::string(row.cells[c].note));
             }
         }
     }
@@ -252,7 +257,9 @@ static std::string ruleIds(const std::vector<StepRule> &rules, const char *none)
 // A file's result as text: its verdict and summary, each row that is not right, the notes.
 static std::string resultText(const std::string &name, const LearnerTable &table,
                               const CheckReport &report) {
-    std::string text = name + (report.right ? ": right. " : ": wrong. ") + report.summary + "\n";
+    // A file checked right or wrong is called by the words of a cell marked so.
+    std::string text = name + ": " + markLabel(report.right ? MARK_RIGHT : MARK_WRONG) + ". " +
+                       report.summary + "\n";
     for (const CheckedRow &row : report.rows) {
         if (row.right) {
             continue;
@@ -283,7 +290,7 @@ static const char *const CSV_HEADER =
 
 static std::string csvResult(const std::string &name, FileStatus status, const LearnerTable *table,
                              const CheckReport *report, const std::string &error) {
-    static const char *const STATUS[] = {"right", "wrong", "unread"};
+    const char *const STATUS[] = {markLabel(MARK_RIGHT), markLabel(MARK_WRONG), "unread"};
     std::vector<std::string> cells = {name, STATUS[status]};
     if (report) {
         cells.push_back(std::to_string(report->expectedRows));
@@ -348,8 +355,8 @@ static std::string plural(int count, const char *one, const char *many) {
 
 static std::string summaryText(const Tally &tally) {
     std::string text = plural(tally.files, "file", "files") + ": " + std::to_string(tally.right) +
-                       " right, " + std::to_string(tally.wrong) + " wrong, " +
-                       std::to_string(tally.unread) + " not read.\n";
+                       " " + markLabel(MARK_RIGHT) + ", " + std::to_string(tally.wrong) + " " +
+                       markLabel(MARK_WRONG) + ", " + std::to_string(tally.unread) + " not read.\n";
     std::vector<int> rules;
     for (int rule = 0; rule < RULE_COUNT; ++rule) {
         if (tally.shown[rule]) {

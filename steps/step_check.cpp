@@ -361,8 +361,10 @@ static void markRows(Check &check) {
         RowState &state = check.state[i];
         CheckedRow checked;
         checked.line = rows[i].line;
+        checked.marks.reserve(rows[i].cells.size());
         const bool inTable = state.index < int64_t(n);
-        const WorkedRow expected = inTable ? check.steps[size_t(state.index)] : WorkedRow();
+        static const WorkedRow NONE;
+        const WorkedRow &expected = inTable ? check.steps[size_t(state.index)] : NONE;
         bool right = inTable && state.first;
         for (size_t c = 0; c < rows[i].cells.size(); ++c) {
             const LearnerCell &cell = rows[i].cells[c];
@@ -386,7 +388,7 @@ static void markRows(Check &check) {
         }
         checked.rightGivenOwn =
             right || (state.hasGivenOwn && sameRow(check.fields, rows[i], state.givenOwn));
-        check.report.rows.push_back(checked);
+        check.report.rows.push_back(std::move(checked));
     }
 }
 
@@ -485,7 +487,8 @@ static std::string cellTrouble(const Check &check, size_t i) {
         if (checked.marks[c] == MARK_BLANK) {
             blank.push_back(name);
         } else if (checked.marks[c] == MARK_UNREAD && check.fields[c] != FIELD_NONE) {
-            text += "The " + name + " cell could not be read: " + row.cells[c].note + ". ";
+            text +=
+                "The " + name + " cell could not be read: " + std::string(row.cells[c].note) + ". ";
         }
     }
     if (!blank.empty()) {
@@ -731,9 +734,10 @@ static void noteCells(Check &check) {
                 blank.push_back(fieldName(field));
             } else if (checked.marks[c] == MARK_UNREAD && field != FIELD_NONE &&
                        unreadCells++ < NOTES_OF_A_KIND) {
-                unreadNotes.push_back("Line " + number(rows[i].line) + ": the " + fieldName(field) +
-                                      " cell, \u201c" + rows[i].cells[c].text +
-                                      "\u201d, could not be read: " + rows[i].cells[c].note + ".");
+                unreadNotes.push_back(
+                    "Line " + number(rows[i].line) + ": the " + fieldName(field) + " cell, \u201c" +
+                    rows[i].cells[c].text +
+                    "\u201d, could not be read: " + std::string(rows[i].cells[c].note) + ".");
             }
         }
         if (!blank.empty() && !checked.rightGivenOwn && blankRows++ < NOTES_OF_A_KIND) {
@@ -840,7 +844,7 @@ CheckReport checkTable(const TraceSetup &setup, StepRule declared, const Learner
     const std::string of = " of " + number(report.expectedRows);
     report.summary = number(report.rowsRight) + of + " rows right; " +
                      number(report.rowsRightGivenOwn) + of + " right given your own previous row.";
-    return report;
+    return std::move(report); // the check's own, not copied
 }
 
 // Practice

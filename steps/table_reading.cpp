@@ -134,9 +134,15 @@ enum Separation { BY_TAB, BY_SEMICOLON, BY_COMMA, BY_SPACES };
 
 // Decides how the text's cells are separated (see the contract), looking outside quotes.
 static Separation separationOf(const std::vector<TextLine> &lines) {
-    bool tab = false, semicolon = false, comma = false, bareSpace = false;
+    bool semicolon = false, comma = false, bareSpace = false;
     for (const TextLine &line : lines) {
         const string_view s = line.text;
+        // A line with no quote and no space is only looked through for its separators.
+        if (s.find_first_of("\" \t\f\v") == string_view::npos) {
+            semicolon = semicolon || s.find(';') != string_view::npos;
+            comma = comma || s.find(',') != string_view::npos;
+            continue;
+        }
         bool quoted = false;
         char before = 0; // the last character outside spaces
         size_t spaces = 0;
@@ -151,7 +157,7 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
                 continue;
             }
             if (c == '\t') {
-                tab = true;
+                return BY_TAB; // whatever the other lines hold
             }
             if (isSpace(c)) {
                 ++spaces;
@@ -168,9 +174,6 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
             spaces = 0;
         }
     }
-    if (tab) {
-        return BY_TAB;
-    }
     if (semicolon) {
         return BY_SEMICOLON;
     }
@@ -180,55 +183,62 @@ static Separation separationOf(const std::vector<TextLine> &lines) {
     return BY_SPACES;
 }
 
-// A line's cells as text: the first `keep` of them (cells[0..kept), the strings reused from
-// row to row), and how many there were.
+// A line's cells as text: the first `keep` of them (cells[0..kept)), and how many there
+// were. A cell is a view of its line, or of its `unquoted` text where it was quoted; both
+// are made once, `keep` long, and reused from row to row.
 struct RawRow {
     int line;
-    std::vector<std::string> cells;
+    std::vector<string_view> cells;
+    std::vector<std::string> unquoted;
     size_t kept, count;
     bool openQuote;
 };
 
-static void startRow(RawRow &row, const TextLine &line) {
+static void startRow(RawRow &row, const TextLine &line, size_t keep) {
     row.line = line.number;
     row.kept = row.count = 0;
     row.openQuote = false;
+    if (row.cells.size() < keep) {
+        row.cells.resize(keep);
+        row.unquoted.resize(keep);
+    }
 }
 
-// The next cell's string to fill, or null past the `keep` kept.
-static std::string *nextCell(RawRow &row, size_t keep) {
+// The next cell's place in `cells`, or -1 past the `keep` kept.
+static int nextCell(RawRow &row, size_t keep) {
     ++row.count;
     if (row.kept >= keep) {
-        return nullptr;
+        return -1;
     }
-    if (row.kept == row.cells.size()) {
-        row.cells.emplace_back();
-    }
-    std::string *cell = &row.cells[row.kept++];
-    cell->clear();
-    return cell;
+    row.cells[row.kept] = string_view();
+    return int(row.kept++);
 }
 
 // A line's cells split at `separator`, RFC 4180's quotes undone. A quote opens a cell only at
 // its start; text after a closing quote stays in the cell.
 static void splitSeparated(const TextLine &line, char separator, size_t keep, RawRow &row) {
-    startRow(row, line);
+    startRow(row, line, keep);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
-        std::string *cell = nextCell(row, keep);
+        const int cell = nextCell(row, keep);
+        std::string *unquoted = nullptr;
         size_t start = i;
         while (start < s.size() && s[start] == ' ') {
             ++start;
         }
         if (start < s.size() && s[start] == '"') {
+            if (cell >= 0) {
+                unquoted = &row.unquoted[size_t(cell)];
+                unquoted->clear();
+            }
             i = start + 1;
             bool closed = false;
             while (i < s.size()) {
                 if (s[i] == '"') {
                     if (i + 1 < s.size() && s[i + 1] == '"') {
-                        if (cell) {
-                            *cell += '"';
+                        if (unquoted) {
+                            *unquoted += '"';
                         }
                         i += 2;
                         continue;
@@ -237,8 +247,8 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
                     closed = true;
                     break;
                 }
-                if (cell) {
-                    *cell += s[i];
+                if (unquoted) {
+                    *unquoted += s[i];
                 }
                 ++i;
             }
@@ -249,8 +259,12 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
         }
         const size_t end = s.find(separator, start);
         i = end == string_view::npos ? s.size() : end;
-        if (cell) {
-            cell->append(s.substr(start, i - start));
+        // Text after a closing quote stays in the cell.
+        if (unquoted) {
+            unquoted->append(s.substr(start, i - start));
+            row.cells[size_t(cell)] = *unquoted;
+        } else if (cell >= 0) {
+            row.cells[size_t(cell)] = s.substr(start, i - start);
         }
         if (i >= s.size()) {
             return;
@@ -260,7 +274,7 @@ static void splitSeparated(const TextLine &line, char separator, size_t keep, Ra
 }
 
 static void splitSpaces(const TextLine &line, size_t keep, RawRow &row) {
-    startRow(row, line);
+    startRow(row, line, keep);
     const string_view s = line.text;
     size_t i = 0;
     for (;;) {
@@ -274,8 +288,9 @@ static void splitSpaces(const TextLine &line, size_t keep, RawRow &row) {
         while (i < s.size() && !isSpace(s[i])) {
             ++i;
         }
-        if (std::string *cell = nextCell(row, keep)) {
-            cell->assign(s.substr(start, i - start));
+        const int cell = nextCell(row, keep);
+        if (cell >= 0) {
+            row.cells[size_t(cell)] = s.substr(start, i - start);
         }
     }
 }
@@ -411,45 +426,56 @@ static std::string rangeNote(int64_t low, int64_t high) {
     return "over the range: " + integerText(low, "\u2212") + " to " + integerText(high, "\u2212");
 }
 
-// One cell read as its column's kind.
-static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
-                            bool decimalComma) {
+// The notes on a number past its column's range, made once: a cell's note is a view of them.
+static string_view rangeNoteOf(ColumnKind kind, bool curve) {
+    static const std::string K_RANGE = rangeNote(0, K_MAX);
+    static const std::string LINE_RANGE = rangeNote(COORDINATE_MIN, COORDINATE_MAX);
+    static const std::string CURVE_RANGE = rangeNote(-CURVE_OFFSET_MAX, CURVE_OFFSET_MAX);
+    return kind == COLUMN_K ? K_RANGE : curve ? CURVE_RANGE : LINE_RANGE;
+}
+
+// One cell read as its column's kind, into `cell`.
+static void readCell(string_view raw, ColumnKind kind, bool curve, bool decimalComma,
+                     LearnerCell &cell) {
     const string_view s = trimmed(raw);
-    LearnerCell cell{keptText(s), false, false, 0, ""};
+    cell.text = keptText(s);
+    cell.blank = cell.readable = false;
+    cell.value4 = 0;
+    cell.note = "";
     if (kind == COLUMN_REGION && equalsWord(s, "closing")) {
         cell.readable = true;
         cell.value4 = ELLIPSE_CLOSING_RUN;
-        return cell;
+        return;
     }
     int64_t value4 = 0;
     const NumberRead read = readNumber(s, decimalComma, value4);
     switch (read) {
     case READ_BLANK:
         cell.blank = true;
-        return cell;
+        return;
     case NOT_NUMBER:
         cell.note = kind == COLUMN_REGION ? "not a region: 1, 2 or closing" : "not a number";
-        return cell;
+        return;
     case NOT_QUARTER:
         cell.note = kind == COLUMN_P
                         ? "not a quarter: p is a whole number or ends in .25, .5 or .75"
                         : "not a whole number";
-        return cell;
+        return;
     case TOO_LARGE:
         cell.note = "over the range";
-        return cell;
+        return;
     case POINT:
         cell.note = "a point in a number: the decimal mark here is a comma";
-        return cell;
+        return;
     case COMMA:
         cell.note = "a comma in a number: the decimal mark here is a point";
-        return cell;
+        return;
     case READ_NUMBER:
         break;
     }
     if (kind != COLUMN_P && kind != COLUMN_EXTRA && value4 % 4 != 0) {
         cell.note = kind == COLUMN_REGION ? "not a region: 1, 2 or closing" : "not a whole number";
-        return cell;
+        return;
     }
     const int64_t value = value4 / 4;
     switch (kind) {
@@ -457,14 +483,14 @@ static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
         if (value < 0) {
             cell.note = "not a step: k counts from 0";
         } else if (value > K_MAX) {
-            cell.note = rangeNote(0, K_MAX);
+            cell.note = rangeNoteOf(kind, curve);
         }
         break;
     case COLUMN_COORDINATE: {
         const int64_t low = curve ? -CURVE_OFFSET_MAX : COORDINATE_MIN;
         const int64_t high = curve ? CURVE_OFFSET_MAX : COORDINATE_MAX;
         if (value < low || value > high) {
-            cell.note = rangeNote(low, high);
+            cell.note = rangeNoteOf(kind, curve);
         }
         break;
     }
@@ -481,11 +507,10 @@ static LearnerCell readCell(const std::string &raw, ColumnKind kind, bool curve,
     }
     cell.readable = cell.note.empty();
     cell.value4 = cell.readable ? value4 : 0;
-    return cell;
 }
 
 // The case's column a header cell names, or -1: "p", "P", "p_k", "pₖ", "pk", "xk+1", "x drawn".
-static int namedColumn(const std::string &raw, const std::vector<std::string> &columns) {
+static int namedColumn(string_view raw, const std::vector<std::string> &columns) {
     std::string name;
     const string_view s = trimmed(raw);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -591,7 +616,7 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
     split(lines[0], MOST_HEADINGS, head);
     head.cells.resize(head.kept);
     bool header = false, anyNumber = false;
-    for (const std::string &cell : head.cells) {
+    for (const string_view cell : head.cells) {
         int64_t value4;
         const NumberRead read = readNumber(trimmed(cell), decimalComma, value4);
         anyNumber = anyNumber || (read != READ_BLANK && read != NOT_NUMBER);
@@ -644,7 +669,6 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
     for (size_t r = first; r < lines.size(); ++r) {
         split(lines[r], expected + EXTRA_CELLS_KEPT, raw);
         LearnerRow row{raw.line, {}, ""};
-        row.cells.resize(table.columns.size());
         size_t shift = 0;
         if (r == first && raw.count + 2 == expected) {
             shift = 2; // the start row, without k and p
@@ -656,23 +680,24 @@ bool readLearnerTable(const char *text, size_t size, const TraceSetup &setup, bo
         if (raw.openQuote) {
             addNote(row.note, "a quote is not closed");
         }
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row.cells[c] = LearnerCell{"", true, false, 0, ""};
+        // The row's cells made once: the case's columns, blank until read, then those past
+        // them in their order.
+        size_t extras = 0;
+        for (size_t i = 0; i < raw.kept; ++i) {
+            extras += i + shift >= place.size() || place[i + shift] < 0;
         }
-        std::vector<LearnerCell> extra;
+        row.cells.assign(table.columns.size() + extras, LearnerCell{"", true, false, 0, ""});
+        size_t extra = table.columns.size();
         for (size_t i = 0; i < raw.kept; ++i) {
             const size_t at = i + shift;
             const int column = at < place.size() ? place[at] : -1;
             if (column >= 0) {
-                row.cells[size_t(column)] =
-                    readCell(raw.cells[i], kinds[size_t(column)], curve, decimalComma);
+                readCell(raw.cells[i], kinds[size_t(column)], curve, decimalComma,
+                         row.cells[size_t(column)]);
             } else {
                 const string_view text = trimmed(raw.cells[i]);
-                extra.push_back(LearnerCell{keptText(text), text.empty(), false, 0, ""});
+                row.cells[extra++] = LearnerCell{keptText(text), text.empty(), false, 0, ""};
             }
-        }
-        for (LearnerCell &cell : extra) {
-            row.cells.push_back(std::move(cell));
         }
         table.rows.push_back(std::move(row));
     }

@@ -54,14 +54,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LearnerCell {
     std::string text; // as typed, UTF-8
     bool blank;
     bool readable;
-    int64_t value4;   // four times the number; region: 1, 2, 3 closing
-    std::string note; // why it could not be read, "" if it could
+    int64_t value4;        // four times the number; region: 1, 2, 3 closing
+    std::string_view note; // why it could not be read, "" if it could: the reader's own
+                           // words, which last as long as the program
 };
 
 struct LearnerRow {

@@ -8,16 +8,24 @@
 //   (NUL-ended here) for the calls below: buffer 0 the learner's table, buffer 1 the
 //   convention, a rule's identifier (steps/step_rules.h: "own", "tie-straight", ...), ""
 //   (size 0) for the programs' own rule; an unknown one checks against the programs' rule.
-//   The calls below read the table last written; decimalComma is 1 where the page's
-//   language writes a decimal comma. Text answers (UTF-8, NUL-ended) stay valid until the next call
-//   of this file that answers in text.
+//   stepsCheckInputSize(which, size) cuts buffer `which` to its first `size` bytes, for a
+//   page that asked for room to spare and wrote fewer. stepsCheck of a table that
+//   stepsCheckRead read (buffer 0 not written since, the same decimalComma, a trace of the
+//   same shape) checks that reading rather than reading the text again. The calls below read the
+//   table last written; decimalComma is 1 where the page's language writes a decimal comma. Text
+//   answers (UTF-8, NUL-ended) stay valid until the next call of this file that answers in text.
 //   - stepsCheckWords(): JSON of the words the check's table shows for the case traced:
 //       "columns":   the learner's columns, learnerColumns(setup) ("k", "p", "x", "y", then
 //                    "x drawn", "region");
-//       "startRow":  the label of the start row ("start");
-//       "marks":     each mark's glyph and words, {"right": {"glyph": "✓", "label":
-//                    "right"}, "wrong", "blank", "unread"};
+//       "startRow":  the label of the start row, START_ROW_LABEL ("start");
+//       "marks":     each mark's glyph and words (steps/check_words.h), {"right": {"glyph":
+//                    "✓", "label": "right"}, "wrong", "blank", "unread"};
 //       "tooLong":   what the page says where the table is too long for its address.
+//     All of them are steps/check_words.h's.
+//   - stepsCheckCellLabel(row, column, letter): the spoken name of the table's cell at row
+//     `row` (0 the start row) and column `column` of the case's, with its mark where
+//     `letter` is one of stepsCheck's mark letters (below) and none for 0: cellLabel, as
+//     "p, row 4: wrong".
 //   - stepsCheckRead(decimalComma): JSON, the table as the reader reads it, for a
 //     paste that the page lays into its cells: {"ok", "error" (one line, "" when ok),
 //     "header": whether the first line with anything on it was a header row, "note",
@@ -40,6 +48,7 @@
 //     long for its address.
 
 #include "raster/trace.h"
+#include "steps/check_words.h"
 #include "steps/step_check.h"
 #include "steps/step_rules.h"
 #include "steps/step_table.h"
@@ -47,6 +56,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +64,8 @@
 const TraceSetup &shownSetup();
 
 static std::string answer;
+// The letters of stepsCheck's marks, by CellMark.
+static const char MARK_LETTERS[] = {'r', 'w', 'b', 'u'};
 static std::string input[2];
 
 // A string as a JSON string: quotes, backslashes and control characters escaped.
@@ -83,6 +95,17 @@ static std::string quotedList(const std::vector<std::string> &values) {
     return json + ']';
 }
 
+// The mark a letter of stepsCheck's marks names; false for any other.
+static bool markOfLetter(char letter, CellMark &mark) {
+    for (const CellMark each : {MARK_RIGHT, MARK_WRONG, MARK_BLANK, MARK_UNREAD}) {
+        if (MARK_LETTERS[each] == letter) {
+            mark = each;
+            return true;
+        }
+    }
+    return false;
+}
+
 static const char *yes(bool value) { return value ? "true" : "false"; }
 
 static const char *answered(std::string json) {
@@ -94,6 +117,23 @@ static const char *answered(std::string json) {
 static bool readTable(int decimalComma, LearnerTable &table, std::string &error) {
     return readLearnerTable(input[0].data(), input[0].size(), shownSetup(), decimalComma != 0,
                             table, error);
+}
+
+// stepsCheckRead's reading of buffer 0, kept for a stepsCheck of the same text, so that a
+// paste checked as pasted is read once: valid until buffer 0 is written again, for the same
+// decimal mark and a trace of the same columns and ranges.
+static struct {
+    bool valid = false;
+    int decimalComma = 0;
+    TracePath path = PATH_NOTHING;
+    PointPlacement placement = PLAIN;
+    LearnerTable table;
+} lastRead;
+
+static bool lastReadFits(int decimalComma) {
+    const TraceSetup &setup = shownSetup();
+    return lastRead.valid && (lastRead.decimalComma != 0) == (decimalComma != 0) &&
+           lastRead.path == setup.path && lastRead.placement == setup.placement;
 }
 
 // The line number of the first line of `text` with anything but spaces on it (0 for none):
@@ -148,30 +188,51 @@ static bool startPadded(const LearnerTable &table, bool header) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char *stepsCheckInput(int which, int size) {
+    lastRead.valid = lastRead.valid && which == 1;
     std::string &buffer = input[which == 1 ? 1 : 0];
     buffer.assign(size_t(size > 0 ? size : 0), '\0');
     return buffer.data();
 }
 
+EMSCRIPTEN_KEEPALIVE void stepsCheckInputSize(int which, int size) {
+    lastRead.valid = lastRead.valid && which == 1;
+    std::string &buffer = input[which == 1 ? 1 : 0];
+    buffer.resize(std::min(buffer.size(), size_t(size > 0 ? size : 0)));
+}
+
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckWords() {
-    const auto mark = [](const char *glyph, const char *label) {
-        return std::string("{\"glyph\": ") + quoted(glyph) + ", \"label\": " + quoted(label) + '}';
+    const auto mark = [](CellMark cellMark) {
+        return std::string("{\"glyph\": ") + quoted(markGlyph(cellMark)) +
+               ", \"label\": " + quoted(markLabel(cellMark)) + '}';
     };
     std::string json = "{\"columns\": " + quotedList(learnerColumns(shownSetup()));
-    json += ", \"startRow\": \"start\"";
-    json += ", \"marks\": {\"right\": " + mark("\u2713", "right");
-    json += ", \"wrong\": " + mark("\u2717", "wrong");
-    json += ", \"blank\": " + mark("\u2013", "blank, a value is due here");
-    json += ", \"unread\": " + mark("?", "not read") + '}';
-    json += ", \"tooLong\": " + quoted("This table is too long to keep in the page's address: "
-                                       "download it as CSV to send it instead.");
+    json += ", \"startRow\": " + quoted(START_ROW_LABEL);
+    json += ", \"marks\": {\"right\": " + mark(MARK_RIGHT);
+    json += ", \"wrong\": " + mark(MARK_WRONG);
+    json += ", \"blank\": " + mark(MARK_BLANK);
+    json += ", \"unread\": " + mark(MARK_UNREAD) + '}';
+    json += ", \"tooLong\": " + quoted(TABLE_TOO_LONG);
     return answered(json + '}');
 }
 
+EMSCRIPTEN_KEEPALIVE const char *stepsCheckCellLabel(int row, int column, int letter) {
+    const std::vector<std::string> columns = learnerColumns(shownSetup());
+    const std::string name =
+        column >= 0 && size_t(column) < columns.size() ? columns[size_t(column)] : "";
+    CellMark mark = MARK_RIGHT;
+    const bool marked = markOfLetter(char(letter), mark);
+    return answered(cellLabel(name, row, marked ? &mark : nullptr));
+}
+
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
-    LearnerTable table;
+    LearnerTable &table = lastRead.table;
     std::string error;
     const bool ok = readTable(decimalComma, table, error);
+    const TraceSetup &setup = shownSetup();
+    lastRead.valid = ok;
+    lastRead.decimalComma = decimalComma;
+    lastRead.path = setup.path;
+    lastRead.placement = setup.placement;
     std::string json = std::string("{\"ok\": ") + yes(ok) + ", \"error\": " + quoted(error);
     const bool header =
         ok && !table.rows.empty() && table.rows[0].line != firstFilledLine(input[0]);
@@ -193,15 +254,16 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
-    LearnerTable table;
+    LearnerTable read;
     std::string error;
-    if (!readTable(decimalComma, table, error)) {
+    const bool kept = lastReadFits(decimalComma);
+    const LearnerTable &table = kept ? lastRead.table : read;
+    if (!kept && !readTable(decimalComma, read, error)) {
         return answered("{\"ok\": false, \"error\": " + quoted(error) +
                         ", \"summary\": " + quoted(error) + '}');
     }
     const RuleInfo *rule = input[1].empty() ? nullptr : findRule(input[1].c_str());
     const CheckReport report = checkTable(shownSetup(), rule ? rule->rule : RULE_OWN, table);
-    static const char LETTERS[] = {'r', 'w', 'b', 'u'};
     // A table of the longest segment has 65,536 rows: each row's marks are a word of one
     // string, and only rows with words of their own have an entry in "said".
     std::string lines, marks, judged, said;
@@ -216,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         lines += std::to_string(checked.line);
         for (const CellMark mark : checked.marks) {
-            marks += LETTERS[mark];
+            marks += MARK_LETTERS[mark];
         }
         judged += checked.right ? 'r' : checked.rightGivenOwn ? 'g' : 'w';
         // The reader's notes, by the row's place in the table (the checker keeps its order).
@@ -231,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         std::vector<std::string> notes;
         for (size_t c = 0; anyNote && c < row->cells.size(); ++c) {
-            notes.push_back(row->cells[c].note);
+            notes.emplace_back(row->cells[c].note);
         }
         said += said.empty() ? "" : ", ";
         said += "{\"row\": " + std::to_string(r);
@@ -246,7 +308,10 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         }
         said += '}';
     }
-    std::string json = "{\"ok\": true, \"error\": \"\"";
+    // The long parts appended once each, into a string made large enough for them.
+    std::string json;
+    json.reserve(lines.size() + marks.size() + judged.size() + said.size() + 4096);
+    json += "{\"ok\": true, \"error\": \"\"";
     json += ", \"expectedRows\": " + std::to_string(report.expectedRows);
     json += ", \"rowsRight\": " + std::to_string(report.rowsRight);
     json += ", \"rowsRightGivenOwn\": " + std::to_string(report.rowsRightGivenOwn);
@@ -255,10 +320,10 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
     json += ", \"firstWrongCell\": " + std::to_string(report.firstWrongCell);
     json += ", \"summary\": " + quoted(report.summary);
     json += ", \"tableNotes\": " + quotedList(report.tableNotes);
-    json += ", \"lines\": [" + lines + ']';
-    json += ", \"marks\": \"" + marks + '"';
-    json += ", \"judged\": \"" + judged + '"';
-    json += ", \"said\": [" + said + "]}";
+    json.append(", \"lines\": [").append(lines).append("]");
+    json.append(", \"marks\": \"").append(marks).append("\"");
+    json.append(", \"judged\": \"").append(judged).append("\"");
+    json.append(", \"said\": [").append(said).append("]}");
     return answered(json);
 }
 

@@ -68,7 +68,7 @@ std::string described(const LearnerTable &table) {
             } else if (cell.blank) {
                 out += "_";
             } else if (!cell.readable) {
-                out += "[" + cell.note + "]";
+                out += "[" + std::string(cell.note) + "]";
             } else {
                 out += table.columns[c] == "region" ? std::to_string(cell.value4)
                                                     : quarter(cell.value4);

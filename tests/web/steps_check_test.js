@@ -198,6 +198,32 @@ async function paste(env) {
     check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
 }
 
+// A whole table pasted from the first cell is checked as it was pasted, with Windows line
+// ends and a blank line in it: its marks, sentences and focus land on the rows the paste
+// filled. One cell typed again (to the same text) is then checked from the cells, the same.
+async function pasted(env) {
+    const page = await openCheck(env.browser, env.url, TEXTBOOK);
+    const lines = SLIP_ROWS.map(row => row.join('\t'));
+    lines.splice(3, 0, '');
+    await pasteInto(page, 0, 0, `${lines.join('\r\n')}\r\n`);
+    await page.click('#check-run');
+    let seen = await readCheck(page);
+    check(same(seen.cells, SLIP_ROWS), `the pasted table: ${JSON.stringify(seen.cells)}`);
+    checkSlipMarks(seen, 'checked as pasted');
+    check(same(seen.focus, [3, 3]) && seen.focusLabel === 'y, row 4: wrong',
+          `the focus after checking the paste: ${seen.focus} "${seen.focusLabel}"`);
+    await page.focus('#check-cell-10-1');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('0');
+    await page.click('#check-run');
+    seen = await readCheck(page);
+    check(same(seen.cells, SLIP_ROWS), `the table typed into: ${JSON.stringify(seen.cells)}`);
+    checkSlipMarks(seen, 'checked once typed into');
+    check(same(seen.focus, [3, 3]), `the focus after checking again: ${seen.focus}`);
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 async function pasteInto(page, row, column, text) {
     await page.evaluate((id, text) => {
         const input = document.getElementById(id);
@@ -422,6 +448,7 @@ async function views(env) {
 const CASES = {
     check_typed: typed,
     check_paste: paste,
+    check_pasted: pasted,
     check_shared: shared,
     check_keyboard: keyboard,
     check_bad_cell: badCell,

@@ -19,7 +19,8 @@ const Check = (() => {
     // rows: the cells typed, by row then column (the case's columns); version counts every
     // change to them, layout those that lay the rows out again; report: stepsCheck's answer for
     // them, null until checked (an edit clears it); checkedTrace: the trace it was checked against;
-    // pasteNotes: what the reader said of the last paste.
+    // pasteNotes: what the reader said of the last paste; pasted: the text of a paste that
+    // made the whole table, for the version and the trace it was read for, or null.
     state.check = {
         open: false,
         rows: [],
@@ -27,7 +28,8 @@ const Check = (() => {
         layout: 0,
         report: null,
         checkedTrace: -1,
-        pasteNotes: []
+        pasteNotes: [],
+        pasted: null
     };
     // What the page keeps only to draw: the module's words for the trace, the rows in the
     // document, the encoded table and the CSV download, each for the version it was made for.
@@ -37,6 +39,8 @@ const Check = (() => {
         window: {first: -1, last: -1, key: ''},
         mine: {version: -1, text: ''},
         download: {version: -1, url: null},
+        // The text the module's table buffer holds: the paste's, or another's (null).
+        inModule: null,
     };
 
     const panel = $('check-panel');
@@ -49,12 +53,16 @@ const Check = (() => {
 
     // Where the module's reading input goes: text as UTF-8 into buffer `which` (0 the table,
     // 1 the convention), answering its size in bytes.
+    // The text is encoded straight into the module's buffer, at most 3 bytes a UTF-16 unit,
+    // and the buffer cut to what was written.
     function putText(which, text) {
         const wasm = state.wasm;
-        const bytes = new TextEncoder().encode(text);
-        const at = wasm._stepsCheckInput(which, bytes.length);
-        wasm.HEAPU8.set(bytes, at);
-        return bytes.length;
+        const at = wasm._stepsCheckInput(which, text.length * 3);
+        const {written} =
+            new TextEncoder().encodeInto(text, wasm.HEAPU8.subarray(at, at + text.length * 3));
+        wasm._stepsCheckInputSize(which, written);
+        if (which === 0) drawn.inModule = null;
+        return written;
     }
 
     // Whether the page's language writes a decimal comma: the reader is told so.
@@ -141,16 +149,18 @@ const Check = (() => {
         state.check.rows = [];
         state.check.pasteNotes = [];
         changed();
+        state.check.pasted = null;
     }
 
     // Text pasted into cell (row, column) that holds more than one cell: the reader reads it
     // and its cells fill the table from there (from the row's first cell where it had a
     // header row, which placed its columns).
     function pasteTable(row, column, text) {
+        const c = state.check;
+        const empty = c.rows.every(cells => cells.every(cell => cell === ''));
         putText(0, text);
         const read =
             JSON.parse(moduleText(state.wasm, state.wasm._stepsCheckRead(decimalComma() ? 1 : 0)));
-        const c = state.check;
         c.pasteNotes = [];
         if (!read.ok) {
             c.pasteNotes.push(read.error);
@@ -166,6 +176,12 @@ const Check = (() => {
         });
         if (read.note) c.pasteNotes.push(read.note);
         changed();
+        // A paste that makes the whole table, from its first cell, is checked as pasted: the
+        // module reads its rows as it read them here, in the same order.
+        c.pasted = empty && row === 0 && from === 0
+                       ? {version: c.version, trace: state.traceVersion, text}
+                       : null;
+        if (c.pasted) drawn.inModule = c.pasted;
     }
 
     // Whether pasted text holds more than one cell: a tab, a line break, or words apart.
@@ -178,14 +194,26 @@ const Check = (() => {
     // cell that is not right.
     function runCheck() {
         const c = state.check;
-        putText(0, tableText());
+        const pasted =
+            c.pasted && c.pasted.version === c.version && c.pasted.trace === state.traceVersion
+                ? c.pasted
+                : null;
+        if (!pasted) {
+            putText(0, tableText());
+        } else if (drawn.inModule !== pasted) {
+            putText(0, pasted.text);
+            drawn.inModule = pasted;
+        }
         putText(1, state.convention || '');
         c.report =
             JSON.parse(moduleText(state.wasm, state.wasm._stepsCheck(decimalComma() ? 1 : 0)));
+        c.report.asPasted = pasted !== null;
         c.checkedTrace = state.traceVersion;
         const r = c.report;
         if (r.ok && r.firstWrongRow >= 0) {
-            const row = r.lines[r.firstWrongRow] - 2;
+            // The pasted text's rows are the table's, in order; the page's own text has the
+            // columns' line first.
+            const row = r.asPasted ? r.firstWrongRow : r.lines[r.firstWrongRow] - 2;
             const column = Math.max(0, Math.min(r.firstWrongCell, words().columns.length - 1));
             pendingFocus = {row, column};
         }
@@ -238,9 +266,15 @@ const Check = (() => {
         const r = state.check.report;
         if (!r || !r.ok || r.rowAt) return;
         r.rowAt = [];
-        r.lines.forEach((line, at) => { r.rowAt[line - 2] = at; });
+        r.lines.forEach((line, at) => { r.rowAt[r.asPasted ? at : line - 2] = at; });
         r.markWords = r.marks.split(' ');
         r.saidAt = new Map(r.said.map(said => [said.row, said]));
+    }
+
+    // The module's spoken name of cell (row, column), with its mark where `letter` is one.
+    function cellLabel(row, column, letter) {
+        const code = letter ? letter.charCodeAt(0) : 0;
+        return moduleText(state.wasm, state.wasm._stepsCheckCellLabel(row, column, code));
     }
 
     function cellId(row, column) { return `check-cell-${row}-${column}`; }
@@ -267,8 +301,7 @@ const Check = (() => {
             input.value = cellText(i, j);
             const letter = checked ? checked.marks[j] : undefined;
             const mark = letter ? MARKS[letter] : null;
-            const label = `${columns[j]}, ${i === 0 ? w.startRow : `row ${i + 1}`}`;
-            input.setAttribute('aria-label', mark ? `${label}: ${w.marks[mark].label}` : label);
+            input.setAttribute('aria-label', cellLabel(i, j, letter));
             cell.appendChild(input);
             if (mark) {
                 cell.dataset.mark = mark;
@@ -433,7 +466,9 @@ const Check = (() => {
         const r = c.report;
         setText($('check-summary'), r ? r.summary : '');
         const list = $('check-notes');
-        const notes = [...c.pasteNotes, ...(r && r.ok ? r.tableNotes : [])];
+        // A check of the text as pasted says again all the reader said of it.
+        const pasteNotes = r && r.ok && r.asPasted ? [] : c.pasteNotes;
+        const notes = [...pasteNotes, ...(r && r.ok ? r.tableNotes : [])];
         if (list.dataset.said !== notes.join('\n')) {
             list.dataset.said = notes.join('\n');
             list.textContent = '';
