@@ -136,18 +136,7 @@ static void onSetupOnly(void *context, const TraceSetup &setup) {
 static TraceSetup setupOf(const StepsRequest &request) {
     TraceSetup setup;
     const TraceSink sink = {onSetupOnly, [](void *, const TraceStep &) {}, &setup};
-    const int *v = request.values;
-    switch (request.curve) {
-    case STEPS_LINE:
-        traceLine(v[0], v[1], v[2], v[3], request.dashed ? DASHED : PLAIN, sink);
-        break;
-    case STEPS_CIRCLE:
-        traceCircle(v[0], v[1], v[2], v[3], sink);
-        break;
-    case STEPS_ELLIPSE:
-        traceEllipse(v[0], v[1], v[2], v[3], sink);
-        break;
-    }
+    traceOwnLoop(request, sink);
     return setup;
 }
 

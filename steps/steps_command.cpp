@@ -292,12 +292,7 @@ static void writeNotes(TablePrinter &table) {
     table.used += text.size();
 }
 
-static void traceRequest(const StepsRequest &request, TablePrinter &table) {
-    const TraceSink sink = {onTableSetup, onTableStep, &table};
-    if (request.rule != RULE_OWN) {
-        traceRuleRequest(request, sink);
-        return;
-    }
+void traceOwnLoop(const StepsRequest &request, const TraceSink &sink) {
     const int *v = request.values;
     switch (request.curve) {
     case STEPS_LINE:
@@ -310,6 +305,15 @@ static void traceRequest(const StepsRequest &request, TablePrinter &table) {
         traceEllipse(v[0], v[1], v[2], v[3], sink);
         break;
     }
+}
+
+static void traceRequest(const StepsRequest &request, TablePrinter &table) {
+    const TraceSink sink = {onTableSetup, onTableStep, &table};
+    if (request.rule != RULE_OWN) {
+        traceRuleRequest(request, sink);
+        return;
+    }
+    traceOwnLoop(request, sink);
 }
 
 int printSteps(const StepsRequest &request, std::FILE *out) {
