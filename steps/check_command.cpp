@@ -42,10 +42,6 @@ struct CheckRequest {
     std::vector<std::string> files;
 };
 
-static bool isOption(const char *arg) {
-    return arg[0] == '-' && arg[1] != '\0' && !(arg[1] >= '0' && arg[1] <= '9');
-}
-
 // The conventions' identifiers, for a message.
 static std::string conventionList() {
     int count;

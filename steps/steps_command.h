@@ -54,3 +54,9 @@ void traceOwnLoop(const StepsRequest &request, const TraceSink &sink);
 // One value of the command's arguments, read as parseStepsArguments reads each.
 enum ValueFault { VALUE_OK, NOT_AN_INTEGER, OUT_OF_RANGE };
 ValueFault parseCoordinate(const char *text, int &value);
+
+// Whether an argument is an option: a dash and then anything but a digit ("-5" is a value).
+bool isOption(const char *arg);
+
+// An argument in single quotes, as a message shows what was typed.
+std::string quotedArgument(const char *text);
