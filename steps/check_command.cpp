@@ -43,10 +43,6 @@ struct CheckRequest {
     std::vector<std::string> files;
 };
 
-static bool isOption(const char *arg) {
-    return arg[0] == '-' && arg[1] != '\0' && !(arg[1] >= '0' && arg[1] <= '9');
-}
-
 // The conventions' identifiers, for a message.
 static std::string conventionList() {
     int count;
@@ -137,18 +133,7 @@ static void onSetupOnly(void *context, const TraceSetup &setup) {
 static TraceSetup setupOf(const StepsRequest &request) {
     TraceSetup setup;
     const TraceSink sink = {onSetupOnly, [](void *, const TraceStep &) {}, &setup};
-    const int *v = request.values;
-    switch (request.curve) {
-    case STEPS_LINE:
-        traceLine(v[0], v[1], v[2], v[3], request.dashed ? DASHED : PLAIN, sink);
-        break;
-    case STEPS_CIRCLE:
-        traceCircle(v[0], v[1], v[2], v[3], sink);
-        break;
-    case STEPS_ELLIPSE:
-        traceEllipse(v[0], v[1], v[2], v[3], sink);
-        break;
-    }
+    traceOwnLoop(request, sink);
     return setup;
 }
 

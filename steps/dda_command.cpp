@@ -27,17 +27,6 @@ struct DdaRequest {
 
 const char *const VALUE_NAMES[] = {"X1", "Y1", "X2", "Y2"};
 
-bool isOption(const char *arg) {
-    return arg[0] == '-' && arg[1] != '\0' && !(arg[1] >= '0' && arg[1] <= '9');
-}
-
-std::string quoted(const char *text) {
-    std::string out = "'";
-    out += text;
-    out += "'";
-    return out;
-}
-
 std::string choices(const char *const *ids, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -82,12 +71,12 @@ bool parseDda(int argc, const char *const *argv, DdaRequest &request, std::strin
             const bool known = isFloat ? findDdaArithmetic(value, request.arithmetic)
                                        : findDdaRounding(value, request.rounding);
             if (!known) {
-                error = std::string(arg) + ": unknown value " + quoted(value) + " (" +
+                error = std::string(arg) + ": unknown value " + quotedArgument(value) + " (" +
                         choices(ids, count) + ")";
                 return false;
             }
         } else {
-            error = "unknown option " + quoted(arg);
+            error = "unknown option " + quotedArgument(arg);
             return false;
         }
     }
@@ -104,7 +93,7 @@ bool parseDda(int argc, const char *const *argv, DdaRequest &request, std::strin
         case VALUE_OK:
             break;
         case NOT_AN_INTEGER:
-            error = name + ": " + VALUE_NAMES[i] + " is not an integer: " + quoted(text);
+            error = name + ": " + VALUE_NAMES[i] + " is not an integer: " + quotedArgument(text);
             return false;
         case OUT_OF_RANGE:
             error = name + ": " + VALUE_NAMES[i] + " is " + text + ", outside " +
@@ -113,7 +102,7 @@ bool parseDda(int argc, const char *const *argv, DdaRequest &request, std::strin
         }
     }
     if (positional.size() > 4) {
-        error = name + ": extra argument " + quoted(positional[4]);
+        error = name + ": extra argument " + quotedArgument(positional[4]);
         return false;
     }
     return true;

@@ -331,13 +331,7 @@ static std::string conventionLineStep(StepRule convention, const TraceSetup &set
                            : "; p = 0 is a tie: the line passes through the midpoint, and this "
                              "convention takes the straight step";
     }
-    if (isDashedLine(setup) && step.pointCount) {
-        const int64_t drawnX = int64_t(step.points[0].x);
-        text += step.k == 0 ? "; the first loop point is drawn where it is"
-                            : "; drawn 50\u00b7" + number(step.k) +
-                                  " further right, at x = " + number(drawnX);
-    }
-    return text;
+    return text + dashedDrawnAt(setup, step);
 }
 
 static std::string conventionCircleStart(StepRule convention, const TraceSetup &setup,

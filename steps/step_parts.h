@@ -34,6 +34,10 @@ bool isLow(const DecisionRule &rule, int64_t value4);
 // " < 0", " ≥ 0", " ≤ 0" or " > 0": the relation of a value on the low side, or the high one.
 const char *relation(const DecisionRule &rule, bool low);
 
+// Where a dashed line's step is drawn, "; drawn 50·k further right, at x = X" (the first:
+// where it is), to end its sentence; "" for any other step.
+std::string dashedDrawnAt(const TraceSetup &setup, const TraceStep &step);
+
 // A decided step's geometry, its numbers alone (no text), as the cells need it.
 StepGeometry geometryOf(const TraceSetup &setup, const TraceStep &step);
 

@@ -153,6 +153,16 @@ static std::string explainRun(const TraceSetup &setup, const TraceStep &step,
     return text;
 }
 
+std::string dashedDrawnAt(const TraceSetup &setup, const TraceStep &step) {
+    if (!isDashedLine(setup) || !step.pointCount) {
+        return "";
+    }
+    const int64_t drawnX = int64_t(step.points[0].x);
+    return step.k == 0
+               ? "; the first loop point is drawn where it is"
+               : "; drawn 50\u00b7" + number(step.k) + " further right, at x = " + number(drawnX);
+}
+
 // A convention's own words, in steps/rules_sentences.cpp.
 std::string explainConventionStep(StepRule convention, const TraceSetup &setup,
                                   const TraceStep &step, const TraceStep *next);
@@ -194,13 +204,7 @@ std::string explainStep(const TraceSetup &setup, const TraceStep &step, const Tr
         (!next || next->region != ELLIPSE_REGION_1)) {
         text += "; now ry\u00b2\u00b7x \u2265 rx\u00b2\u00b7y, so region 1 ends";
     }
-    if (isDashedLine(setup) && step.pointCount) {
-        const int64_t drawnX = int64_t(step.points[0].x);
-        text += step.k == 0 ? "; the first loop point is drawn where it is"
-                            : "; drawn 50\u00b7" + number(step.k) +
-                                  " further right, at x = " + number(drawnX);
-    }
-    return text;
+    return text + dashedDrawnAt(setup, step);
 }
 
 std::string explainEmptyTrace() { return "The end points coincide: nothing is drawn."; }

@@ -43,9 +43,7 @@ static const char *const VALUE_NAMES[][4] = {
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "-5" is a value, so an option is a dash followed by anything but a digit.
-static bool isOption(const char *arg) {
-    return arg[0] == '-' && arg[1] != '\0' && !isDigit(arg[1]);
-}
+bool isOption(const char *arg) { return arg[0] == '-' && arg[1] != '\0' && !isDigit(arg[1]); }
 
 // A decimal integer with an optional sign and nothing else, within the coordinate range.
 ValueFault parseCoordinate(const char *text, int &value) {
@@ -76,7 +74,7 @@ ValueFault parseCoordinate(const char *text, int &value) {
 }
 
 // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + a string.
-static std::string quoted(const char *text) {
+std::string quotedArgument(const char *text) {
     std::string out = "'";
     out += text;
     out += "'";
@@ -125,7 +123,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
                 return false;
             }
         } else {
-            error = "unknown option " + quoted(arg);
+            error = "unknown option " + quotedArgument(arg);
             return false;
         }
     }
@@ -138,7 +136,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
         ++curve;
     }
     if (curve == 3) {
-        error = "unknown curve " + quoted(positional[0]) + " (line, circle or ellipse)";
+        error = "unknown curve " + quotedArgument(positional[0]) + " (line, circle or ellipse)";
         return false;
     }
     request.curve = StepsCurve(curve);
@@ -157,7 +155,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
         case VALUE_OK:
             break;
         case NOT_AN_INTEGER:
-            error = name + ": " + valueName + " is not an integer: " + quoted(text);
+            error = name + ": " + valueName + " is not an integer: " + quotedArgument(text);
             return false;
         case OUT_OF_RANGE:
             error = name + ": " + valueName + " is " + text + ", outside " +
@@ -166,7 +164,7 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
         }
     }
     if (positional.size() > 5) {
-        error = name + ": extra argument " + quoted(positional[5]);
+        error = name + ": extra argument " + quotedArgument(positional[5]);
         return false;
     }
     if (!ruleFitsCurve(request, error)) {
@@ -292,12 +290,7 @@ static void writeNotes(TablePrinter &table) {
     table.used += text.size();
 }
 
-static void traceRequest(const StepsRequest &request, TablePrinter &table) {
-    const TraceSink sink = {onTableSetup, onTableStep, &table};
-    if (request.rule != RULE_OWN) {
-        traceRuleRequest(request, sink);
-        return;
-    }
+void traceOwnLoop(const StepsRequest &request, const TraceSink &sink) {
     const int *v = request.values;
     switch (request.curve) {
     case STEPS_LINE:
@@ -310,6 +303,15 @@ static void traceRequest(const StepsRequest &request, TablePrinter &table) {
         traceEllipse(v[0], v[1], v[2], v[3], sink);
         break;
     }
+}
+
+static void traceRequest(const StepsRequest &request, TablePrinter &table) {
+    const TraceSink sink = {onTableSetup, onTableStep, &table};
+    if (request.rule != RULE_OWN) {
+        traceRuleRequest(request, sink);
+        return;
+    }
+    traceOwnLoop(request, sink);
 }
 
 int printSteps(const StepsRequest &request, std::FILE *out) {

@@ -21,6 +21,7 @@
 //   It stops writing at the first write error and returns its errno, or 0.
 #pragma once
 
+#include "raster/trace.h"
 #include "steps/step_rules.h"
 
 #include <cstdio>
@@ -47,6 +48,15 @@ bool parseStepsArguments(int argc, const char *const *argv, StepsRequest &reques
 
 int printSteps(const StepsRequest &request, std::FILE *out);
 
+// Traces the request's curve with the programs' own loop into `sink`, whatever its rule.
+void traceOwnLoop(const StepsRequest &request, const TraceSink &sink);
+
 // One value of the command's arguments, read as parseStepsArguments reads each.
 enum ValueFault { VALUE_OK, NOT_AN_INTEGER, OUT_OF_RANGE };
 ValueFault parseCoordinate(const char *text, int &value);
+
+// Whether an argument is an option: a dash and then anything but a digit ("-5" is a value).
+bool isOption(const char *arg);
+
+// An argument in single quotes, as a message shows what was typed.
+std::string quotedArgument(const char *text);

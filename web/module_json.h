@@ -1,4 +1,4 @@
-// JSON writing for the page module's own files (web/pseudocode_module.cpp,
+// JSON writing for the page module's files (web/steps_module.cpp, web/pseudocode_module.cpp,
 // web/dda_module.cpp): strings quoted, members appended.
 #pragma once
 

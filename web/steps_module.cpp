@@ -98,6 +98,7 @@
 //   Any call may grow the heap, which leaves views made before it empty: the page makes them
 //   afresh when the heap's buffer has changed.
 
+#include "module_json.h"
 #include "raster/trace.h"
 #include "steps/convention_words.h"
 #include "steps/step_geometry.h"
@@ -177,28 +178,17 @@ template <typename T> static const char *typeName() {
     }
 }
 
-// Appends `"name": value` to a JSON object being written, with a comma after the first.
-static void member(std::string &json, const char *name, const std::string &value) {
-    if (json.back() != '{') {
-        json += ", ";
-    }
-    json += '"';
-    json += name;
-    json += "\": ";
-    json += value;
-}
-
 static std::string field(size_t offset, const char *type) {
     return "{\"offset\": " + std::to_string(offset) + ", \"type\": \"" + type + "\"}";
 }
 
 #define FIELD(json, Record, name)                                                                  \
-    member(json, #name, field(offsetof(Record, name), typeName<decltype(Record::name)>()))
+    jsonMember(json, #name, field(offsetof(Record, name), typeName<decltype(Record::name)>()))
 
 // A Point member as two fields, name.x and name.y.
 #define POINT_FIELD(json, Record, name)                                                            \
-    member(json, #name ".x", field(offsetof(Record, name) + offsetof(Point, x), "i32"));           \
-    member(json, #name ".y", field(offsetof(Record, name) + offsetof(Point, y), "i32"))
+    jsonMember(json, #name ".x", field(offsetof(Record, name) + offsetof(Point, x), "i32"));       \
+    jsonMember(json, #name ".y", field(offsetof(Record, name) + offsetof(Point, y), "i32"))
 
 static std::string number(double value) {
     std::string s = std::to_string(value);
@@ -233,7 +223,7 @@ static std::string layoutJson() {
     POINT_FIELD(stepFields, TraceStep, straight);
     POINT_FIELD(stepFields, TraceStep, diagonal);
     FIELD(stepFields, TraceStep, pointCount);
-    member(stepFields, "points", field(offsetof(TraceStep, points), "TracePoint"));
+    jsonMember(stepFields, "points", field(offsetof(TraceStep, points), "TracePoint"));
     stepFields += '}';
 
     std::string pointFields = "{";
@@ -244,37 +234,37 @@ static std::string layoutJson() {
     const auto names = [](std::initializer_list<std::pair<const char *, int>> list) {
         std::string json = "{";
         for (const auto &[name, value] : list) {
-            member(json, name, std::to_string(value));
+            jsonMember(json, name, std::to_string(value));
         }
         return json + '}';
     };
     std::string json = "{";
-    member(json, "setup", setupFields);
-    member(json, "step", stepFields);
-    member(json, "stepSize", std::to_string(sizeof(TraceStep)));
-    member(json, "point", pointFields);
-    member(json, "pointSize", std::to_string(sizeof(TracePoint)));
-    member(json, "paths",
-           names({{"nothing", PATH_NOTHING},
-                  {"column", PATH_COLUMN},
-                  {"row", PATH_ROW},
-                  {"xMajor", PATH_X_MAJOR},
-                  {"yMajor", PATH_Y_MAJOR},
-                  {"circle", PATH_CIRCLE},
-                  {"ellipse", PATH_ELLIPSE}}));
-    member(json, "kinds",
-           names({{"start", STEP_START},
-                  {"straight", STEP_STRAIGHT},
-                  {"diagonal", STEP_DIAGONAL},
-                  {"run", STEP_RUN}}));
-    member(json, "placements", names({{"plain", PLAIN}, {"dashed", DASHED}}));
-    member(json, "regions",
-           names({{"region1", ELLIPSE_REGION_1},
-                  {"region2", ELLIPSE_REGION_2},
-                  {"closingRun", ELLIPSE_CLOSING_RUN}}));
+    jsonMember(json, "setup", setupFields);
+    jsonMember(json, "step", stepFields);
+    jsonMember(json, "stepSize", std::to_string(sizeof(TraceStep)));
+    jsonMember(json, "point", pointFields);
+    jsonMember(json, "pointSize", std::to_string(sizeof(TracePoint)));
+    jsonMember(json, "paths",
+               names({{"nothing", PATH_NOTHING},
+                      {"column", PATH_COLUMN},
+                      {"row", PATH_ROW},
+                      {"xMajor", PATH_X_MAJOR},
+                      {"yMajor", PATH_Y_MAJOR},
+                      {"circle", PATH_CIRCLE},
+                      {"ellipse", PATH_ELLIPSE}}));
+    jsonMember(json, "kinds",
+               names({{"start", STEP_START},
+                      {"straight", STEP_STRAIGHT},
+                      {"diagonal", STEP_DIAGONAL},
+                      {"run", STEP_RUN}}));
+    jsonMember(json, "placements", names({{"plain", PLAIN}, {"dashed", DASHED}}));
+    jsonMember(json, "regions",
+               names({{"region1", ELLIPSE_REGION_1},
+                      {"region2", ELLIPSE_REGION_2},
+                      {"closingRun", ELLIPSE_CLOSING_RUN}}));
     // The X11 coordinate range, which the traces are exact over and torvenne-steps takes.
-    member(json, "range", names({{"lowest", COORDINATE_MIN}, {"highest", COORDINATE_MAX}}));
-    member(json, "dashSpacing", number(DASH_SPACING));
+    jsonMember(json, "range", names({{"lowest", COORDINATE_MIN}, {"highest", COORDINATE_MAX}}));
+    jsonMember(json, "dashSpacing", number(DASH_SPACING));
     return json + '}';
 }
 
@@ -290,26 +280,6 @@ static const char *tabbed(const std::vector<std::string> &cells) {
     return text.c_str();
 }
 
-// A string as a JSON string: UTF-8 as it is, quotes, backslashes and control characters
-// escaped.
-static std::string quoted(const std::string &value) {
-    std::string json = "\"";
-    for (const char c : value) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char HEX[] = "0123456789abcdef";
-            json += "\\u00";
-            json += HEX[(c >> 4) & 0xf];
-            json += HEX[c & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
 // A position as JSON, {"x": 1.5, "y": -2}: every double to the digits that give it back.
 static std::string position(WorldPosition p) {
     char x[32], y[32];
@@ -320,8 +290,8 @@ static std::string position(WorldPosition p) {
 
 static std::string paragraph(const Paragraph &p) {
     std::string json = "{";
-    member(json, "lead", quoted(p.lead));
-    member(json, "text", quoted(p.text));
+    jsonMember(json, "lead", jsonText(p.lead));
+    jsonMember(json, "text", jsonText(p.text));
     return json + '}';
 }
 
@@ -329,36 +299,36 @@ static std::string paragraph(const Paragraph &p) {
 static std::string caseJson() {
     std::string json = "{";
     const bool none = steps.empty();
-    member(json, "empty", quoted(none ? explainEmptyTrace() : ""));
-    member(json, "noSteps", quoted(none ? emptyPositionLine() : ""));
-    member(json, "emptyGridLabel", quoted(none ? emptyGridLabel() : ""));
-    member(json, "tableNote", quoted(tableNote(setup)));
-    member(json, "givens", quoted(caseGivens(setup)));
-    member(json, "call", quoted(drawingCall(setup)));
-    member(json, "command", quoted(commandLine(setup) + conventionOption()));
-    member(json, "practiceDone", quoted(practiceDone()));
+    jsonMember(json, "empty", jsonText(none ? explainEmptyTrace() : ""));
+    jsonMember(json, "noSteps", jsonText(none ? emptyPositionLine() : ""));
+    jsonMember(json, "emptyGridLabel", jsonText(none ? emptyGridLabel() : ""));
+    jsonMember(json, "tableNote", jsonText(tableNote(setup)));
+    jsonMember(json, "givens", jsonText(caseGivens(setup)));
+    jsonMember(json, "call", jsonText(drawingCall(setup)));
+    jsonMember(json, "command", jsonText(commandLine(setup) + conventionOption()));
+    jsonMember(json, "practiceDone", jsonText(practiceDone()));
     std::string replies = "{";
-    member(replies, "right", quoted(practiceRight()));
-    member(replies, "wrong", quoted(practiceNotRight()));
-    member(json, "replies", replies + '}');
+    jsonMember(replies, "right", jsonText(practiceRight()));
+    jsonMember(replies, "wrong", jsonText(practiceNotRight()));
+    jsonMember(json, "replies", replies + '}');
     std::string notes = "[";
     for (const CaseNote &note : caseNotes(setup, facts, tracedConvention())) {
         std::string one = "{";
-        member(one, "name", quoted(note.name));
-        member(one, "text", quoted(note.text));
+        jsonMember(one, "name", jsonText(note.name));
+        jsonMember(one, "text", jsonText(note.text));
         notes += (notes.size() > 1 ? ", " : "") + one + '}';
     }
-    member(json, "notes", notes + ']');
+    jsonMember(json, "notes", notes + ']');
     const SidePanel panel = sidePanel(setup, facts, tracedConvention());
     std::string panelJson = "{";
-    member(panelJson, "shape", quoted(panel.shape));
-    member(panelJson, "title", quoted(panel.title));
+    jsonMember(panelJson, "shape", jsonText(panel.shape));
+    jsonMember(panelJson, "title", jsonText(panel.title));
     std::string paragraphs = "[";
     for (const Paragraph &p : panel.paragraphs) {
         paragraphs += (paragraphs.size() > 1 ? ", " : "") + paragraph(p);
     }
-    member(panelJson, "paragraphs", paragraphs + ']');
-    member(json, "panel", panelJson + '}');
+    jsonMember(panelJson, "paragraphs", paragraphs + ']');
+    jsonMember(json, "panel", panelJson + '}');
     return json + '}';
 }
 
@@ -369,35 +339,35 @@ static std::string stepJson(size_t i) {
     const TraceStep *previous = i > 0 ? &steps[i - 1] : nullptr;
     const TraceStep *next = i + 1 < steps.size() ? &steps[i + 1] : nullptr;
     std::string json = "{";
-    member(json, "k", std::to_string(step.k));
+    jsonMember(json, "k", std::to_string(step.k));
     std::string cells = "[";
     for (const std::string &cell : tableRow(setup, step)) {
-        cells += (cells.size() > 1 ? ", " : "") + quoted(cell);
+        jsonItem(cells, jsonText(cell));
     }
-    member(json, "cells", cells + ']');
+    jsonMember(json, "cells", cells + ']');
     const std::string sentence = explainStep(setup, step, previous, next, tracedConvention());
-    member(json, "position", quoted(stepPositionLine(step, steps.back().k)));
-    member(json, "sentence", quoted(sentence));
-    member(json, "heard", quoted(stepHeard(step, sentence)));
-    member(json, "gridLabel", quoted(stepGridLabel(step)));
-    member(json, "question", quoted(practiceQuestion(step)));
-    member(json, "wrongWay", quoted(practiceWrongWay(step)));
-    member(json, "wrongP", quoted(practiceWrongP(step)));
-    member(json, "drawnAt", quoted(stepDrawnAt(setup, step)));
-    member(json, "geometry", quoted(stepGeometry(setup, step).text));
+    jsonMember(json, "position", jsonText(stepPositionLine(step, steps.back().k)));
+    jsonMember(json, "sentence", jsonText(sentence));
+    jsonMember(json, "heard", jsonText(stepHeard(step, sentence)));
+    jsonMember(json, "gridLabel", jsonText(stepGridLabel(step)));
+    jsonMember(json, "question", jsonText(practiceQuestion(step)));
+    jsonMember(json, "wrongWay", jsonText(practiceWrongWay(step)));
+    jsonMember(json, "wrongP", jsonText(practiceWrongP(step)));
+    jsonMember(json, "drawnAt", jsonText(stepDrawnAt(setup, step)));
+    jsonMember(json, "geometry", jsonText(stepGeometry(setup, step).text));
     const Paragraph update = stepUpdate(setup, step, next);
-    member(json, "update", update.lead.empty() ? "null" : paragraph(update));
+    jsonMember(json, "update", update.lead.empty() ? "null" : paragraph(update));
     const StepMarks m = stepMarks(setup, step);
     std::string marks = "{";
-    member(marks, "at", position(m.at));
+    jsonMember(marks, "at", position(m.at));
     const auto decided = [&](WorldPosition p) { return m.decided ? position(p) : "null"; };
-    member(marks, "straight", decided(m.straight));
-    member(marks, "diagonal", decided(m.diagonal));
-    member(marks, "midpoint", decided(m.midpoint));
-    member(marks, "crossing", decided(m.crossing));
-    member(marks, "offsetFrom", decided(m.offsetFrom));
-    member(marks, "offsetTo", decided(m.offsetTo));
-    member(json, "marks", marks + '}');
+    jsonMember(marks, "straight", decided(m.straight));
+    jsonMember(marks, "diagonal", decided(m.diagonal));
+    jsonMember(marks, "midpoint", decided(m.midpoint));
+    jsonMember(marks, "crossing", decided(m.crossing));
+    jsonMember(marks, "offsetFrom", decided(m.offsetFrom));
+    jsonMember(marks, "offsetTo", decided(m.offsetTo));
+    jsonMember(json, "marks", marks + '}');
     return json + '}';
 }
 
@@ -406,18 +376,18 @@ static std::string stepJson(size_t i) {
 static std::string caseNumbersJson() {
     const Int128 a2 = Int128(setup.rx) * setup.rx, b2 = Int128(setup.ry) * setup.ry;
     // rx²·ry² passes 2^64 at the largest ellipse: written from 128 bits.
-    const auto exact = [](Int128 v) { return quoted(integerText(v)); };
+    const auto exact = [](Int128 v) { return jsonText(integerText(v)); };
     std::string json = "{";
-    member(json, "r", exact(setup.radius));
-    member(json, "rx", exact(setup.rx));
-    member(json, "ry", exact(setup.ry));
-    member(json, "rx2", exact(a2));
-    member(json, "ry2", exact(b2));
-    member(json, "twoRx2", exact(2 * a2));
-    member(json, "twoRy2", exact(2 * b2));
-    member(json, "rx2ry2", exact(a2 * b2));
-    member(json, "rule", quoted(ruleText(decisionRule(setup, ELLIPSE_REGION_1))));
-    member(json, "rule2", quoted(ruleText(decisionRule(setup, ELLIPSE_REGION_2))));
+    jsonMember(json, "r", exact(setup.radius));
+    jsonMember(json, "rx", exact(setup.rx));
+    jsonMember(json, "ry", exact(setup.ry));
+    jsonMember(json, "rx2", exact(a2));
+    jsonMember(json, "ry2", exact(b2));
+    jsonMember(json, "twoRx2", exact(2 * a2));
+    jsonMember(json, "twoRy2", exact(2 * b2));
+    jsonMember(json, "rx2ry2", exact(a2 * b2));
+    jsonMember(json, "rule", jsonText(ruleText(decisionRule(setup, ELLIPSE_REGION_1))));
+    jsonMember(json, "rule2", jsonText(ruleText(decisionRule(setup, ELLIPSE_REGION_2))));
     return json + '}';
 }
 

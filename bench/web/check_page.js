@@ -13,6 +13,7 @@
 
 const path = require('path');
 const h = require('../../tools/browser');
+const {median, openTime, result} = require('./measure');
 
 const LONG = [-32768, -32768, 32767, 32767];
 const LONG_FRAGMENT = `line=${LONG.join(',')}`;
@@ -22,34 +23,11 @@ const SHORT = 'line=0,0,99,37';
 // it may take the module's reading and checking twice as long as the opening's trace.
 const CHECK_GOAL = 2.0;
 
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const n = sorted.length;
-    return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
-
 // The long segment's table as the page's copy gives it, from the module itself.
 async function longCsv(site) {
     const wasm = await require(path.resolve(site, 'steps_module.js'))();
     wasm._stepsTraceLine(...LONG, 0);
     return wasm.UTF8ToString(wasm._stepsCsv());
-}
-
-// Changes the address to `fragment` and resolves to the milliseconds until the first
-// animation frame once the page shows it.
-function openTime(page, fragment) {
-    return page.evaluate(fragment => new Promise(resolve => {
-                             const start = performance.now();
-                             location.hash = `#${fragment}`;
-                             const frame = () => {
-                                 if (document.body.dataset.shown === fragment)
-                                     resolve(performance.now() - start);
-                                 else
-                                     requestAnimationFrame(frame);
-                             };
-                             requestAnimationFrame(frame);
-                         }),
-                         fragment);
 }
 
 // Opens the check's table, pastes `csv` into its first cell, and resolves to the
@@ -113,14 +91,10 @@ async function main() {
         console.error(`check 65536 rows ms: ${list(times.check)}`);
         console.error(`open 65536 pts ms:   ${list(times.open)}`);
         if (page.errors.length) throw new Error(`errors on the page: ${page.errors.join(' | ')}`);
-        const ratio = median(times.ratios);
-        console.log([
-            'RESULT',
-            `web steps, Check of a pasted 65536-row table vs opening its case, median of ${
-                pairs} pairs`,
-            `${median(times.check).toFixed(1)} ms`, `${median(times.open).toFixed(1)} ms`,
-            ratio.toFixed(3), `<= ${CHECK_GOAL.toFixed(2)}`, ratio <= CHECK_GOAL ? 'yes' : 'MISSED'
-        ].join('\t'));
+        console.log(
+            result(`web steps, Check of a pasted 65536-row table vs opening its case, median of ${
+                       pairs} pairs`,
+                   times.check, times.open, times.ratios, CHECK_GOAL));
     });
 }
 

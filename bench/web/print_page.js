@@ -11,6 +11,7 @@
 'use strict';
 
 const h = require('../../tools/browser');
+const {median} = require('./measure');
 
 // The floor, and the cases printed against it.
 const FLOOR = 'line=20,10,30,18';
@@ -23,12 +24,6 @@ const CASES = [
     },
     {name: 'a worksheet of 8 cases', fragment: 'worksheet&seed=1&count=8'},
 ];
-
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const n = sorted.length;
-    return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
 
 // Loads the page afresh at `fragment` and prints it: resolves to the milliseconds taken and
 // the PDF's size, or null when the page does not know the address.

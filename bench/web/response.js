@@ -12,17 +12,12 @@
 const childProcess = require('child_process');
 const readline = require('readline');
 const h = require('../../tools/browser');
+const {result} = require('./measure');
 
 // The drag, in window pixels, and a pixel only the last point's square covers: the points
 // before it have x below 620, so their 4-pixel squares end left of column 621.
 const SEGMENT = [20, 20, 620, 420];
 const LAST_PIXEL = [621, 421];
-
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const n = sorted.length;
-    return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
 
 // The native program behind a line protocol: a line in, one time in milliseconds out.
 function startNative(tool, binary) {
@@ -114,14 +109,9 @@ async function main() {
             }
             console.error(`browser ms: ${ours.map(v => v.toFixed(1)).join(' ')}`);
             console.error(`native ms:  ${floor.map(v => v.toFixed(1)).join(' ')}`);
-            const ratio = median(ratios);
-            console.log([
-                'RESULT',
-                `web response, release to last of 601 pts, browser vs ` +
-                    `native, median of ${pairs} pairs`,
-                `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`, ratio.toFixed(3),
-                '<= 1.50', ratio <= 1.5 ? 'yes' : 'MISSED'
-            ].join('\t'));
+            console.log(result(`web response, release to last of 601 pts, browser vs ` +
+                                   `native, median of ${pairs} pairs`,
+                               ours, floor, ratios, 1.5));
         } finally {
             native.stop();
         }

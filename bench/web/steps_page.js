@@ -12,6 +12,7 @@
 'use strict';
 
 const h = require('../../tools/browser');
+const {median, openTime, result} = require('./measure');
 
 const LONG = 'line=-32768,-32768,32767,32767';
 // 100 points: the start and 99 steps.
@@ -31,29 +32,6 @@ const KEY_CASES = [
 // fast as with the short one.
 const OPEN_GOAL = 2.0;
 const KEY_GOAL = 1.5;
-
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const n = sorted.length;
-    return n % 2 ? sorted[(n - 1) / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-}
-
-// Changes the address to `fragment` and resolves to the milliseconds until the first
-// animation frame once the page shows it.
-function openTime(page, fragment) {
-    return page.evaluate(fragment => new Promise(resolve => {
-                             const start = performance.now();
-                             location.hash = `#${fragment}`;
-                             const frame = () => {
-                                 if (document.body.dataset.shown === fragment)
-                                     resolve(performance.now() - start);
-                                 else
-                                     requestAnimationFrame(frame);
-                             };
-                             requestAnimationFrame(frame);
-                         }),
-                         fragment);
-}
 
 // Sends a real key press and resolves to the milliseconds from the key event to the first
 // animation frame after the page handled it.
@@ -94,14 +72,6 @@ async function dragTime(page, dx) {
     const time = await page.evaluate(() => window.moveAnswered);
     await page.mouse.up();
     return time;
-}
-
-function result(name, ours, floor, ratios, goal) {
-    const ratio = median(ratios);
-    return [
-        'RESULT', name, `${median(ours).toFixed(1)} ms`, `${median(floor).toFixed(1)} ms`,
-        ratio.toFixed(3), `<= ${goal.toFixed(2)}`, ratio <= goal ? 'yes' : 'MISSED'
-    ].join('\t');
 }
 
 const RUN_DEADLINE_MS = 90000;

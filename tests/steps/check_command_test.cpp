@@ -2,7 +2,7 @@
 // output, error output and exit status read back. The right table is the textbook's line
 // from (20, 10) to (30, 18), written out by hand.
 
-#include "child_process.h"
+#include "command_run.h"
 #include "steps/check_command.h"
 
 #include <algorithm>
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 const char *const TEXTBOOK_LINE = "k,p,x,y\n"
                                   ",,20,10\n"
@@ -153,13 +151,7 @@ struct Folder {
     }
 };
 
-ChildRun runCheck(const Strings &args) {
-    Strings argv = {STEPS_BINARY, "check"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const ChildRun run = runChild(argv);
-    EXPECT_TRUE(run.started);
-    return run;
-}
+ChildRun runCheck(const Strings &args) { return runStepsCommand("check", args); }
 
 Strings withCase(const Strings &files, const Strings &options = {}) {
     Strings args = TEXTBOOK_CASE;
@@ -181,15 +173,6 @@ TEST(CheckCommand, TextbookTableIsRight) {
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(startsWith(run.out, file + ": right. 11 of 11 rows right")) << run.out;
     }
-}
-
-Strings linesOf(const std::string &text) {
-    Strings lines;
-    size_t at = 0;
-    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-        lines.push_back(text.substr(at, end - at));
-    }
-    return lines;
 }
 
 // A file's result: its verdict and counts, then a line for each row that is not right, up to
@@ -337,18 +320,6 @@ const Mistake MISTAKES[] = {
      "ellipse-start-quarter"},
 };
 
-Strings fieldsOf(const std::string &line) {
-    Strings fields(1);
-    for (char c : line) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 TEST(CheckCommand, NamesEachMistakePlanted) {
     Folder folder;
     for (const Mistake &c : MISTAKES) {
@@ -362,7 +333,7 @@ TEST(CheckCommand, NamesEachMistakePlanted) {
         EXPECT_EQ(run.exitCode, 1) << run.err;
         const Strings lines = linesOf(run.out);
         ASSERT_EQ(lines.size(), 2u) << run.out;
-        const Strings fields = fieldsOf(lines[1]);
+        const Strings fields = csvFields(lines[1]);
         ASSERT_EQ(fields.size(), 9u) << lines[1];
         EXPECT_EQ(fields[1], "wrong");
         EXPECT_EQ(fields[5], c.firstWrongLine) << lines[1];

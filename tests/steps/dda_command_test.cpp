@@ -1,7 +1,7 @@
 // torvenne-steps dda and compare as a user runs them: the built binary, its output, error
 // output and exit status. The expected tables are worked out by hand.
 
-#include "child_process.h"
+#include "command_run.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,16 +9,6 @@
 #include <vector>
 
 namespace {
-
-using Strings = std::vector<std::string>;
-
-ChildRun runSteps(const Strings &args) {
-    Strings argv = {STEPS_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const ChildRun run = runChild(argv);
-    EXPECT_TRUE(run.started);
-    return run;
-}
 
 struct Printed {
     Strings args;

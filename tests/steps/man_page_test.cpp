@@ -2,7 +2,7 @@
 // step table's own and it names every option the usage lists; each EXAMPLES line runs as
 // written; the formulas and numbers the pages state hold in what the command prints.
 
-#include "child_process.h"
+#include "command_run.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 // The decision rules are the sentences' (step_sentences.h).
@@ -21,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 std::vector<std::string> manLines(const std::string &path = MAN_PAGE) {
     std::ifstream file(path);
@@ -349,15 +347,7 @@ Table csvTable(Strings args) {
     Table table;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        Strings cells(1);
-        for (char c : line) {
-            if (c == ',') {
-                cells.emplace_back();
-            } else {
-                cells.back() += c;
-            }
-        }
-        (table.names.empty() ? table.names : table.rows.emplace_back()) = cells;
+        (table.names.empty() ? table.names : table.rows.emplace_back()) = csvFields(line);
     }
     return table;
 }

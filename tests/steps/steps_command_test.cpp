@@ -3,7 +3,7 @@
 // examples, written out in tests/fixtures. Every run is started without DISPLAY: the command
 // needs none.
 
-#include "child_process.h"
+#include "command_run.h"
 #include "steps/step_table.h"
 #include "steps/steps_command.h"
 
@@ -22,38 +22,6 @@
 #include "fixture.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
-
-// The built command with these arguments, run to its end.
-ChildRun runSteps(const Strings &args, ChildOptions options = {}) {
-    Strings argv = {STEPS_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const ChildRun run = runChild(argv, options);
-    EXPECT_TRUE(run.started);
-    return run;
-}
-
-Strings linesOf(const std::string &text) {
-    Strings lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-Strings csvFields(const std::string &line) {
-    Strings fields(1);
-    for (char c : line) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 // The cells of an aligned line's first `count` columns, which are numeric and so
 // right-aligned under their headings: each ends where its heading ends.
@@ -590,19 +558,6 @@ TEST(StepsCommand, WhyTablesAreColumnsWithTheNotesUnder) {
               "9       10  0  closing  run                    2");
 }
 
-// A CSV line's cells (no cell of a trace is quoted).
-Strings csvCells(const std::string &line) {
-    Strings cells(1);
-    for (const char c : line) {
-        if (c == ',') {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
 // Every aligned --why table laid out from its own CSV cells as the man page describes it:
 // each column as wide as its widest cell or heading, two spaces apart, numbers (and empty
 // cells) right-aligned where every cell of the column is a number, left-aligned otherwise,
@@ -622,7 +577,7 @@ TEST(StepsCommand, AlignedWhyTablesLineUpWithTheirCells) {
         args.push_back("--csv");
         std::vector<Strings> rows;
         for (const std::string &line : linesOf(runSteps(args).out)) {
-            rows.push_back(csvCells(line));
+            rows.push_back(csvFields(line));
         }
         ASSERT_GE(aligned.size(), rows.size());
         const size_t columns = rows.at(0).size();

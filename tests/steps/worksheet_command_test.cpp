@@ -2,7 +2,7 @@
 // of a list, each case's table the one its own command prints, and bad input refused with
 // one line and the worksheet's usage.
 
-#include "child_process.h"
+#include "command_run.h"
 #include "steps/worksheet_command.h"
 
 #include <cstdio>
@@ -16,15 +16,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-ChildRun runWorksheet(const Strings &args) {
-    Strings argv = {STEPS_BINARY, "worksheet"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const ChildRun run = runChild(argv);
-    EXPECT_TRUE(run.started);
-    return run;
-}
+ChildRun runWorksheet(const Strings &args) { return runStepsCommand("worksheet", args); }
 
 ChildRun runCommand(const std::string &line) {
     std::istringstream words(line);
@@ -34,15 +26,6 @@ ChildRun runCommand(const std::string &line) {
     }
     argv.at(0) = STEPS_BINARY;
     return runChild(argv);
-}
-
-Strings linesOf(const std::string &text) {
-    Strings lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 Strings wordsOf(const std::string &line) {
