@@ -47,6 +47,7 @@
 //     a line per row read, each ended by "\n": what the page offers where the table is too
 //     long for its address.
 
+#include "module_json.h"
 #include "raster/trace.h"
 #include "steps/check_words.h"
 #include "steps/step_check.h"
@@ -67,33 +68,6 @@ static std::string answer;
 // The letters of stepsCheck's marks, by CellMark.
 static const char MARK_LETTERS[] = {'r', 'w', 'b', 'u'};
 static std::string input[2];
-
-// A string as a JSON string: quotes, backslashes and control characters escaped.
-static std::string quoted(const std::string &value) {
-    static const char HEX[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : value) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            json += "\\u00";
-            json += HEX[(c >> 4) & 0xf];
-            json += HEX[c & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
-static std::string quotedList(const std::vector<std::string> &values) {
-    std::string json = "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        json += (i ? ", " : "") + quoted(values[i]);
-    }
-    return json + ']';
-}
 
 // The mark a letter of stepsCheck's marks names; false for any other.
 static bool markOfLetter(char letter, CellMark &mark) {
@@ -202,16 +176,16 @@ EMSCRIPTEN_KEEPALIVE void stepsCheckInputSize(int which, int size) {
 
 EMSCRIPTEN_KEEPALIVE const char *stepsCheckWords() {
     const auto mark = [](CellMark cellMark) {
-        return std::string("{\"glyph\": ") + quoted(markGlyph(cellMark)) +
-               ", \"label\": " + quoted(markLabel(cellMark)) + '}';
+        return std::string("{\"glyph\": ") + jsonText(markGlyph(cellMark)) +
+               ", \"label\": " + jsonText(markLabel(cellMark)) + '}';
     };
-    std::string json = "{\"columns\": " + quotedList(learnerColumns(shownSetup()));
-    json += ", \"startRow\": " + quoted(START_ROW_LABEL);
+    std::string json = "{\"columns\": " + jsonTextList(learnerColumns(shownSetup()));
+    json += ", \"startRow\": " + jsonText(START_ROW_LABEL);
     json += ", \"marks\": {\"right\": " + mark(MARK_RIGHT);
     json += ", \"wrong\": " + mark(MARK_WRONG);
     json += ", \"blank\": " + mark(MARK_BLANK);
     json += ", \"unread\": " + mark(MARK_UNREAD) + '}';
-    json += ", \"tooLong\": " + quoted(TABLE_TOO_LONG);
+    json += ", \"tooLong\": " + jsonText(TABLE_TOO_LONG);
     return answered(json + '}');
 }
 
@@ -233,10 +207,10 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
     lastRead.decimalComma = decimalComma;
     lastRead.path = setup.path;
     lastRead.placement = setup.placement;
-    std::string json = std::string("{\"ok\": ") + yes(ok) + ", \"error\": " + quoted(error);
+    std::string json = std::string("{\"ok\": ") + yes(ok) + ", \"error\": " + jsonText(error);
     const bool header =
         ok && !table.rows.empty() && table.rows[0].line != firstFilledLine(input[0]);
-    json += std::string(", \"header\": ") + yes(header) + ", \"note\": " + quoted(table.note);
+    json += std::string(", \"header\": ") + yes(header) + ", \"note\": " + jsonText(table.note);
     const bool padded = startPadded(table, header);
     json += ", \"rows\": [";
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -246,8 +220,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheckRead(int decimalComma) {
             cells.push_back(cell.text);
         }
         json += r ? ", " : "";
-        json += "{\"line\": " + std::to_string(row.line) + ", \"note\": " + quoted(row.note) +
-                ", \"cells\": " + quotedList(cells);
+        json += "{\"line\": " + std::to_string(row.line) + ", \"note\": " + jsonText(row.note) +
+                ", \"cells\": " + jsonTextList(cells);
         json += std::string(", \"padded\": ") + yes(r == 0 && padded) + '}';
     }
     return answered(json + "]}");
@@ -259,8 +233,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
     const bool kept = lastReadFits(decimalComma);
     const LearnerTable &table = kept ? lastRead.table : read;
     if (!kept && !readTable(decimalComma, read, error)) {
-        return answered("{\"ok\": false, \"error\": " + quoted(error) +
-                        ", \"summary\": " + quoted(error) + '}');
+        return answered("{\"ok\": false, \"error\": " + jsonText(error) +
+                        ", \"summary\": " + jsonText(error) + '}');
     }
     const RuleInfo *rule = input[1].empty() ? nullptr : findRule(input[1].c_str());
     const CheckReport report = checkTable(shownSetup(), rule ? rule->rule : RULE_OWN, table);
@@ -298,13 +272,13 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
         said += said.empty() ? "" : ", ";
         said += "{\"row\": " + std::to_string(r);
         if (!checked.sentence.empty()) {
-            said += ", \"sentence\": " + quoted(checked.sentence);
+            said += ", \"sentence\": " + jsonText(checked.sentence);
         }
         if (rowNote) {
-            said += ", \"note\": " + quoted(row->note);
+            said += ", \"note\": " + jsonText(row->note);
         }
         if (anyNote) {
-            said += ", \"notes\": " + quotedList(notes);
+            said += ", \"notes\": " + jsonTextList(notes);
         }
         said += '}';
     }
@@ -318,8 +292,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsCheck(int decimalComma) {
     json += std::string(", \"right\": ") + yes(report.right);
     json += ", \"firstWrongRow\": " + std::to_string(report.firstWrongRow);
     json += ", \"firstWrongCell\": " + std::to_string(report.firstWrongCell);
-    json += ", \"summary\": " + quoted(report.summary);
-    json += ", \"tableNotes\": " + quotedList(report.tableNotes);
+    json += ", \"summary\": " + jsonText(report.summary);
+    json += ", \"tableNotes\": " + jsonTextList(report.tableNotes);
     json.append(", \"lines\": [").append(lines).append("]");
     json.append(", \"marks\": \"").append(marks).append("\"");
     json.append(", \"judged\": \"").append(judged).append("\"");

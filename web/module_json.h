@@ -1,8 +1,9 @@
-// JSON writing for the page module's files (web/steps_module.cpp, web/pseudocode_module.cpp,
-// web/dda_module.cpp): strings quoted, members appended.
+// JSON writing for the page module's files (web/*_module.cpp): strings quoted, members and
+// items appended.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A string as a JSON string: UTF-8 as it is, quotes, backslashes and control characters
 // escaped.
@@ -41,4 +42,13 @@ inline void jsonItem(std::string &json, const std::string &value) {
         json += ", ";
     }
     json += value;
+}
+
+// Strings as a JSON array of strings.
+inline std::string jsonTextList(const std::vector<std::string> &values) {
+    std::string json = "[";
+    for (const std::string &value : values) {
+        jsonItem(json, jsonText(value));
+    }
+    return json + ']';
 }

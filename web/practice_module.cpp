@@ -25,6 +25,7 @@
 //   first sentence alone, for a page of many cases (a worksheet).
 //   Each answers in text valid until the next call to any of them.
 
+#include "module_json.h"
 #include "raster/trace.h"
 #include "steps/convention_words.h"
 #include "steps/practice_words.h"
@@ -45,24 +46,6 @@ static std::string answer;
 static StepRule convention = RULE_OWN;
 
 StepRule declaredConvention() { return convention; }
-
-// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
-static std::string jsonString(const std::string &value) {
-    std::string json = "\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
 
 extern "C" {
 
@@ -88,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE const char *stepsPracticeReply(int i, int choice, const cha
     }
     answer = std::string("{\"answered\": ") + (reply.answered ? "true" : "false") +
              ", \"right\": " + (reply.right ? "true" : "false") +
-             ", \"reply\": " + jsonString(reply.text) + "}";
+             ", \"reply\": " + jsonText(reply.text) + "}";
     return answer.c_str();
 }
 
@@ -111,8 +94,8 @@ EMSCRIPTEN_KEEPALIVE const char *stepsConventions() {
             continue;
         }
         answer += answer.size() > 1 ? ", " : "";
-        answer += "{\"id\": " + jsonString(rules[i].id) +
-                  ", \"label\": " + jsonString(conventionLabel(rules[i])) + "}";
+        answer += "{\"id\": " + jsonText(rules[i].id) +
+                  ", \"label\": " + jsonText(conventionLabel(rules[i])) + "}";
     }
     answer += "]";
     return answer.c_str();

@@ -25,6 +25,7 @@
 //     "keyNote"}], rows being arrays of plain ASCII cells ('-' for minus).
 //   The text answers stay valid until the next call of these.
 
+#include "module_json.h"
 #include "steps/worksheet.h"
 
 #include <cstdint>
@@ -35,36 +36,10 @@
 
 static std::string input, answer;
 
-static std::string quoted(const std::string &value) {
-    std::string json = "\"";
-    for (const char c : value) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char HEX[] = "0123456789abcdef";
-            json += "\\u00";
-            json += HEX[(c >> 4) & 0xf];
-            json += HEX[c & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
-static std::string list(const std::vector<std::string> &items) {
-    std::string json = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        json += (i ? ", " : "") + quoted(items[i]);
-    }
-    return json + ']';
-}
-
 static std::string rows(const std::vector<std::vector<std::string>> &cells) {
     std::string json = "[";
     for (size_t i = 0; i < cells.size(); ++i) {
-        json += (i ? ", " : "") + list(cells[i]);
+        json += (i ? ", " : "") + jsonTextList(cells[i]);
     }
     return json + ']';
 }
@@ -76,25 +51,27 @@ static std::string sheetJson(uint32_t seed, int count, const WorksheetMix &mix,
     const std::vector<PracticeCase> cases = worksheetCases(seed, count, mix, student);
     const int made = int(cases.size());
     std::string json =
-        "{\"title\": " + quoted(worksheetTitle(seed, made, student, false)) +
-        ", \"keyTitle\": " + quoted(worksheetTitle(seed, made, student, true)) +
-        ", \"address\": " + quoted(worksheetAddress(seed, count, mix, student, false)) +
-        ", \"keyAddress\": " + quoted(worksheetAddress(seed, count, mix, student, true)) +
-        ", \"mix\": " + quoted(mixText(mix)) + ", \"howTo\": " + list(worksheetHowTo(cases)) +
-        ", \"keyHowTo\": " + quoted(keyHowTo()) + ", \"fillIn\": " + quoted(fillIn()) +
-        ", \"convention\": " + quoted(worksheetConvention(convention)) + ", \"cases\": [";
+        "{\"title\": " + jsonText(worksheetTitle(seed, made, student, false)) +
+        ", \"keyTitle\": " + jsonText(worksheetTitle(seed, made, student, true)) +
+        ", \"address\": " + jsonText(worksheetAddress(seed, count, mix, student, false)) +
+        ", \"keyAddress\": " + jsonText(worksheetAddress(seed, count, mix, student, true)) +
+        ", \"mix\": " + jsonText(mixText(mix)) +
+        ", \"howTo\": " + jsonTextList(worksheetHowTo(cases)) +
+        ", \"keyHowTo\": " + jsonText(keyHowTo()) + ", \"fillIn\": " + jsonText(fillIn()) +
+        ", \"convention\": " + jsonText(worksheetConvention(convention)) + ", \"cases\": [";
     for (int n = 0; n < made; ++n) {
         const SheetCase sheet = sheetCase(cases[size_t(n)], n + 1, convention);
         const PracticeCase &c = sheet.shown;
-        json += std::string(n ? ", " : "") + "{\"shape\": " + quoted(SHAPE_NAMES[c.shape]) +
+        json += std::string(n ? ", " : "") + "{\"shape\": " + jsonText(SHAPE_NAMES[c.shape]) +
                 ", \"args\": [" + std::to_string(c.args[0]) + ", " + std::to_string(c.args[1]) +
                 ", " + std::to_string(c.args[2]) + ", " + std::to_string(c.args[3]) +
                 "], \"dashed\": " + (c.dashed ? "true" : "false") +
-                ", \"title\": " + quoted(sheet.title) + ", \"givens\": " + quoted(sheet.givens) +
-                ", \"command\": " + quoted(sheet.command) +
-                ", \"headings\": " + list(sheet.headings) +
+                ", \"title\": " + jsonText(sheet.title) +
+                ", \"givens\": " + jsonText(sheet.givens) +
+                ", \"command\": " + jsonText(sheet.command) +
+                ", \"headings\": " + jsonTextList(sheet.headings) +
                 ", \"sheet\": " + rows(sheet.sheetRows) + ", \"key\": " + rows(sheet.keyRows) +
-                ", \"keyNote\": " + quoted(sheet.keyNote) + "}";
+                ", \"keyNote\": " + jsonText(sheet.keyNote) + "}";
     }
     return json + "]}";
 }
@@ -103,7 +80,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char *worksheetPractice(int seed) {
     const PracticeCase c = practiceCase(static_cast<uint32_t>(seed));
-    answer = "{\"shape\": " + quoted(SHAPE_NAMES[c.shape]) + ", \"args\": [" +
+    answer = "{\"shape\": " + jsonText(SHAPE_NAMES[c.shape]) + ", \"args\": [" +
              std::to_string(c.args[0]) + ", " + std::to_string(c.args[1]) + ", " +
              std::to_string(c.args[2]) + ", " + std::to_string(c.args[3]) + "], \"dashed\": false}";
     return answer.c_str();
@@ -134,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char *worksheetMake(int seed, int count, const char *
         readMix(values[0], values[1], values[2], mix, error);
     }
     if (!error.empty()) {
-        answer = "{\"error\": " + quoted(error) + "}";
+        answer = "{\"error\": " + jsonText(error) + "}";
         return answer.c_str();
     }
     const std::vector<std::string> students = readStudents(text.substr(from));

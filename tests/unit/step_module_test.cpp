@@ -3,6 +3,8 @@
 // sanitizer or unit test reaches it; a number wrong in the module alone (rx²·ry² in 64 bits)
 // fails here.
 
+#include "module_json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,18 @@ std::string opening(const std::string &text, const std::string &expected) {
 }
 
 // The case's numbers at the corners of the range, where rx²·ry² passes 2^64.
+// Every module writes its words through one quoting: a learner's pasted text may hold quotes,
+// backslashes and line ends, and the page must read them back as they were.
+TEST(ModuleJson, QuotesEscapesAndControlCharacters) {
+    EXPECT_EQ(jsonText("a\"b\\c\nd\t\x01−¼"), "\"a\\\"b\\\\c\\u000ad\\u0009\\u0001−¼\"");
+    EXPECT_EQ(jsonTextList({"k", "p \"x\""}), "[\"k\", \"p \\\"x\\\"\"]");
+    EXPECT_EQ(jsonTextList({}), "[]");
+    std::string json = "{";
+    jsonMember(json, "a", "1");
+    jsonMember(json, "b", jsonText("2"));
+    EXPECT_EQ(json, "{\"a\": 1, \"b\": \"2\"");
+}
+
 TEST(StepsModule, TheCaseNumbersAreExactAtTheRangesCorners) {
     const std::string LARGEST =
         "{\"r\": \"0\", \"rx\": \"65535\", \"ry\": \"65535\", \"rx2\": \"4294836225\", \"ry2\": "
