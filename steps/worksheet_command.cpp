@@ -7,11 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,7 +115,7 @@ static bool isNumber(const std::string &cell) {
 
 // Rows under headings in aligned columns: numbers right-aligned, words left-aligned, two
 // spaces apart, no blanks at a line's end.
-static void putTable(std::ostream &out, const std::vector<std::string> &headings,
+static void putTable(std::string &out, const std::vector<std::string> &headings,
                      const std::vector<std::vector<std::string>> &rows) {
     std::vector<size_t> width(headings.size());
     std::vector<bool> numeric(headings.size(), true);
@@ -135,7 +132,7 @@ static void putTable(std::ostream &out, const std::vector<std::string> &headings
             const std::string pad(width[j] - cells[j].size(), ' ');
             text += (j ? "  " : "") + (numeric[j] ? pad + cells[j] : cells[j] + pad);
         }
-        out << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
+        out += text.substr(0, text.find_last_not_of(' ') + 1) + '\n';
     };
     line(headings);
     for (const auto &row : rows) {
@@ -143,30 +140,40 @@ static void putTable(std::ostream &out, const std::vector<std::string> &headings
     }
 }
 
-static void putKey(std::ostream &out, const WorksheetRequest &request, const WorksheetMix &mix,
+static void putKey(std::string &out, const WorksheetRequest &request, const WorksheetMix &mix,
                    const std::string &student) {
     const std::vector<PracticeCase> cases =
         worksheetCases(request.seed, request.count, mix, student);
-    out << worksheetTitle(request.seed, int(cases.size()), student, true) << '\n'
-        << mixText(mix) << '\n'
-        << "The key's address: steps.html#"
-        << worksheetAddress(request.seed, request.count, mix, student, true)
-        << (request.convention == RULE_OWN
-                ? ""
-                : std::string("&convention=") + ruleInfo(request.convention).id)
-        << '\n';
+    out += worksheetTitle(request.seed, int(cases.size()), student, true) + '\n';
+    out += mixText(mix) + '\n';
+    out += "The key's address: steps.html#" +
+           worksheetAddress(request.seed, request.count, mix, student, true);
     if (request.convention != RULE_OWN) {
-        out << worksheetConvention(request.convention) << '\n';
+        out += std::string("&convention=") + ruleInfo(request.convention).id;
     }
-    out << keyHowTo() << '\n';
+    out += '\n';
+    if (request.convention != RULE_OWN) {
+        out += worksheetConvention(request.convention) + '\n';
+    }
+    out += keyHowTo() + '\n';
     for (size_t n = 0; n < cases.size(); ++n) {
         const SheetCase sheet = sheetCase(cases[n], int(n + 1), request.convention);
-        out << '\n' << sheet.title << '\n' << sheet.givens << '\n' << sheet.command << '\n';
+        out += '\n' + sheet.title + '\n' + sheet.givens + '\n' + sheet.command + '\n';
         putTable(out, sheet.headings, sheet.keyRows);
         if (!sheet.keyNote.empty()) {
-            out << sheet.keyNote << '\n';
+            out += sheet.keyNote + '\n';
         }
     }
+}
+
+// The whole of a stream, false on a read error.
+static bool readAll(std::FILE *in, std::string &text) {
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        text.append(buffer, got);
+    }
+    return !std::ferror(in);
 }
 
 int worksheetCommand(int argc, const char *const *argv, std::FILE *out, std::FILE *err) {
@@ -178,36 +185,36 @@ int worksheetCommand(int argc, const char *const *argv, std::FILE *out, std::FIL
         std::fprintf(err, "torvenne-steps: %s\n%s", error.c_str(), WORKSHEET_USAGE);
         return 2;
     }
-    std::ostringstream text;
+    std::string written;
     if (request.help) {
-        text << WORKSHEET_USAGE;
+        written = WORKSHEET_USAGE;
     } else if (request.hasFile) {
-        std::ostringstream list;
-        if (request.studentsFile == "-") {
-            list << std::cin.rdbuf();
-        } else {
-            std::ifstream file(request.studentsFile, std::ios::binary);
-            if (!file) {
-                std::fprintf(err, "torvenne-steps: cannot read %s: %s\n",
-                             request.studentsFile.c_str(), std::strerror(errno));
-                return 2;
-            }
-            list << file.rdbuf();
+        std::string list;
+        const bool fromInput = request.studentsFile == "-";
+        std::FILE *file = fromInput ? stdin : std::fopen(request.studentsFile.c_str(), "rb");
+        const bool read = file && readAll(file, list);
+        const int readError = errno;
+        if (file && !fromInput) {
+            std::fclose(file);
         }
-        const std::vector<std::string> students = readStudents(list.str());
+        if (!read) {
+            std::fprintf(err, "torvenne-steps: cannot read %s: %s\n", request.studentsFile.c_str(),
+                         std::strerror(readError));
+            return 2;
+        }
+        const std::vector<std::string> students = readStudents(list);
         if (students.empty()) {
             std::fprintf(err, "torvenne-steps: %s names no student\n",
                          request.studentsFile.c_str());
             return 2;
         }
         for (size_t i = 0; i < students.size(); ++i) {
-            text << (i ? "\n\n" : "");
-            putKey(text, request, mix, students[i]);
+            written += i ? "\n\n" : "";
+            putKey(written, request, mix, students[i]);
         }
     } else {
-        putKey(text, request, mix, request.student);
+        putKey(written, request, mix, request.student);
     }
-    const std::string written = text.str();
     errno = 0;
     if (std::fwrite(written.data(), 1, written.size(), out) != written.size() ||
         std::fflush(out) != 0) {
