@@ -3,6 +3,7 @@
 // from (20, 10) to (30, 18), written out by hand.
 
 #include "command_run.h"
+#include "fixture.h"
 #include "steps/check_command.h"
 
 #include <algorithm>
@@ -347,6 +348,52 @@ TEST(CheckCommand, NamesEachMistakePlanted) {
             return ids;
         }();
         EXPECT_NE(std::find(named.begin(), named.end(), c.mistake), named.end()) << lines[1];
+    }
+}
+
+// Each mistake and convention planted in tests/fixtures/planted_mistakes.tsv, the same rows
+// the page's browser test checks: a convention's table declared is right (status 0); any
+// other row is wrong (status 1), with its first wrong line and cell (blank where no row is
+// wrong but one is missing), and its identifier among those the --csv line names.
+TEST(CheckCommand, NamesEachMistakeOfThePlantedFixture) {
+    Folder folder;
+    const Fixture &planted = fixture("planted_mistakes.tsv");
+    ASSERT_FALSE(planted.rows.empty());
+    for (const FixtureCells &row :
+         fixtureCells(planted, {"mistake", "case", "convention", "line", "cell", "table"})) {
+        const std::string &mistake = row[0], &convention = row[2];
+        SCOPED_TRACE(mistake + " (" + convention + ") on " + row[1]);
+        std::string table = row[5];
+        std::replace(table.begin(), table.end(), '|', '\n');
+        Strings args;
+        std::istringstream words(row[1]);
+        for (std::string word; words >> word;) {
+            args.push_back(word);
+        }
+        if (convention != "own") {
+            args.insert(args.end(), {"--convention", convention});
+        }
+        args.insert(args.end(), {"--csv", folder.write("table", table + "\n")});
+        const ChildRun run = runCheck(args);
+        const bool declared = convention == mistake;
+        EXPECT_EQ(run.exitCode, declared ? 0 : 1) << run.err;
+        const Strings lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        const Strings fields = csvFields(lines[1]);
+        ASSERT_EQ(fields.size(), 9u) << lines[1];
+        EXPECT_EQ(fields[1], declared ? "right" : "wrong") << lines[1];
+        EXPECT_EQ(fields[5], row[3]) << lines[1];
+        EXPECT_EQ(fields[6], row[4]) << lines[1];
+        Strings named;
+        std::istringstream ids(fields[7]);
+        for (std::string id; ids >> id;) {
+            named.push_back(id);
+        }
+        if (declared) {
+            EXPECT_TRUE(named.empty()) << lines[1];
+        } else {
+            EXPECT_NE(std::find(named.begin(), named.end(), mistake), named.end()) << lines[1];
+        }
     }
 }
 

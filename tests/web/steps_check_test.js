@@ -9,6 +9,7 @@
 'use strict';
 
 const h = require('./harness');
+const {readFixture, fixtureRecords} = require('../fixtures/fixtures');
 
 const check = h.check;
 const same = h.same;
@@ -445,6 +446,56 @@ async function views(env) {
     });
 }
 
+// Each mistake and convention planted in tests/fixtures/planted_mistakes.tsv, as the command
+// test checks them too: the case opened by its address (with its convention where one is
+// declared) on one page, the learner's table pasted and checked. A declared convention's
+// table is right throughout; any other shows the first wrong row's marks and a sentence
+// beside it with the mistake's words, or, where no row is wrong, a note on the table with
+// them.
+async function mistakes(env) {
+    const planted = fixtureRecords(readFixture('planted_mistakes.tsv'));
+    check(planted.length > 0, 'the fixture has rows');
+    const page = await h.openSteps(env.browser, env.url, TEXTBOOK);
+    for (const row of planted) {
+        const what = `${row.mistake} (${row.convention}) on ${row.case}`;
+        const [shape, ...numbers] = row.case.split(' ');
+        const address = `${shape}=${numbers.join(',')}` +
+                        (row.convention === 'own' ? '' : `&convention=${row.convention}`);
+        await page.evaluate(address => { location.hash = `#${address}`; }, address);
+        // The table of the case before may stay in the address until cleared.
+        await page.waitForFunction(a => location.hash.split('&mine=')[0] === `#${a}`, {}, address);
+        if (await page.$eval('#check-panel', panel => panel.hidden)) {
+            await page.click('#check-open');
+        }
+        await page.click('#check-clear');
+        const rows = row.table.split('|');
+        await pasteInto(page, 0, 0, `${rows.map(r => r.split(',').join('\t')).join('\n')}\n`);
+        await page.click('#check-run');
+        const seen = await readCheck(page);
+        const typed = rows.slice(1).map(r => r.split(','));
+        check(same(seen.cells, typed), `${what}: the table pasted ${JSON.stringify(seen.cells)}`);
+        if (row.convention === row.mistake) {
+            check(seen.marks.length === typed.length &&
+                      seen.marks.every(marks => marks.every(m => m === R)),
+                  `${what}: declared, the marks are ${JSON.stringify(seen.marks)}`);
+            continue;
+        }
+        if (row.line === '') {
+            check(seen.tableNotes.some(note => note.includes(row.words)),
+                  `${what}: the notes ${JSON.stringify(seen.tableNotes)}`);
+            continue;
+        }
+        const wrong = Number(row.line) - 2;
+        const marks = [...row.marks].map(m => (m === 'R' ? R : W));
+        check(same(seen.marks[wrong], marks),
+              `${what}: the first wrong row's marks are ${JSON.stringify(seen.marks[wrong])}`);
+        const said = seen.said.find(s => s.after === String(wrong));
+        check(said && said.text.includes(row.words),
+              `${what}: beside the first wrong row ${JSON.stringify(said)}`);
+    }
+    check(page.errors.length === 0, `errors: ${page.errors.join(' | ')}`);
+}
+
 const CASES = {
     check_typed: typed,
     check_paste: paste,
@@ -454,6 +505,7 @@ const CASES = {
     check_bad_cell: badCell,
     check_long: longTable,
     check_views: views,
+    check_mistakes: mistakes,
 };
 
 h.runCase('steps_check_test.js', CASES);
